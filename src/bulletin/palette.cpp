@@ -1,0 +1,10 @@
+// Placeholder until the bulletins are written.
+#include "bulletin/palette.h"
+
+namespace vantor {
+
+AnsiPaletteRecord AnsiPalette;
+
+void SetUpAnsiPalette() {}
+
+}  // namespace vantor

@@ -1,0 +1,7 @@
+#include "log/statistics.h"
+
+namespace vantor {
+
+RunStatisticsRecord RunStatistics;
+
+}  // namespace vantor

@@ -1,0 +1,20 @@
+// The figures of one run. Counters and totals are exact 64-bit integers.
+#pragma once
+
+#include <cstdint>
+
+#include "log/keywords.h"
+
+namespace vantor {
+
+struct RunStatisticsRecord {
+  std::int64_t linesScanned = 0;
+  std::int64_t counters[kKeywordCount + 1] = {};  // indexed 1 to 84
+  std::int64_t cdRomTotal = 0;
+  std::int64_t doorTotal = 0;
+  char mostUsedDoor = 0;  // code 0 while no door is chosen
+};
+
+extern RunStatisticsRecord RunStatistics;
+
+}  // namespace vantor

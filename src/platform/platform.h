@@ -1,0 +1,113 @@
+// The one header through which the program reaches the operating system.
+//
+// Everything here is a free function. The program links the POSIX
+// definitions (src/platform/*_posix.cpp); in-process tests link the host
+// files part of them together with a test double of the system part
+// (tests/platform_double.cpp), which records the screen, tones and waits on
+// a virtual clock and turns the end of the process into an exception.
+//
+// File operations take paths as the host writes them ("C:\SF\TEXT\", "LOGS\",
+// or a POSIX path) and return an error number in the program's own numbering
+// (0 for success; see ErrorNumberFromErrno), never errno itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "run/byte_string.h"
+
+namespace vantor {
+struct ScreenModel;
+}
+
+namespace vantor::platform {
+
+// ---------------------------------------------------------------------------
+// System part: console mirror, tones, clock, signals, end of the process.
+// Replaced by the test double in in-process tests.
+
+struct ConsoleStartup {
+  int columns = 80;
+  int rows = 25;
+  int textMode = 3;         // the start-up text mode (3, plus 256 above 25 rows)
+  bool isTerminal = false;  // the screen is mirrored to a real terminal
+};
+
+// Called once before anything is drawn.
+ConsoleStartup StartConsole();
+
+// The screen model changed. The mirror may defer the terminal write (it is
+// throttled to a few dozen updates a second); FlushConsole forces it.
+void ConsoleChanged(const ScreenModel& screen);
+void FlushConsole(const ScreenModel& screen);
+
+void StartTone(std::uint16_t hertz);
+void StopTone();
+void Beep();  // the short beep of byte 7
+void Wait(std::uint16_t milliseconds);
+
+struct LocalDate {
+  int year = 0;   // four digits
+  int month = 0;  // 1 to 12
+  int day = 0;    // 1 to 31
+};
+LocalDate TodaysDate();
+
+// Signals are recorded by their handlers and acted on by the core.
+void InstallSignalHandlers();
+bool UserBreakPending();  // SIGINT arrived
+// SIGTERM or SIGHUP arrived: restores the terminal and ends the process by
+// that signal. Returns only when no such signal is pending.
+void ActOnTerminationSignal(const ScreenModel& screen);
+
+// Ends the process with `exitCode`. On a terminal the mirror is brought up
+// to date, the cursor shown and the colours reset; otherwise the screen
+// model is written to stdout as text. Files still being created are
+// abandoned, so no partial or temporary file is left behind.
+[[noreturn]] void EndProcess(const ScreenModel& screen, int exitCode);
+
+// ---------------------------------------------------------------------------
+// Host files part: the real file system seen through the host's DOS paths.
+// Linked by the program and by in-process tests alike.
+
+using FileHandle = int;
+constexpr FileHandle kNoFile = -1;
+
+// Opens an existing file for reading only.
+int OpenForReading(std::string_view hostPath, FileHandle* file);
+// Reads up to `capacity` bytes; `*got` is 0 at the end of the file.
+int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got);
+int CloseReading(FileHandle file);
+
+// Creates a file that replaces `hostPath` only when CommitCreated succeeds:
+// until then the earlier file, if any, is untouched and the new content is
+// invisible. An existing entry whose name differs only in letter case is the
+// one replaced, and the new file takes over its permissions.
+int CreateReplacing(std::string_view hostPath, FileHandle* file);
+// A write that stores fewer bytes than given fails with 101.
+int WriteBytes(FileHandle file, const void* bytes, std::size_t count);
+// Closes the new file and puts it in place of the old one.
+int CommitCreated(FileHandle file);
+// Throws the new content away; the old file stays as it was.
+void AbandonCreated(FileHandle file);
+// Abandons every file still being created; called as the process ends.
+void AbandonAllCreated();
+
+int EraseFile(std::string_view hostPath);
+
+// The current directory as a POSIX path.
+int GetCurrentDirectory(HostPath* directory);
+// Changes to a host path (drive letters resolved through the drive table).
+int ChangeDirectory(std::string_view hostPath);
+// Changes to the root of a drive: 15 when the drive table does not map it.
+int ChangeToDrive(char letter);
+
+// The value of an environment variable, empty when it is not set.
+std::string_view EnvironmentValue(const char* name);
+
+// The program's error number for an errno value; `onWrite` turns the
+// disk-full family into 101.
+int ErrorNumberFromErrno(int errnoValue, bool onWrite = false);
+
+}  // namespace vantor::platform

@@ -1,0 +1,27 @@
+// File operations as the stages use them: each acts on a pending user break
+// first and ends the run through RunFailureReport, at its own call site,
+// when the operation fails.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "run/run_end.h"
+
+namespace vantor {
+
+using platform::FileHandle;
+
+FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site);
+// Gives the number of bytes read, 0 at the end of the file.
+std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site);
+void CloseReadingOrFail(FileHandle file, FailureSite site);
+
+FileHandle CreateOrFail(std::string_view hostPath, FailureSite site);
+void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site);
+void CommitOrFail(FileHandle file, FailureSite site);
+
+void EraseOrFail(std::string_view hostPath, FailureSite site);
+
+}  // namespace vantor

@@ -1,0 +1,28 @@
+// The ways a run ends that are not the full run: the failure report of a
+// file or directory operation, and the user break.
+#pragma once
+
+#include <cstdint>
+
+namespace vantor {
+
+// The place of a failing operation, shown as SSSS:OOOO. Each module owns one
+// segment; each call site within it has its own offset.
+struct FailureSite {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+// Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,
+// makes the cursor visible and ends the process with `errorNumber`.
+[[noreturn]] void RunFailureReport(int errorNumber, FailureSite site);
+
+// Ends the process with `exitCode` (the cursor left as it is).
+[[noreturn]] void EndProgram(int exitCode);
+
+// When the user pressed the break key: "^C" and a line end at the cursor,
+// the cursor visible again, exit code 255. Also ends the process on SIGTERM
+// or SIGHUP. Returns when nothing is pending.
+void ActOnPendingBreak();
+
+}  // namespace vantor

@@ -1,0 +1,105 @@
+#include "run/run_program.h"
+
+#include "bulletin/bulletins.h"
+#include "bulletin/palette.h"
+#include "log/most_used_door.h"
+#include "log/scanner.h"
+#include "platform/platform.h"
+#include "run/console.h"
+#include "run/date_stamp.h"
+#include "run/host_node.h"
+#include "run/run_end.h"
+#include "run/run_settings.h"
+#include "run/byte_string.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr int kYellow = 14;
+constexpr int kLightBlue = 9;
+constexpr int kWhite = 15;
+
+// 44 columns, shown in white on banner row 4.
+constexpr std::string_view kBannerCredit = "Callers-log statistics for multi-node boards";
+static_assert(kBannerCredit.size() == 44);
+
+// A top or bottom banner row: a corner, 45 double lines, a corner.
+ByteString FrameRow(char left, char right) {
+  ByteString row;
+  row.Append(std::string_view(&left, 1));
+  for (int i = 0; i < 45; ++i) row.Append("\xCD");
+  row.Append(std::string_view(&right, 1));
+  return row;
+}
+
+template <typename Stage>
+void RunStage(Stage stage) {
+  stage();
+  FlushConsole();
+}
+
+}  // namespace
+
+void ShowBanner() {
+  SetTextColour(kYellow);
+  WriteLine(FrameRow('\xD5', '\xB8'));
+  WriteText("\xB3 ");
+  SetTextColour(kLightBlue);
+  WriteText("VANTOR v2.8                  ");
+  WriteText("               ");
+  SetTextColour(kYellow);
+  WriteLine("\xB3");
+  WriteLine("\xB3                                             \xB3");
+  WriteText("\xB3 ");
+  SetTextColour(kWhite);
+  WriteText(kBannerCredit);
+  SetTextColour(kYellow);
+  WriteLine("\xB3");
+  WriteLine("\xB3                                             \xB3");
+  WriteLine(FrameRow('\xD4', '\xBE'));
+
+  static constexpr struct {
+    std::uint16_t hertz;
+    std::uint16_t milliseconds;
+  } kTones[] = {{100, 200}, {250, 200}, {400, 200}, {550, 200}, {900, 500}};
+  for (const auto& tone : kTones) {
+    StartTone(tone.hertz);
+    Wait(tone.milliseconds);
+  }
+  StopTone();
+}
+
+void EndRun() {
+  MoveCursor(1, 12);
+  SetBackgroundColour(0);
+  SetTextColour(7);
+  WriteText(" ");
+  StartTone(900);
+  Wait(550);
+  StopTone();
+  EndProgram(0);
+}
+
+void RunProgram() {
+  RunStage([] {
+    SetUpConsole();
+    ClearScreen();
+  });
+  RunStage(ReadRunSettings);
+  RunStage([] { MakeDateStamp('-'); });
+  RunStage(HideCursor);
+  RunStage(SetUpAnsiPalette);
+  RunStage(LoadHostNodeRecord);
+  RunStage(ShowBanner);
+  RunStage(ScanCallersLog);
+  RunStage(FindMostUsedDoor);
+  RunStage(WriteModemBulletin);
+  RunStage(WriteGeneralBulletin);
+  RunStage(WriteMessageBulletin);
+  RunStage(WriteDoorBulletin);
+  RunStage(RestoreCursor);
+  EndRun();
+}
+
+}  // namespace vantor

@@ -1,0 +1,40 @@
+// Runs build/vantor as a child process in a directory of its own, with
+// the environment, limits and user a test asks for, and collects what it
+// printed and how it ended.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantor::testing {
+
+struct ChildRun {
+  std::vector<std::string> arguments;                          // after the program name
+  std::string directory;                                       // where it starts
+  std::vector<std::pair<std::string, std::string>> environment;  // the whole environment
+  std::function<void()> inChild;  // runs in the child just before exec (limits, user)
+  int timeoutSeconds = 60;
+};
+
+struct ChildResult {
+  int exitCode = -1;    // -1 when ended by a signal
+  int signal = 0;       // the signal that ended it, 0 otherwise
+  std::string output;   // stdout
+  std::string errors;   // stderr
+};
+
+ChildResult RunVantor(const ChildRun& run);
+
+// A fresh, empty directory under the test's temporary directory.
+std::string MakeScratchDirectory(const std::string& name);
+
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+std::string ReadWholeFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// The lines of the non-terminal screen dump (one string per row).
+std::vector<std::string> DumpRows(const std::string& output);
+
+}  // namespace vantor::testing

@@ -1,0 +1,62 @@
+#include "platform_double.h"
+
+#include "bulletin/palette.h"
+#include "log/statistics.h"
+#include "run/console.h"
+#include "run/date_stamp.h"
+#include "run/host_node.h"
+#include "run/run_settings.h"
+
+namespace vantor::testing {
+
+DoubleState Double;
+
+void ResetProcess() {
+  Double = DoubleState{};
+  Screen = ScreenModel{};
+  RunSettings = RunSettingsRecord{};
+  HostNodeRecord = HostNodeRecordBytes{};
+  DateStamp = ByteString{};
+  RunStatistics = RunStatisticsRecord{};
+  AnsiPalette = AnsiPaletteRecord{};
+}
+
+std::string ScreenRow(int row) {
+  std::string text;
+  for (int column = 1; column <= Screen.columns; ++column) text += Screen.At(column, row).character;
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+}  // namespace vantor::testing
+
+namespace vantor::platform {
+
+using testing::Double;
+using testing::SoundEvent;
+
+ConsoleStartup StartConsole() { return Double.startup; }
+void ConsoleChanged(const ScreenModel&) {}
+void FlushConsole(const ScreenModel&) { ++Double.consoleFlushes; }
+
+void StartTone(std::uint16_t hertz) {
+  Double.sounds.push_back({SoundEvent::kStartTone, hertz, Double.clock});
+}
+void StopTone() { Double.sounds.push_back({SoundEvent::kStopTone, 0, Double.clock}); }
+void Beep() { Double.sounds.push_back({SoundEvent::kBeep, 0, Double.clock}); }
+void Wait(std::uint16_t milliseconds) {
+  Double.sounds.push_back({SoundEvent::kWait, milliseconds, Double.clock});
+  Double.clock += milliseconds;
+}
+
+LocalDate TodaysDate() { return Double.today; }
+
+void InstallSignalHandlers() {}
+bool UserBreakPending() { return Double.userBreak; }
+void ActOnTerminationSignal(const ScreenModel&) {}
+
+void EndProcess(const ScreenModel&, int exitCode) {
+  AbandonAllCreated();
+  throw testing::ProcessEnded{exitCode};
+}
+
+}  // namespace vantor::platform

@@ -1,0 +1,43 @@
+// The test double of the platform's system part: no terminal, no speaker,
+// no real time. Tests read the screen from vantor::Screen, the sounds and
+// waits from the event list, and catch the end of the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vantor::testing {
+
+// Thrown where the real program would end.
+struct ProcessEnded {
+  int exitCode;
+};
+
+struct SoundEvent {
+  enum Kind { kStartTone, kStopTone, kBeep, kWait } kind;
+  int value;          // hertz or milliseconds
+  std::int64_t at;    // virtual milliseconds since the double was reset
+};
+
+struct DoubleState {
+  platform::ConsoleStartup startup;
+  platform::LocalDate today{1996, 1, 5};
+  bool userBreak = false;
+  std::int64_t clock = 0;
+  std::vector<SoundEvent> sounds;
+  int consoleFlushes = 0;
+};
+
+extern DoubleState Double;
+
+// Back to a fresh process: the double's state and every process-wide record
+// of the program (screen, settings, node record, date, statistics, palette).
+void ResetProcess();
+
+// The screen rows as text (CP437 bytes, trailing blanks removed).
+std::string ScreenRow(int row);
+
+}  // namespace vantor::testing
