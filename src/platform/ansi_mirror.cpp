@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
 
+// The console numbers colours blue-green-cyan-red; ANSI red-green-yellow-blue.
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 bool SameCell(const Cell& a, const Cell& b) {
   return a.character == b.character && a.attribute == b.attribute;
 }
@@ -16,9 +19,9 @@ void AppendForegroundCode(std::uint8_t colour, OutputSink& out) {
   if (colour == kDefaultColour) {
     out.Append("39");
   } else if (colour < 8) {
-    out.AppendNumber(30 + colour);
+    out.AppendNumber(30 + kAnsiColour[colour]);
   } else {
-    out.AppendNumber(90 + (colour & 7));
+    out.AppendNumber(90 + kAnsiColour[colour & 7]);
   }
 }
 
@@ -26,7 +29,7 @@ void AppendBackgroundCode(std::uint8_t colour, OutputSink& out) {
   if (colour == kDefaultColour) {
     out.Append("49");
   } else {
-    out.AppendNumber(40 + (colour & 7));
+    out.AppendNumber(40 + kAnsiColour[colour & 7]);
   }
 }
 
