@@ -42,8 +42,10 @@ void MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   std::memcpy(nameBytes, name.data(), name.size());
   name = std::string_view(nameBytes, name.size());
 
+  char separator = path.bytes[directoryEnd];
   path.Truncate(directoryEnd);
   DIR* directory = ::opendir(path.Empty() ? "." : path.CString());
+  path.bytes[directoryEnd] = separator;
   char best[NAME_MAX + 1] = "";
   if (directory != nullptr) {
     while (const dirent* entry = ::readdir(directory)) {
