@@ -4,6 +4,7 @@
 #include "platform/terminal_posix.h"
 
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,23 @@ void WriteToStdout(OutputSink& sink) {
   sink.length = 0;
 }
 
+// Keys typed during the run would be echoed by the terminal into the
+// mirrored screen (a ^C at some row); the echo is off until the end.
+bool echoTurnedOff = false;
+termios keyboardModes{};
+
+void TurnOffEcho() {
+  if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &keyboardModes) != 0) return;
+  termios quiet = keyboardModes;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  echoTurnedOff = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+}
+
+void RestoreEcho() {
+  if (echoTurnedOff) ::tcsetattr(STDIN_FILENO, TCSANOW, &keyboardModes);
+  echoTurnedOff = false;
+}
+
 char outputBytes[16384];
 OutputSink output{outputBytes, sizeof outputBytes, WriteToStdout};
 
@@ -67,6 +85,7 @@ ConsoleStartup StartConsole() {
   startup.textMode = startup.rows > 25 ? 3 + 256 : 3;
   const char* term = std::getenv("TERM");
   style.linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
+  TurnOffEcho();
   return startup;
 }
 
@@ -95,6 +114,7 @@ void RestoreTerminal(const ScreenModel& screen) {
   RenderMirror(screen, shadow, style, output);
   RenderTerminalReset(shadow, output);
   output.Drain();
+  RestoreEcho();
 }
 
 }  // namespace vantor::platform
