@@ -23,7 +23,8 @@ std::string Shell(const std::string& command) {
   std::string output;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      output.append(buffer, n);
     ::pclose(pipe);
   }
   return output;
@@ -44,8 +45,8 @@ class Pane {
   explicit Pane(const std::string& directory)
       : socket_("vantor-test-" + std::to_string(::getpid())), directory_(directory) {
     // The trap keeps the shell alive through a ^C without passing SIG_IGN on.
-    std::string script = "trap true INT; " + std::string(VANTOR_EXE) +
-                         "; echo \\$? > status; printf X; sleep 120";
+    std::string script =
+        "trap true INT; " + std::string(VANTOR_EXE) + "; echo \\$? > status; printf X; sleep 120";
     Tmux("-f /dev/null new-session -d -x 80 -y 25 -c '" + directory + "' \"sh -c '" + script +
          "'\"");
   }
@@ -117,7 +118,8 @@ TEST(Terminal, BreakKeyEndsWith255AndAVisibleCursor) {
   for (const std::string& row : pane.Rows()) screen += WithoutEscapes(row) + "\n";
   std::size_t caret = screen.find("^C\n");
   ASSERT_NE(caret, std::string::npos) << screen;
-  EXPECT_EQ(screen.find("^C", caret + 1), std::string::npos) << "echoed by the terminal: " << screen;
+  EXPECT_EQ(screen.find("^C", caret + 1), std::string::npos)
+      << "echoed by the terminal: " << screen;
   EXPECT_EQ(pane.Cursor().substr(0, 1), "1");
   for (const char* bulletin : {"/MODEM.BBS", "/MODEM.CLR", "/Temp1.BBS"}) {
     EXPECT_FALSE(FileExists(directory + bulletin)) << bulletin;

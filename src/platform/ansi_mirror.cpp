@@ -78,7 +78,8 @@ void DrawChangedCells(const ScreenModel& screen, TerminalShadow& shadow, OutputS
       MoveTo(column, row, shadow, out);
       SetAttribute(wanted.attribute, shadow, out);
       char utf8[3];
-      out.Append(std::string_view(utf8, Cp437ToUtf8(static_cast<unsigned char>(wanted.character), utf8)));
+      out.Append(
+          std::string_view(utf8, Cp437ToUtf8(static_cast<unsigned char>(wanted.character), utf8)));
       shown = wanted;
       // In the last column the terminal holds the cursor there with a
       // pending wrap, which differs between terminals: move explicitly next.

@@ -102,7 +102,8 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file) {
   if (::stat(slot->target.CString(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return ErrorNumberFromErrno(EISDIR);
   }
-  if (!TemporaryTemplate(slot->target, &slot->temporary)) return PathStatusError(PathStatus::kTooLong, false);
+  if (!TemporaryTemplate(slot->target, &slot->temporary))
+    return PathStatusError(PathStatus::kTooLong, false);
   int fd = ::mkostemp(slot->temporary.bytes, O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? 3 : ErrorNumberFromErrno(errno);
   slot->file = fd;

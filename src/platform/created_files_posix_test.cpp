@@ -1,9 +1,8 @@
 // Files created whole or not at all.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -145,7 +144,7 @@ TEST_F(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     FileHandle file = kNoFile;
     if (CreateReplacing("MODEM.BBS", &file) != 0) ::_exit(1);
-    int first = Write(file, std::string(60, 'x'));  // fits
+    int first = Write(file, std::string(60, 'x'));   // fits
     int second = Write(file, std::string(60, 'y'));  // stored in part
     AbandonAllCreated();
     ::_exit(first == 0 ? second : 2);

@@ -93,7 +93,8 @@ bool DriveTable(PosixPath* table) {
 PathStatus DriveRoot(char letter, PosixPath* root) {
   root->Truncate(0);
   if (!IsAsciiLetter(letter)) return PathStatus::kUnmappedDrive;
-  if (!DriveTable(root)) return root->length == 0 ? PathStatus::kUnmappedDrive : PathStatus::kTooLong;
+  if (!DriveTable(root))
+    return root->length == 0 ? PathStatus::kUnmappedDrive : PathStatus::kTooLong;
   char entry[3] = {AsciiLower(letter), ':', '\0'};
   if (!AppendComponent(*root, entry)) return PathStatus::kTooLong;
   if (Exists(root->CString())) return PathStatus::kOk;

@@ -56,11 +56,11 @@ TEST_F(DosPathTest, TranslatesHostPathsToTheFilesOnDisk) {
       {"Board\\LOGS\\Callers.Log", "Board/LOGS/Callers.Log"},
       {"BOARD\\logs\\CALLERS.LOG", "Board/LOGS/Callers.Log"},
       {"board/Logs/callers.log", "Board/LOGS/Callers.Log"},
-      {"board\\text\\NEW.BBS", "Board/TEXT/NEW.BBS"},         // a new name as given
-      {"board\\MISSING\\File", "Board/MISSING/File"},         // kept as written
-      {"board\\text\\dup.txt", "Board/TEXT/DUP.TXT"},         // the first in byte order
-      {"Board\\TEXT\\Dup.txt", "Board/TEXT/Dup.txt"},         // an exact name wins
-      {"board\\\\logs\\", "Board/LOGS/"},                     // doubled and trailing separator
+      {"board\\text\\NEW.BBS", "Board/TEXT/NEW.BBS"},  // a new name as given
+      {"board\\MISSING\\File", "Board/MISSING/File"},  // kept as written
+      {"board\\text\\dup.txt", "Board/TEXT/DUP.TXT"},  // the first in byte order
+      {"Board\\TEXT\\Dup.txt", "Board/TEXT/Dup.txt"},  // an exact name wins
+      {"board\\\\logs\\", "Board/LOGS/"},              // doubled and trailing separator
       {"Board\\.\\LOGS\\..\\TEXT", "Board/TEXT"},
       {"Board\\..", "."},
       {"..\\Other", "../Other"},
@@ -68,13 +68,13 @@ TEST_F(DosPathTest, TranslatesHostPathsToTheFilesOnDisk) {
       {"", ""},
       {"C:\\SF\\TEXT\\", c + "/SF/TEXT/"},
       {"c:\\sf\\text\\X.BBS", c + "/SF/TEXT/X.BBS"},
-      {"C:sf\\text", c + "/SF/TEXT"},                         // relative to the drive's root
+      {"C:sf\\text", c + "/SF/TEXT"},  // relative to the drive's root
       {"C:", c},
-      {"C:\\..\\..\\SF", c + "/SF"},                          // never above the root
+      {"C:\\..\\..\\SF", c + "/SF"},  // never above the root
       {"d:\\", d + "/"},
       {"E:\\SF\\", "<unmapped>"},
-      {"1:\\SF\\", "1:/SF/"},                                 // not a drive letter
-      {scratch / "BOARD/logs", scratch / "Board/LOGS"},       // a POSIX path
+      {"1:\\SF\\", "1:/SF/"},                            // not a drive letter
+      {scratch / "BOARD/logs", scratch / "Board/LOGS"},  // a POSIX path
       {"\\..\\" + scratch.Path().substr(1), scratch.Path()},
   };
   for (const Row& row : kRows) EXPECT_EQ(Translated(row.hostPath), row.expected) << row.hostPath;

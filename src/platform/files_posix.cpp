@@ -46,9 +46,7 @@ int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* 
   }
 }
 
-int CloseReading(FileHandle file) {
-  return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno);
-}
+int CloseReading(FileHandle file) { return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno); }
 
 int EraseFile(std::string_view hostPath) {
   PosixPath path;

@@ -103,7 +103,8 @@ TEST_F(HostFilesTest, ChangesDirectoryAndDrive) {
       {"X:\\", 3},     // the drive's root is gone
       {"C:\\NOSUCH", 3},
   };
-  for (const Row& row : kRows) EXPECT_EQ(ChangeDirectory(row.hostPath), row.expected) << row.hostPath;
+  for (const Row& row : kRows)
+    EXPECT_EQ(ChangeDirectory(row.hostPath), row.expected) << row.hostPath;
   EXPECT_EQ(ChangeToDrive('q'), 15);
   EXPECT_EQ(ChangeToDrive('X'), 15);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c/SF"));

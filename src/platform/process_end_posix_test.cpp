@@ -1,11 +1,10 @@
 // How the process ends: EndProcess, the termination signals, the break flag
 // and the waits. Each case runs in a child process of its own.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -41,7 +40,8 @@ Ended InChild(const std::function<void()>& body) {
   ::close(pipeEnds[1]);
   Ended ended;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) ended.output.append(buffer, n);
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    ended.output.append(buffer, n);
   ::close(pipeEnds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);

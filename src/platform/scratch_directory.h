@@ -18,7 +18,8 @@ namespace vantor::platform::testing {
 class ScratchDirectory {
  public:
   ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-platform-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantor-platform-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }

@@ -22,7 +22,8 @@ void RenderScreenDump(const ScreenModel& screen, OutputSink& out) {
     int end = LastShownColumn(screen, row);
     for (int column = 1; column <= end; ++column) {
       char utf8[3];
-      std::size_t n = Cp437ToUtf8(static_cast<unsigned char>(screen.At(column, row).character), utf8);
+      std::size_t n =
+          Cp437ToUtf8(static_cast<unsigned char>(screen.At(column, row).character), utf8);
       out.Append(std::string_view(utf8, n));
     }
     out.Append('\n');

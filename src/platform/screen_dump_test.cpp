@@ -30,7 +30,8 @@ TEST(ScreenDump, PrintsRowsUpToTheLastShownOneWithoutTrailingBlanks) {
       {"trailing blanks trimmed", {{1, 1, "A  "}, {1, 2, "B"}}, "A\nB\n"},
       {"byte 0 shows as blank", {{1, 1, std::string("C\0\0", 3)}}, "C\n"},
       {"CP437 as UTF-8", {{1, 1, "\xD5\xCD\xB8"}, {2, 2, "\xFE"}}, "\u2552\u2550\u2555\n \u25A0\n"},
-      {"bottom right corner", {{80, 25, "Z"}},
+      {"bottom right corner",
+       {{80, 25, "Z"}},
        "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"
        "                                                                               Z\n"},
   };

@@ -35,9 +35,7 @@ void Sound(unsigned long divisor) {
 
 }  // namespace
 
-void StartTone(std::uint16_t hertz) {
-  Sound(hertz == 0 ? 0 : kSpeakerClockHz / hertz);
-}
+void StartTone(std::uint16_t hertz) { Sound(hertz == 0 ? 0 : kSpeakerClockHz / hertz); }
 
 void StopTone() {
   if (speaker == Speaker::kWorks) Sound(0);
