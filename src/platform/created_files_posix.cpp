@@ -135,7 +135,7 @@ int CommitCreated(FileHandle file) {
   TakeOverOwnerAndMode(file, pending->target);
   int closed = ::close(file);
   pending->file = kNoFile;
-  if (closed != 0) {
+  if (closed != 0 && errno != EINTR) {  // interrupted, the descriptor is closed all the same
     int error = ErrorNumberFromErrno(errno, true);  // a late write error, as on NFS
     Discard(*pending);
     return error;
