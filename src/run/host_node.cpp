@@ -22,6 +22,8 @@ constexpr FailureSite kReturnSite{0x1300, 0x0070};
 
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
 constexpr int kShortRecordError = 100;
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -42,9 +44,11 @@ void FailIfError(int errorNumber, FailureSite site) {
 void GoToHostDirectory() {
   HostDirectoryChange change = PlanHostDirectoryChange(platform::EnvironmentValue("SFPATH"));
   if (change.drive != 0) FailIfError(platform::ChangeToDrive(change.drive), kChangeDriveSite);
-  if (!change.directory.empty()) {
-    FailIfError(platform::ChangeDirectory(change.directory), kChangeDirectorySite);
-  }
+  if (change.directory.empty()) return;
+  int error = platform::ChangeDirectory(change.directory);
+  // Whatever part of the path is missing, it names a directory.
+  if (error == kFileNotFound) error = kPathNotFound;
+  FailIfError(error, kChangeDirectorySite);
 }
 
 void ReadFirstRecord() {

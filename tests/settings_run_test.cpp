@@ -1,0 +1,107 @@
+// The command line, VANTOR.CFG and SFNODE.DAT as an operator's shell meets
+// them: build/vantor started in a directory of its own, stdout to a pipe.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace vantor::testing {
+namespace {
+
+// The screen dump is UTF-8: "■" and "─" as their three bytes.
+const std::string kBullet = "\xE2\x96\xA0";
+const std::string kRule = "\xE2\x94\x80";
+
+const std::string kFirstErrorLine = "  " + kBullet + " Paramater Error, Halting The Program!";
+
+std::set<std::string> Entries(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    names.insert(entry.path().string());
+  }
+  return names;
+}
+
+ChildResult RunIn(const std::string& directory, const std::vector<std::string>& arguments,
+                  std::vector<std::pair<std::string, std::string>> environment = {}) {
+  ChildRun run;
+  run.arguments = arguments;
+  run.directory = directory;
+  run.environment = {{"PATH", "/usr/bin:/bin"}};
+  run.environment.insert(run.environment.end(), environment.begin(), environment.end());
+  return RunVantor(run);
+}
+
+TEST(SettingsRun, HelpScreenEndsWithExitCode0) {
+  std::string directory = MakeScratchDirectory("help");
+  ChildResult result = RunIn(directory, {"/h", "/A", "Bull"});
+  EXPECT_EQ(result.exitCode, 0);
+  std::vector<std::string> rows = DumpRows(result.output);
+  ASSERT_EQ(rows.size(), 16u);
+  EXPECT_EQ(rows[0], " VANTOR v2.8 - Command Line Help");
+  std::string rule = " ";
+  for (int i = 0; i < 31; ++i) rule += kRule;
+  EXPECT_EQ(rows[1], rule);
+  EXPECT_EQ(rows[9], " Example1 =  VANTOR /A Bullet1");
+  EXPECT_EQ(rows[15], "                                   Preset Config File!");
+  EXPECT_TRUE(Entries(directory).empty());
+}
+
+// Each ends before anything is written, with a message and exit code 1.
+TEST(SettingsRun, OwnMessagesEndWithExitCode1AndWriteNothing) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool withConfig;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{"/help"}, true, {kFirstErrorLine, "  " + kBullet + " You Entered In The Wrong Paramaters!"}},
+      {{"/A"}, false, {kFirstErrorLine, "  " + kBullet + " You Forgot To Include Your Bulletin Name!"}},
+      {{"One", "Two", "Three"}, true,
+       {kFirstErrorLine, "  " + kBullet + " You Entered In Too Many Paramaters!"}},
+      {{"/a temp2"}, false,
+       {kFirstErrorLine, "  " + kBullet + " You Can Not Use Temp1 To Temp4 As Your Bulletin Name!"}},
+      {{}, false, {" " + kBullet + " Sorry... VANTOR.CFG Was Not Found"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows.back());
+    std::string directory = MakeScratchDirectory("own-message");
+    if (c.withConfig) WriteWholeFile(directory + "/VANTOR.CFG", "\r\nA\r\nB\r\nC\r\nD\r\n");
+    std::set<std::string> before = Entries(directory);
+    ChildResult result = RunIn(directory, c.arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(DumpRows(result.output), c.rows);
+    EXPECT_EQ(Entries(directory), before);
+  }
+}
+
+TEST(SettingsRun, NodeFileProblemsEndTheRunBeforeTheBanner) {
+  const struct {
+    const char* sfPath;
+    bool withNodeFile;
+    int exitCode;
+    std::string row1;
+  } cases[] = {
+      {"", false, 1, " " + kBullet + " Sorry... SFNODE.DAT Was Not Found"},
+      {"host", false, 1, " " + kBullet + " Sorry... SFNODE.DAT Was Not Found"},
+      {"missing", false, 3, "Runtime error 003 at 1300:0030."},
+      {"Q:", false, 15, "Runtime error 015 at 1300:0020."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row1);
+    std::string directory = MakeScratchDirectory("node-file");
+    std::filesystem::create_directories(directory + "/host");
+    std::filesystem::create_directories(directory + "/wine/dosdevices");
+    WriteWholeFile(directory + "/VANTOR.CFG", "\r\nA\r\nB\r\nC\r\nD\r\n");
+    ChildResult result =
+        RunIn(directory, {}, {{"SFPATH", c.sfPath}, {"WINEPREFIX", directory + "/wine"}});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(DumpRows(result.output), std::vector<std::string>{c.row1});
+  }
+}
+
+}  // namespace
+}  // namespace vantor::testing
