@@ -15,8 +15,8 @@ class CurrentScratchDirectory {
  public:
   explicit CurrentScratchDirectory(const std::string& name)
       : previous_(std::filesystem::current_path()),
-        path_(std::filesystem::temp_directory_path() /
-              ("vantor-unit-" + std::to_string(getpid())) / name) {
+        path_(std::filesystem::temp_directory_path() / ("vantor-unit-" + std::to_string(getpid())) /
+              name) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     std::filesystem::current_path(path_);

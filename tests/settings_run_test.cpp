@@ -58,12 +58,19 @@ TEST(SettingsRun, OwnMessagesEndWithExitCode1AndWriteNothing) {
     bool withConfig;
     std::vector<std::string> rows;
   } cases[] = {
-      {{"/help"}, true, {kFirstErrorLine, "  " + kBullet + " You Entered In The Wrong Paramaters!"}},
-      {{"/A"}, false, {kFirstErrorLine, "  " + kBullet + " You Forgot To Include Your Bulletin Name!"}},
-      {{"One", "Two", "Three"}, true,
+      {{"/help"},
+       true,
+       {kFirstErrorLine, "  " + kBullet + " You Entered In The Wrong Paramaters!"}},
+      {{"/A"},
+       false,
+       {kFirstErrorLine, "  " + kBullet + " You Forgot To Include Your Bulletin Name!"}},
+      {{"One", "Two", "Three"},
+       true,
        {kFirstErrorLine, "  " + kBullet + " You Entered In Too Many Paramaters!"}},
-      {{"/a temp2"}, false,
-       {kFirstErrorLine, "  " + kBullet + " You Can Not Use Temp1 To Temp4 As Your Bulletin Name!"}},
+      {{"/a temp2"},
+       false,
+       {kFirstErrorLine,
+        "  " + kBullet + " You Can Not Use Temp1 To Temp4 As Your Bulletin Name!"}},
       {{}, false, {" " + kBullet + " Sorry... VANTOR.CFG Was Not Found"}},
   };
   for (const auto& c : cases) {

@@ -6,7 +6,9 @@ namespace {
 
 bool IsWordByte(char byte) { return static_cast<unsigned char>(byte) > 32; }
 
-char AsciiLower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
+char AsciiLower(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
+}
 
 }  // namespace
 

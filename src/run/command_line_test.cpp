@@ -24,7 +24,12 @@ TEST(CommandWords, SplitAtEveryByteFrom0To32) {
       {{"", " ", "\t"}, 0, "", ""},
       {{"/A Bull"}, 2, "/A", "Bull"},
       {{"/A", "Bull"}, 2, "/A", "Bull"},
-      {{std::string("\x01/a\x1F" "Bull\x20", 9)}, 2, "/a", "Bull"},
+      {{std::string("\x01/a\x1F"
+                    "Bull\x20",
+                    9)},
+       2,
+       "/a",
+       "Bull"},
       {{std::string("/A\0Bull", 7)}, 2, "/A", "Bull"},
       {{"!", "\x7F\xFE"}, 2, "!", "\x7F\xFE"},
       {{"One Two", "Three"}, 3, "One", "Two"},
@@ -77,8 +82,8 @@ TEST(CommandOutcome, EveryCommandLine) {
   };
   for (const auto& c : cases) {
     CommandWords words = WordsOf(c.words);
-    SCOPED_TRACE(::testing::Message() << words.count << ": " << words.first.View() << " "
-                                      << words.second.View());
+    SCOPED_TRACE(::testing::Message()
+                 << words.count << ": " << words.first.View() << " " << words.second.View());
     EXPECT_EQ(DecideCommandOutcome(words), c.outcome);
     EXPECT_EQ(ReadsConfigFile(words), c.readsConfig);
   }

@@ -28,13 +28,19 @@ const ConfigCase kCases[] = {
     {"LF alone is no line end", "a\nb\nc\n", {"a\nb\nc\n", "", "", "", ""}},
     {"255 bytes kept, rest skipped", std::string(300, 'x') + "\r\nX\r\n", {k255, "X", "", "", ""}},
     {"exactly 255 bytes", k255 + "\r\nX", {k255, "X", "", "", ""}},
-    {"LF-only file cut at 255", std::string(200, '\n') + std::string(100, 'y'),
+    {"LF-only file cut at 255",
+     std::string(200, '\n') + std::string(100, 'y'),
      {std::string(200, '\n') + std::string(55, 'y'), "", "", "", ""}},
-    {"byte 26 ends the file", "1\r\n2\r\nab\x1A" "cd\r\n4\r\n5\r\n", {"1", "2", "ab", "", ""}},
+    {"byte 26 ends the file",
+     "1\r\n2\r\nab\x1A"
+     "cd\r\n4\r\n5\r\n",
+     {"1", "2", "ab", "", ""}},
     {"byte 26 in the skipped part", std::string(260, 'x') + "\x1A\r\nX", {k255, "", "", "", ""}},
     {"byte 26 right after CR", "a\r\x1A\nb", {"a", "", "", "", ""}},
     {"nothing trimmed, case kept", " N \r\n\tn\r\n", {" N ", "\tn", "", "", ""}},
-    {"NUL is an ordinary byte", std::string("\0a\0\r\nb", 6), {std::string("\0a\0", 3), "b", "", "", ""}},
+    {"NUL is an ordinary byte",
+     std::string("\0a\0\r\nb", 6),
+     {std::string("\0a\0", 3), "b", "", "", ""}},
     {"CP437 bytes kept", "\xFE\xCD\r\n", {"\xFE\xCD", "", "", "", ""}},
 };
 

@@ -23,6 +23,8 @@ ByteString FormatDateStamp(platform::LocalDate date, char separator) {
   return stamp;
 }
 
-void MakeDateStamp(char separator) { DateStamp = FormatDateStamp(platform::TodaysDate(), separator); }
+void MakeDateStamp(char separator) {
+  DateStamp = FormatDateStamp(platform::TodaysDate(), separator);
+}
 
 }  // namespace vantor

@@ -29,8 +29,8 @@ ByteString TextDirectory();
 
 // How the value of SFPATH is made the current directory.
 struct HostDirectoryChange {
-  char drive = 0;               // a drive letter to change to first, or 0
-  std::string_view directory;   // a path to change to, empty for none
+  char drive = 0;              // a drive letter to change to first, or 0
+  std::string_view directory;  // a path to change to, empty for none
 };
 
 // Only the first 127 characters of SFPATH count. A leading drive letter and

@@ -39,7 +39,8 @@ struct Sound {
 
 std::vector<Sound> Sounds() {
   std::vector<Sound> sounds;
-  for (const SoundEvent& event : Double.sounds) sounds.push_back({event.kind, event.value, event.at});
+  for (const SoundEvent& event : Double.sounds)
+    sounds.push_back({event.kind, event.value, event.at});
   return sounds;
 }
 
@@ -53,10 +54,10 @@ constexpr auto kStop = SoundEvent::kStopTone;
 constexpr auto kWait = SoundEvent::kWait;
 
 // Five tones back to back, 1.3 seconds of sound in all.
-const std::vector<Sound> kBannerTones = {
-    {kStart, 100, 0},  {kWait, 200, 0},   {kStart, 250, 200}, {kWait, 200, 200},
-    {kStart, 400, 400}, {kWait, 200, 400}, {kStart, 550, 600}, {kWait, 200, 600},
-    {kStart, 900, 800}, {kWait, 500, 800}, {kStop, 0, 1300}};
+const std::vector<Sound> kBannerTones = {{kStart, 100, 0},   {kWait, 200, 0},    {kStart, 250, 200},
+                                         {kWait, 200, 200},  {kStart, 400, 400}, {kWait, 200, 400},
+                                         {kStart, 550, 600}, {kWait, 200, 600},  {kStart, 900, 800},
+                                         {kWait, 500, 800},  {kStop, 0, 1300}};
 
 // One cell of the screen map: its character and colours.
 struct CellCheck {
@@ -75,11 +76,11 @@ void ExpectBannerRows() {
   EXPECT_EQ(ScreenRow(5), kEmptyRow);
   EXPECT_EQ(ScreenRow(6), kBottomRow);
   const CellCheck cells[] = {
-      {1, 1, '\xD5', kYellow},     {47, 1, '\xB8', kYellow}, {1, 2, '\xB3', kYellow},
-      {3, 2, 'V', kLightBlue},     {13, 2, '8', kLightBlue}, {47, 2, '\xB3', kYellow},
-      {1, 3, '\xB3', kYellow},     {47, 3, '\xB3', kYellow}, {1, 4, '\xB3', kYellow},
-      {3, 4, ScreenRow(4)[2], kWhite}, {46, 4, ScreenRow(4)[45], kWhite},
-      {47, 4, '\xB3', kYellow},    {1, 6, '\xD4', kYellow},  {47, 6, '\xBE', kYellow},
+      {1, 1, '\xD5', kYellow},         {47, 1, '\xB8', kYellow},          {1, 2, '\xB3', kYellow},
+      {3, 2, 'V', kLightBlue},         {13, 2, '8', kLightBlue},          {47, 2, '\xB3', kYellow},
+      {1, 3, '\xB3', kYellow},         {47, 3, '\xB3', kYellow},          {1, 4, '\xB3', kYellow},
+      {3, 4, ScreenRow(4)[2], kWhite}, {46, 4, ScreenRow(4)[45], kWhite}, {47, 4, '\xB3', kYellow},
+      {1, 6, '\xD4', kYellow},         {47, 6, '\xBE', kYellow},
   };
   for (const CellCheck& cell : cells) {
     SCOPED_TRACE(::testing::Message() << "column " << cell.column << " row " << cell.row);
