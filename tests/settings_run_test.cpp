@@ -110,5 +110,53 @@ TEST(SettingsRun, NodeFileProblemsEndTheRunBeforeTheBanner) {
   }
 }
 
+// A node record whose directory texts are relative to the start directory,
+// as the host stores them.
+std::string NodeRecord(const std::string& logDirectory, const std::string& textDirectory) {
+  std::string record(512, '\0');
+  record[18] = static_cast<char>(logDirectory.size());
+  record.replace(19, logDirectory.size(), logDirectory);
+  record[47] = static_cast<char>(textDirectory.size());
+  record.replace(48, textDirectory.size(), textDirectory);
+  return record;
+}
+
+TEST(SettingsRun, RunsThatGoOnShowTheBannerAndEndWithExitCode0) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* sfPath;  // nullptr: not set
+  } cases[] = {
+      {{}, nullptr},
+      {{"One", "Two"}, nullptr},
+      {{"/A", "Bull"}, nullptr},
+      {{}, "host"},
+  };
+  std::string topRow = "\xE2\x95\x92";
+  for (int i = 0; i < 45; ++i) topRow += "\xE2\x95\x90";
+  topRow += "\xE2\x95\x95";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.size());
+    std::string directory = MakeScratchDirectory("goes-on");
+    WriteWholeFile(directory + "/VANTOR.CFG", "\r\nNONE\r\nNONE\r\nNONE\r\nNONE\r\n");
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (c.sfPath == nullptr) {
+      WriteWholeFile(directory + "/SFNODE.DAT", NodeRecord("", ""));
+      WriteWholeFile(directory + "/Callers.Log", "Logon\r\n");
+    } else {
+      std::filesystem::create_directories(directory + "/host");
+      std::filesystem::create_directories(directory + "/LOGS");
+      std::filesystem::create_directories(directory + "/TEXT");
+      WriteWholeFile(directory + "/host/SFNODE.DAT", NodeRecord("LOGS\\", "TEXT\\"));
+      WriteWholeFile(directory + "/LOGS/Callers.Log", "Logon\r\n");
+      environment.push_back({"SFPATH", c.sfPath});
+    }
+    ChildResult result = RunIn(directory, c.arguments, environment);
+    EXPECT_EQ(result.exitCode, 0);
+    std::vector<std::string> rows = DumpRows(result.output);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], topRow);
+  }
+}
+
 }  // namespace
 }  // namespace vantor::testing
