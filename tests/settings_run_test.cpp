@@ -1,6 +1,8 @@
 // The command line, VANTOR.CFG and SFNODE.DAT as an operator's shell meets
 // them: build/vantor started in a directory of its own, stdout to a pipe.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -107,6 +109,40 @@ TEST(SettingsRun, NodeFileProblemsEndTheRunBeforeTheBanner) {
         RunIn(directory, {}, {{"SFPATH", c.sfPath}, {"WINEPREFIX", directory + "/wine"}});
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(DumpRows(result.output), std::vector<std::string>{c.row1});
+  }
+}
+
+// The node file is only read: a host may keep it read-only or owned by its
+// own user. CI runs as root, who may open anything, so the run is made as
+// 'nobody' there.
+TEST(SettingsRun, NodeFileNeedsOnlyReadAccess) {
+  const struct {
+    mode_t mode;
+    int exitCode;
+  } cases[] = {{0444, 0}, {0000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::string directory = MakeScratchDirectory("node-access");
+    chmod(directory.c_str(), 0777);
+    WriteWholeFile(directory + "/VANTOR.CFG", "\r\nNONE\r\nNONE\r\nNONE\r\nNONE\r\n");
+    WriteWholeFile(directory + "/Callers.Log", "Logon\r\n");
+    WriteWholeFile(directory + "/SFNODE.DAT", std::string(512, '\0'));
+    chmod((directory + "/SFNODE.DAT").c_str(), c.mode);
+    ChildRun run;
+    run.directory = directory;
+    run.environment = {{"PATH", "/usr/bin:/bin"}};
+    if (geteuid() == 0) {
+      run.inChild = [] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(125);
+      };
+    }
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    std::vector<std::string> rows = DumpRows(result.output);
+    ASSERT_FALSE(rows.empty());
+    if (c.exitCode == 1) {
+      EXPECT_EQ(rows[0], " " + kBullet + " Sorry... SFNODE.DAT Was Not Found");
+    }
   }
 }
 
