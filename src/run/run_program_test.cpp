@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -125,9 +126,14 @@ class FullRun : public ::testing::Test {
     start_.Write("VANTOR.CFG", "\r\nNONE\r\nNONE\r\nNONE\r\nNONE\r\n");
     start_.Write("SFNODE.DAT", std::string(512, '\0'));
     start_.Write("Callers.Log", "Logon Node 1\r\nLogoff\r\n");
-    char program[] = "vantor";
-    char* argv[] = {program};
-    SetCommandLine(1, argv);
+    StartWith({});
+  }
+
+  static void StartWith(std::vector<std::string> words) {
+    words.insert(words.begin(), "vantor");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    SetCommandLine(static_cast<int>(argv.size()), argv.data());
   }
 
   CurrentScratchDirectory start_{"full-run"};
@@ -151,6 +157,34 @@ TEST_F(FullRun, SoundsTheBannerTonesThenTheFinalTone) {
   std::vector<Sound> expected = kBannerTones;
   expected.insert(expected.end(), {{kStart, 900, 1300}, {kWait, 550, 1300}, {kStop, 0, 1850}});
   EXPECT_EQ(Sounds(), expected);
+}
+
+// The settings and the node record come before the banner: a run that ends
+// there writes from row 1 and leaves the cursor visible.
+TEST_F(FullRun, EarlyEndsWriteFromRow1WithoutTheBanner) {
+  const struct {
+    std::vector<std::string> words;
+    const char* removed;  // a file taken out of the start directory
+    int exitCode;
+    std::string row1;
+  } cases[] = {
+      {{"/H"}, nullptr, 0, " VANTOR v2.8 - Command Line Help"},
+      {{"Bad"}, nullptr, 1, "  \xFE Paramater Error, Halting The Program!"},
+      {{}, "VANTOR.CFG", 1, " \xFE Sorry... VANTOR.CFG Was Not Found"},
+      {{}, "SFNODE.DAT", 1, " \xFE Sorry... SFNODE.DAT Was Not Found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row1);
+    SetUp();
+    if (c.removed != nullptr) std::filesystem::remove(start_.Path() / c.removed);
+    StartWith(c.words);
+    EXPECT_EQ(ExitCodeOf(RunProgram), c.exitCode);
+    EXPECT_EQ(ScreenRow(1), c.row1);
+    for (int row = 1; row <= 25; ++row) EXPECT_NE(ScreenRow(row), kTopRow) << row;
+    EXPECT_TRUE(Screen.cursorVisible);
+    EXPECT_EQ(Screen.cursorStartLine, 6);
+    for (const SoundEvent& sound : Double.sounds) EXPECT_NE(sound.value, 100);
+  }
 }
 
 TEST_F(FullRun, UserBreakBeforeTheFirstWriteEndsWith255) {
