@@ -41,14 +41,16 @@ void FailIfError(int errorNumber, FailureSite site) {
   EndProgram(kOwnMessageExitCode);
 }
 
-void GoToHostDirectory() {
+// Tells whether the current directory was changed.
+bool GoToHostDirectory() {
   HostDirectoryChange change = PlanHostDirectoryChange(platform::EnvironmentValue("SFPATH"));
   if (change.drive != 0) FailIfError(platform::ChangeToDrive(change.drive), kChangeDriveSite);
-  if (change.directory.empty()) return;
+  if (change.directory.empty()) return change.drive != 0;
   int error = platform::ChangeDirectory(change.directory);
   // Whatever part of the path is missing, it names a directory.
   if (error == kFileNotFound) error = kPathNotFound;
   FailIfError(error, kChangeDirectorySite);
+  return true;
 }
 
 void ReadFirstRecord() {
@@ -94,9 +96,11 @@ HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
 void LoadHostNodeRecord() {
   HostPath startDirectory;
   FailIfError(platform::GetCurrentDirectory(&startDirectory), kSaveDirectorySite);
-  GoToHostDirectory();
+  bool moved = GoToHostDirectory();
   ReadFirstRecord();
-  FailIfError(platform::ChangeDirectory(startDirectory), kReturnSite);
+  // The saved directory is a POSIX path read back as a host path, where a
+  // backslash in a name would separate; so go back only when we moved.
+  if (moved) FailIfError(platform::ChangeDirectory(startDirectory), kReturnSite);
 }
 
 }  // namespace vantor

@@ -169,6 +169,18 @@ TEST_F(LoadHostNode, SfPathOnAnotherDriveIsLeftForTheStartDirectoryAgain) {
   }
 }
 
+// Nothing to come back to when SFPATH is empty, whatever the start
+// directory is called.
+TEST_F(LoadHostNode, StaysInAStartDirectoryWithABackslashInItsName) {
+  std::filesystem::create_directory(start_.Path() / "a\\b");
+  std::filesystem::current_path(start_.Path() / "a\\b");
+  start_.Write("a\\b/SFNODE.DAT", NodeFile());
+  EXPECT_EQ(Load(), std::nullopt);
+  EXPECT_EQ(TextDirectory(), "TEXT\\");
+  EXPECT_EQ(std::filesystem::current_path(), start_.Path() / "a\\b");
+  std::filesystem::current_path(start_.Path());
+}
+
 // The file is only read, so the host may keep it read-only.
 TEST_F(LoadHostNode, ReadsAReadOnlyNodeFile) {
   start_.Write("SFNODE.DAT", NodeFile());
