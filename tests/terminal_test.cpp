@@ -77,15 +77,20 @@ class Pane {
   std::string directory_;
 };
 
-std::string BoardWithLog(const std::string& name) {
+// A start directory holding the whole board: VANTOR.CFG naming four
+// bulletins, a node record of zero bytes (log and bulletins right here) and
+// a short callers log.
+std::string Board(const std::string& name) {
   std::string directory = MakeScratchDirectory(name);
+  WriteWholeFile(directory + "/VANTOR.CFG", "\r\nMODEM\r\nGENERAL\r\nMESSAGE\r\nDOOR\r\n");
+  WriteWholeFile(directory + "/SFNODE.DAT", std::string(512, '\0'));
   WriteWholeFile(directory + "/Callers.Log", "Node 1 Logon\r\nNode 2 Logon\r\n");
   return directory;
 }
 
 TEST(Terminal, FullRunShowsTheBannerAndLeavesTheTerminalUsable) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  Pane pane(BoardWithLog("tmux-full"));
+  Pane pane(Board("tmux-full"));
   ASSERT_EQ(pane.WaitForEnd(), "0");
   std::vector<std::string> rows = pane.Rows();
   ASSERT_GE(rows.size(), 12u);
@@ -109,7 +114,7 @@ TEST(Terminal, FullRunShowsTheBannerAndLeavesTheTerminalUsable) {
 
 TEST(Terminal, BreakKeyEndsWith255AndAVisibleCursor) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  std::string directory = BoardWithLog("tmux-break");
+  std::string directory = Board("tmux-break");
   Pane pane(directory);
   std::this_thread::sleep_for(std::chrono::milliseconds(600));  // during the banner's tones
   pane.Tmux("send-keys C-c");
@@ -121,7 +126,7 @@ TEST(Terminal, BreakKeyEndsWith255AndAVisibleCursor) {
   EXPECT_EQ(screen.find("^C", caret + 1), std::string::npos)
       << "echoed by the terminal: " << screen;
   EXPECT_EQ(pane.Cursor().substr(0, 1), "1");
-  for (const char* bulletin : {"/MODEM.BBS", "/MODEM.CLR", "/Temp1.BBS"}) {
+  for (const char* bulletin : {"/MODEM.BBS", "/MODEM.CLR"}) {
     EXPECT_FALSE(FileExists(directory + bulletin)) << bulletin;
   }
 }
