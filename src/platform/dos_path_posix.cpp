@@ -114,6 +114,13 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
     rootLength = path.length;
     hostPath.remove_prefix(2);
   } else if (!hostPath.empty() && IsSeparator(hostPath[0])) {
+    // A POSIX path that names an entry as it stands is taken as it stands,
+    // so a directory read back from the system (with a "\" in a name, say)
+    // leads where it came from.
+    if (hostPath[0] == '/' && path.Append(hostPath) && Exists(path.CString())) {
+      return PathStatus::kOk;
+    }
+    path.Truncate(0);
     if (!path.Append("/")) return PathStatus::kTooLong;
     rootLength = 1;
   } else {

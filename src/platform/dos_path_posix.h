@@ -6,7 +6,8 @@
 // the drives' roots. A letter the table does not map is no drive; nothing is
 // hard-wired. There is no current directory per drive: "D:TEXT\" is TEXT in
 // the root of D:, as "D:\TEXT\" is. Without a drive, a path is a POSIX path,
-// absolute or relative to the current directory.
+// absolute or relative to the current directory; one starting with "/" that
+// exists exactly as written is used as it is.
 //
 // The host's file system ignores letter case, so a component that does not
 // exist under its exact name stands for the entry of its directory that

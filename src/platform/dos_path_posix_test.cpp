@@ -24,6 +24,7 @@ class DosPathTest : public ::testing::Test {
     MakeDirectories(scratch / "drives/c/SF/TEXT");
     MakeDirectories(scratch / "drives/d");
     MakeDirectories(scratch / "wine/dosdevices");
+    MakeDirectories(scratch / "Back\\Slash");
     WriteFile(scratch / "Board/LOGS/Callers.Log", "");
     WriteFile(scratch / "Board/TEXT/Dup.txt", "");
     WriteFile(scratch / "Board/TEXT/DUP.TXT", "");
@@ -76,6 +77,7 @@ TEST_F(DosPathTest, TranslatesHostPathsToTheFilesOnDisk) {
       {"1:\\SF\\", "1:/SF/"},                            // not a drive letter
       {scratch / "BOARD/logs", scratch / "Board/LOGS"},  // a POSIX path
       {"\\..\\" + scratch.Path().substr(1), scratch.Path()},
+      {scratch / "Back\\Slash/..", scratch / "Back\\Slash/.."},  // an existing POSIX path as is
   };
   for (const Row& row : kRows) EXPECT_EQ(Translated(row.hostPath), row.expected) << row.hostPath;
 }
