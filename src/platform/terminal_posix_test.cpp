@@ -114,6 +114,29 @@ TEST(TerminalConsole, DrawsTheModelAndLeavesTheTerminalAsItWas) {
   }
 }
 
+// Row 7 from column 41 on, as a terminal shows it after `shown`, which
+// holds only cursor moves, SGR and plain text.
+std::string Row7FromColumn41(const std::string& shown) {
+  std::string row(80, ' ');
+  int cursorRow = 1, cursorColumn = 1;
+  for (std::size_t at = 0; at < shown.size();) {
+    if (shown[at] == '\x1b') {
+      std::size_t end = shown.find_first_of("ABCDEFGHJKSTfmhlqc", at + 2);
+      if (shown[end] == 'H' && end > at + 2) {
+        cursorRow = std::stoi(shown.substr(at + 2));
+        cursorColumn = std::stoi(shown.substr(shown.find(';', at) + 1));
+      }
+      at = end + 1;
+      continue;
+    }
+    if (cursorRow == 7) row[cursorColumn - 1] = shown[at];
+    ++cursorColumn;
+    ++at;
+  }
+  std::string tail = row.substr(40);
+  return tail.substr(0, tail.find_last_not_of(' ') + 1);
+}
+
 // A log of many lines changes the screen for each; the terminal gets a frame
 // only every few dozen milliseconds, and the latest number at the flush.
 TEST(TerminalConsole, ThrottlesFramesAndFlushesTheLatest) {
@@ -133,22 +156,11 @@ TEST(TerminalConsole, ThrottlesFramesAndFlushesTheLatest) {
            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
   });
   long took = std::stol(run.report);
-  // Each frame sends the changed end of the number: one move into row 7.
-  const std::string kIntoRow7 = "\x1b[7;";
-  std::size_t frames = 0;
-  std::size_t last = 0;
-  for (std::size_t at = 0; (at = run.shown.find(kIntoRow7, at)) != std::string::npos; ++at) {
-    ++frames;
-    last = at;
-  }
-  EXPECT_GE(frames, 1u);
-  EXPECT_LE(frames, static_cast<std::size_t>(took / 30 + 2)) << took << " ms";
-  std::size_t h = run.shown.find('H', last);
-  ASSERT_NE(h, std::string::npos);
-  int column = std::stoi(run.shown.substr(last + kIntoRow7.size()));
-  ASSERT_GE(column, 41);
-  EXPECT_EQ(run.shown.substr(h + 1, run.shown.find('\x1b', h) - h - 1),
-            std::string("300000").substr(column - 41));
+  // A frame sends the changed digits with a cursor move or three, some 40
+  // bytes; one frame per change would send megabytes.
+  std::size_t frameBudget = static_cast<std::size_t>(took / 30 + 2);
+  EXPECT_LE(run.shown.size(), 16 + frameBudget * 40) << took << " ms";
+  EXPECT_EQ(Row7FromColumn41(run.shown), "300000");
 }
 
 TEST(TerminalConsole, KeyboardEchoIsOffDuringTheRun) {
