@@ -106,6 +106,8 @@ PathStatus DriveRoot(char letter, PosixPath* root) {
 PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
   PosixPath& path = *translated;
   path.Truncate(0);
+  // The host's system reads a path up to its first NUL byte, and so does this.
+  hostPath = hostPath.substr(0, hostPath.find('\0'));
   std::size_t rootLength = 0;
   bool relative = false;
   if (hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) && hostPath[1] == ':') {

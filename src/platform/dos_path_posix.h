@@ -15,7 +15,7 @@
 // several do). A component matching nothing is kept as written, which is
 // the name a new file gets. "." is dropped; ".." takes the previous
 // component away as the host reads it, and never climbs above a drive's root
-// or "/".
+// or "/". A path ends at its first NUL byte, as the host's system reads it.
 #pragma once
 
 #include <string_view>

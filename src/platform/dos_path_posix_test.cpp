@@ -67,6 +67,7 @@ TEST_F(DosPathTest, TranslatesHostPathsToTheFilesOnDisk) {
       {"..\\Other", "../Other"},
       {"Board\\..\\..\\Other", "../Other"},
       {"", ""},
+      {std::string("Board\\LOGS\\Callers.Log\0.BAK", 27), "Board/LOGS/Callers.Log"},
       {"C:\\SF\\TEXT\\", c + "/SF/TEXT/"},
       {"c:\\sf\\text\\X.BBS", c + "/SF/TEXT/X.BBS"},
       {"C:sf\\text", c + "/SF/TEXT"},  // relative to the drive's root
