@@ -60,6 +60,7 @@ bool TemporaryTemplate(const PosixPath& target, PosixPath* temporary) {
   std::size_t slash = text.rfind('/');
   std::string_view directory = slash == std::string_view::npos ? "" : text.substr(0, slash + 1);
   std::string_view name = slash == std::string_view::npos ? text : text.substr(slash + 1);
+  if (name.empty()) return false;
   if (name.size() > 200) name = name.substr(0, 200);
   temporary->Truncate(0);
   return temporary->Append(directory) && temporary->Append(".") && temporary->Append(name) &&
@@ -102,8 +103,10 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file) {
   if (::stat(slot->target.CString(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return ErrorNumberFromErrno(EISDIR);
   }
-  if (!TemporaryTemplate(slot->target, &slot->temporary))
+  if (slot->target.Empty()) return MissingEntryError(slot->target);  // no name at all
+  if (!TemporaryTemplate(slot->target, &slot->temporary)) {
     return PathStatusError(PathStatus::kTooLong, false);
+  }
   int fd = ::mkostemp(slot->temporary.bytes, O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? 3 : ErrorNumberFromErrno(errno);
   slot->file = fd;

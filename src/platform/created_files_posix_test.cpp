@@ -120,6 +120,7 @@ TEST_F(CreatedFilesTest, FailedCreatesLeaveNoFile) {
       {"NOTEXT\\MODEM.BBS", 3},  // a missing directory
       {"TEXT\\MODEM.BBS", 5},    // a directory of that name
       {"Q:\\MODEM.BBS", 3},      // no drive table here
+      {"", 2},                   // no name
   };
   ::setenv("WINEPREFIX", (scratch / "no-table").c_str(), 1);
   for (const Row& row : kRows) {
