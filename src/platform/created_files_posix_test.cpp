@@ -1,4 +1,7 @@
 // Files created whole or not at all.
+#include "platform/created_files_posix.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,27 +26,51 @@ int Write(FileHandle file, std::string_view bytes) {
   return WriteBytes(file, bytes.data(), bytes.size());
 }
 
-class CreatedFilesTest : public ::testing::Test {
+bool UnnamedFilesWork(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+}
+
+// Run with files that have no name until the commit, and with hidden names.
+class CreatedFilesTest : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { scratch.Enter(); }
-  void TearDown() override { AbandonAllCreated(); }
+  void SetUp() override {
+    scratch.Enter();
+    UseUnnamedTemporaries(GetParam());
+    if (GetParam() && !UnnamedFilesWork(scratch.Path())) {
+      GTEST_SKIP() << "the file system here has no O_TMPFILE";
+    }
+  }
+  void TearDown() override {
+    AbandonAllCreated();
+    UseUnnamedTemporaries(true);
+  }
+  // The entries each file being written adds to its directory.
+  std::size_t EntriesWhileWriting() const { return GetParam() ? 0 : 1; }
+
   ScratchDirectory scratch;
 };
 
-TEST_F(CreatedFilesTest, OldFileStaysUntilTheNewOneIsCommitted) {
+INSTANTIATE_TEST_SUITE_P(Temporaries, CreatedFilesTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Unnamed" : "Named";
+                         });
+
+TEST_P(CreatedFilesTest, OldFileStaysUntilTheNewOneIsCommitted) {
   WriteFile(scratch / "MODEM.BBS", "old");
   FileHandle file = kNoFile;
   ASSERT_EQ(CreateReplacing("MODEM.BBS", &file), 0);
   ASSERT_EQ(Write(file, "new "), 0);
   ASSERT_EQ(Write(file, "content"), 0);
   EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
-  EXPECT_EQ(Entries(scratch.Path()).size(), 2u);  // the hidden temporary beside it
+  EXPECT_EQ(Entries(scratch.Path()).size(), 1 + EntriesWhileWriting());
   ASSERT_EQ(CommitCreated(file), 0);
   EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "new content");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
 }
 
-TEST_F(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
+TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
   WriteFile(scratch / "GENERAL.BBS", "old");
   FileHandle first = kNoFile;
   FileHandle second = kNoFile;
@@ -53,13 +80,13 @@ TEST_F(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
   ASSERT_EQ(CreateReplacing("OTHER.BBS", &third), 0);
   ASSERT_EQ(Write(first, "partial"), 0);
   AbandonCreated(first);
-  EXPECT_EQ(Entries(scratch.Path()).size(), 3u);
+  EXPECT_EQ(Entries(scratch.Path()).size(), 1 + 2 * EntriesWhileWriting());
   AbandonAllCreated();
   EXPECT_EQ(Entries(scratch.Path()), (Names{"GENERAL.BBS"}));
   EXPECT_EQ(ReadFile(scratch / "GENERAL.BBS"), "old");
 }
 
-TEST_F(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
+TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
   testing::MakeDirectories(scratch / "Text");
   WriteFile(scratch / "Text/Modem.Bbs", "old");
   FileHandle file = kNoFile;
@@ -70,7 +97,7 @@ TEST_F(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
   EXPECT_EQ(ReadFile(scratch / "Text/Modem.Bbs"), "new");
 }
 
-TEST_F(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
+TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
   WriteFile(scratch / "DOOR.CLR", "old");
   ::chmod((scratch / "DOOR.CLR").c_str(), 0640);
   bool root = ::geteuid() == 0;
@@ -95,7 +122,7 @@ TEST_F(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
   EXPECT_EQ(ModeOf(scratch / "FIRST.BBS"), 0640u);  // 0666 less the umask
 }
 
-TEST_F(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
+TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
   testing::MakeDirectories(scratch / "shared");
   WriteFile(scratch / "shared/MSG.BBS", "old");
   ::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str());
@@ -110,7 +137,7 @@ TEST_F(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
   EXPECT_EQ(Entries(scratch / "shared"), (Names{"MSG.BBS"}));
 }
 
-TEST_F(CreatedFilesTest, FailedCreatesLeaveNoFile) {
+TEST_P(CreatedFilesTest, FailedCreatesLeaveNoFile) {
   testing::MakeDirectories(scratch / "TEXT/MODEM.BBS");
   struct Row {
     const char* hostPath;
@@ -135,7 +162,7 @@ TEST_F(CreatedFilesTest, FailedCreatesLeaveNoFile) {
 
 // A disk that fills while the file is written: a child process under a
 // small file-size limit, SIGXFSZ ignored so the write fails with EFBIG.
-TEST_F(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
+TEST_P(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
   WriteFile(scratch / "MODEM.BBS", "old");
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -154,6 +181,26 @@ TEST_F(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 101);
+  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
+  EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
+}
+
+// Killed with no chance to clean up, the process leaves no temporary file:
+// the new file never had a name.
+TEST_P(CreatedFilesTest, KilledProcessLeavesTheOldFileAndNothingElse) {
+  if (!GetParam()) GTEST_SKIP() << "a hidden name stays behind a killed process";
+  WriteFile(scratch / "MODEM.BBS", "old");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileHandle file = kNoFile;
+    if (CreateReplacing("MODEM.BBS", &file) != 0) ::_exit(1);
+    Write(file, "half");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
 }
