@@ -61,7 +61,9 @@ void InstallSignalHandlers();
 bool UserBreakPending();  // SIGINT arrived
 // SIGTERM or SIGHUP arrived: restores the terminal and ends the process by
 // that signal. Returns only when no such signal is pending. A signal that
-// was ignored when the process started (nohup) stays ignored.
+// was ignored when the process started (nohup) stays ignored. The suspend
+// key (SIGTSTP) is acted on here too: the terminal restored, the process
+// stopped, and the screen drawn afresh when it is continued.
 void ActOnTerminationSignal(const ScreenModel& screen);
 
 // Ends the process with `exitCode`. On a terminal the mirror is brought up

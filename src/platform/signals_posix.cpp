@@ -12,9 +12,11 @@ namespace {
 
 volatile sig_atomic_t userBreak = 0;
 volatile sig_atomic_t terminationSignal = 0;
+volatile sig_atomic_t stopRequested = 0;
 
 void OnInterrupt(int) { userBreak = 1; }
 void OnTermination(int signalNumber) { terminationSignal = signalNumber; }
+void OnStop(int) { stopRequested = 1; }
 
 // A signal ignored when the process started (nohup, a background job of a
 // non-interactive shell) stays ignored.
@@ -36,11 +38,26 @@ void InstallSignalHandlers() {
   // not be acted on (a call that never returns).
   Catch(SIGTERM, OnTermination, SA_RESETHAND);
   Catch(SIGHUP, OnTermination, SA_RESETHAND);
+  // The suspend key: the terminal is handed back usable before stopping.
+  Catch(SIGTSTP, OnStop, 0);
 }
 
 bool UserBreakPending() { return userBreak != 0; }
 
+// Stops as the suspend key asks, with the terminal as a shell expects it,
+// and draws the whole screen again when continued.
+void StopForJobControl(const ScreenModel& screen) {
+  stopRequested = 0;
+  StopTone();
+  RestoreTerminal(screen);
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);  // returns when continued (at once in an orphaned process group)
+  Catch(SIGTSTP, OnStop, 0);
+  RedrawTerminal(screen);
+}
+
 void ActOnTerminationSignal(const ScreenModel& screen) {
+  if (stopRequested != 0) StopForJobControl(screen);
   int signalNumber = terminationSignal;
   if (signalNumber == 0) return;
   StopTone();

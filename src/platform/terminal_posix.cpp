@@ -109,6 +109,14 @@ void FinishConsole(const ScreenModel& screen) {
   output.Drain();
 }
 
+void RedrawTerminal(const ScreenModel& screen) {
+  if (!mirroring) return;
+  TurnOffEcho();
+  shadow.drawn = false;
+  shadow.cursorVisible = true;  // as the terminal was left
+  DrawFrame(screen);
+}
+
 void RestoreTerminal(const ScreenModel& screen) {
   if (!mirroring) return;
   RenderMirror(screen, shadow, style, output);

@@ -13,4 +13,8 @@ void FinishConsole(const ScreenModel& screen);
 // colours reset, cursor shown); nothing is written when it is not one.
 void RestoreTerminal(const ScreenModel& screen);
 
+// After the process was stopped and continued: the shell wrote over the
+// screen, so it is drawn whole again, the keyboard echo off again.
+void RedrawTerminal(const ScreenModel& screen);
+
 }  // namespace vantor::platform

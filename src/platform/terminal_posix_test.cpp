@@ -2,6 +2,7 @@
 // standard streams are a pseudo-terminal of a given size.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -161,6 +162,32 @@ TEST(TerminalConsole, ThrottlesFramesAndFlushesTheLatest) {
   std::size_t frameBudget = static_cast<std::size_t>(took / 30 + 2);
   EXPECT_LE(run.shown.size(), 16 + frameBudget * 40) << took << " ms";
   EXPECT_EQ(Row7FromColumn41(run.shown), "300000");
+}
+
+// The suspend key hands the terminal back as the shell expects it; when
+// continued, the screen is drawn whole again. (Here the process group has no
+// shell to stop for, so the stop itself returns at once.)
+TEST(TerminalConsole, SuspendRestoresTheTerminalAndRedrawsAfterwards) {
+  PtyRun run = OnTerminal({25, 80, 0, 0}, "xterm", [](int report) {
+    InstallSignalHandlers();
+    StartConsole();
+    ModelClear(Screen);
+    Screen.cursorVisible = false;
+    Screen.cursorStartLine = Screen.cursorEndLine = 32;
+    ModelWrite(Screen, "Hi", nullptr);
+    FlushConsole(Screen);
+    ::raise(SIGTSTP);
+    ActOnTerminationSignal(Screen);
+    termios modes{};
+    ::tcgetattr(STDIN_FILENO, &modes);
+    Report(report, (modes.c_lflag & ECHO) != 0 ? "echo" : "quiet");
+    EndProcess(Screen, 0);
+  });
+  const std::string frame = "\x1b[0m\x1b[H\x1b[2J\x1b[?25lHi";
+  const std::string restore = "\x1b[0m\x1b[?25h";
+  EXPECT_EQ(run.shown, frame + restore + frame + restore);
+  EXPECT_EQ(run.report, "quiet");
+  EXPECT_TRUE(run.echoAfterwards);
 }
 
 TEST(TerminalConsole, KeyboardEchoIsOffDuringTheRun) {
