@@ -3,6 +3,7 @@
 // process ends, and then the screen as text.
 #include "platform/terminal_posix.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,6 +38,11 @@ void WriteToStdout(OutputSink& sink) {
   while (left != 0) {
     ssize_t n = ::write(STDOUT_FILENO, next, left);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{STDOUT_FILENO, POLLOUT, 0};  // non-blocking, as another process may set it
+      ::poll(&ready, 1, -1);
+      continue;
+    }
     if (n <= 0) break;  // the terminal is gone (hang-up): the frame is dropped
     next += n;
     left -= static_cast<std::size_t>(n);
