@@ -30,6 +30,18 @@ void Catch(int signalNumber, void (*handler)(int), int flags) {
   ::sigaction(signalNumber, &action, nullptr);
 }
 
+// Stops as the suspend key asks, with the terminal as a shell expects it,
+// and draws the whole screen again when continued.
+void StopForJobControl(const ScreenModel& screen) {
+  stopRequested = 0;
+  StopTone();
+  RestoreTerminal(screen);
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);  // returns when continued (at once in an orphaned process group)
+  Catch(SIGTSTP, OnStop, 0);
+  RedrawTerminal(screen);
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
@@ -43,18 +55,6 @@ void InstallSignalHandlers() {
 }
 
 bool UserBreakPending() { return userBreak != 0; }
-
-// Stops as the suspend key asks, with the terminal as a shell expects it,
-// and draws the whole screen again when continued.
-void StopForJobControl(const ScreenModel& screen) {
-  stopRequested = 0;
-  StopTone();
-  RestoreTerminal(screen);
-  ::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);  // returns when continued (at once in an orphaned process group)
-  Catch(SIGTSTP, OnStop, 0);
-  RedrawTerminal(screen);
-}
 
 void ActOnTerminationSignal(const ScreenModel& screen) {
   if (stopRequested != 0) StopForJobControl(screen);
