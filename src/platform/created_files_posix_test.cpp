@@ -187,8 +187,10 @@ TEST_P(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
 
 // Killed with no chance to clean up, the process leaves no temporary file:
 // the new file never had a name.
-TEST_P(CreatedFilesTest, KilledProcessLeavesTheOldFileAndNothingElse) {
-  if (!GetParam()) GTEST_SKIP() << "a hidden name stays behind a killed process";
+TEST(UnnamedCreatedFiles, KilledProcessLeavesTheOldFileAndNothingElse) {
+  ScratchDirectory scratch;
+  scratch.Enter();
+  if (!UnnamedFilesWork(scratch.Path())) GTEST_SKIP() << "the file system here has no O_TMPFILE";
   WriteFile(scratch / "MODEM.BBS", "old");
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
