@@ -1,0 +1,335 @@
+// The bulletin files as callers get them: sizes and rows with every count
+// at zero, the screens of the worked examples, the colour form against the
+// plain form, and how counts of every size are shown.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bulletin/bulletins.h"
+#include "bulletin/cp437_literal.h"
+#include "bulletin/frame_rows.h"
+#include "bulletin_world.h"
+#include "log/statistics.h"
+
+namespace vantor::testing {
+namespace {
+
+const std::string RESET = "\x1B[0m";
+const std::string LEAD_IN_ROW = "\x0C\x02\x03";
+const std::string TRAILER_BYTE = "\x10";
+
+struct KindFiles {
+  void (*writer)();
+  const char* plain;
+  const char* colour;
+  std::size_t plainBytes;
+  std::size_t colourBytes;
+  std::size_t rows;
+};
+
+const KindFiles kKinds[] = {
+    {WriteModemBulletin, "MODEM.BBS", "MODEM.CLR", 1699, 2508, 23},
+    {WriteGeneralBulletin, "GENERAL.BBS", "GENERAL.CLR", 1699, 2382, 23},
+    {WriteMessageBulletin, "MESSAGE.BBS", "MESSAGE.CLR", 1213, 1619, 17},
+    {WriteDoorBulletin, "DOOR.BBS", "DOOR.CLR", 1537, 2363, 21},
+};
+
+void WriteAllBulletins() {
+  for (const KindFiles& kind : kKinds) kind.writer();
+}
+
+// The credit row as this program writes it, for the examples that leave it
+// blank.
+std::string CreditRowPlain() {
+  return std::string("│ "_cp437) + std::string(kCreditText) + std::string(" │"_cp437);
+}
+
+using BulletinFormat = BulletinWorld;
+
+TEST_F(BulletinFormat, ZeroCountsGiveTheFileSizesAndRows) {
+  WriteAllBulletins();
+  for (const KindFiles& kind : kKinds) {
+    SCOPED_TRACE(kind.plain);
+    std::string plain = Read(kind.plain);
+    std::string colour = Read(kind.colour);
+    EXPECT_EQ(plain.size(), kind.plainBytes);
+    EXPECT_EQ(colour.size(), kind.colourBytes);
+    std::vector<std::string> plainRows = RowsOf(plain);
+    std::vector<std::string> colourRows = RowsOf(colour);
+    ASSERT_EQ(plainRows.size(), kind.rows);
+    ASSERT_EQ(colourRows.size(), kind.rows);
+    EXPECT_EQ(plainRows.front(), LEAD_IN_ROW);
+    EXPECT_EQ(colourRows.front(), LEAD_IN_ROW);
+    EXPECT_EQ(plainRows.back(), TRAILER_BYTE);
+    EXPECT_EQ(colourRows.back(), RESET + TRAILER_BYTE);
+    EXPECT_EQ(plain.substr(plain.size() - 2), "\r\n");
+    EXPECT_EQ(colour.substr(colour.size() - 2), "\r\n");
+    for (std::size_t row = 2; row < kind.rows; ++row) {
+      std::size_t width = row == 6 ? 69 : 79;
+      EXPECT_EQ(plainRows[row - 1].size(), width) << "plain row " << row;
+      EXPECT_EQ(WithoutEscapes(colourRows[row - 1]).size(), width) << "colour row " << row;
+    }
+  }
+}
+
+// The screens printed for the modem connection and general information
+// bulletins, without their lead-in and trailer rows.
+const std::string kModemExample{
+    R"(╒═════════════════════════════════════════════════════════════════════════════╕
+│ VANTOR v2.8         -■ MODEM CONNECTION INFORMATION ■-                      │
+╞═════════════════════════════════════════════════════════════════════════════╡
+│ ┌─────────────────────────────────────────────────────────────────────────┐ │
+│ │ BBS STATISTICS FOR:                                  01-05-96 │ │
+│ └─────────────────────────────────────────────────────────────────────────┘ │
+│ ┌─────────────────────────────────────────────────────────────────────────┐ │
+│ │ Total Calls:  153   ANSI Logons:  120   RIP Logons:    3    Local:    4 │ │
+│ ├─────────────────────────────────────────────────────────────────────────┤ │
+│ │ Node1:   40         Node2:   35        Node3:   30          Node4:   25 │ │
+│ │ Node5:   10         Node6:    8        Node7:    5          Node8:    0 │ │
+│ └─────────────────────────────────────────────────────────────────────────┘ │
+│ ┌─────────────────────────────────────────────────────────────────────────┐ │
+│ │  2400:    5     9600:   10   12000:    4     14400:   60    16800:    2 │ │
+│ │ 19200:    3    21600:    7   24000:    9     26400:   12    28800:   41 │ │
+│ ├─────────────────────────────────────────────────────────────────────────┤ │
+│ │ Error Correction:  140     New Callers:   12     Dropped Carriers:    6 │ │
+│ └─────────────────────────────────────────────────────────────────────────┘ │
+╞═════════════════════════════════════════════════════════════════════════════╡
+│                                                                             │
+╘═════════════════════════════════════════════════════════════════════════════╛)"_cp437};
+const std::string kGeneralExample{
+    R"(╒═════════════════════════════════════════════════════════════════════════════╕
+│ VANTOR v2.8              -■ GENERAL INFORMATION ■-                          │
+╞═════════════════════════════════════════════════════════════════════════════╡
+│ ┌─────────────────────────────────────────────────────────────────────────┐ │
+│ │ BBS STATISTICS FOR:                                  01-05-96 │ │
+│ └─────────────────────────────────────────────────────────────────────────┘ │
+│ ┌─────────────────────────────────────────────────────────────────────────┐ │
+│ │    Total Uploads:   57   Total Downloads:  412   Failed Downloads:    9 │ │
+│ ├─────────────────────────────────────────────────────────────────────────┤ │
+│ │ Uploads To Sysop:    3   CD-Rom Requests:   44   SF-Rom Door Used:   15 │ │
+│ │ ATM TimeBank Use:   22   SF TimeBank Use:   31   Comment To SysOp:    6 │ │
+│ └─────────────────────────────────────────────────────────────────────────┘ │
+│ ┌─────────────────────────────────────────────────────────────────────────┐ │
+│ │   Requested Chat:   11   Newsletter Read:   48     Questionnaires:    2 │ │
+│ │   Bulletins Read:   95    Door Bulletins:   14      Denied Access:    4 │ │
+│ ├─────────────────────────────────────────────────────────────────────────┤ │
+│ │  Wrong Passwords:   17   Change Password:    5    Sleep Time-Outs:    8 │ │
+│ └─────────────────────────────────────────────────────────────────────────┘ │
+╞═════════════════════════════════════════════════════════════════════════════╡
+│                                                                             │
+╘═════════════════════════════════════════════════════════════════════════════╛)"_cp437};
+
+constexpr std::size_t kExampleCreditRow = 20;
+
+// The example as a whole file: lead-in, its rows with this program's credit
+// text, trailer.
+std::string ExampleFile(const std::string& example) {
+  std::string file = LEAD_IN_ROW + "\r\n";
+  std::size_t start = 0;
+  std::size_t row = 0;
+  while (start < example.size()) {
+    std::size_t end = example.find('\n', start);
+    if (end == std::string::npos) end = example.size();
+    std::string text = example.substr(start, end - start);
+    ++row;
+    file += (row == kExampleCreditRow ? CreditRowPlain() : text) + "\r\n";
+    start = end + 1;
+  }
+  return file + TRAILER_BYTE + "\r\n";
+}
+
+void SetCounters(std::initializer_list<std::pair<int, std::int64_t>> counts) {
+  for (const auto& [k, count] : counts) RunStatistics.counters[k] = count;
+}
+
+TEST_F(BulletinFormat, ModemExampleShowsItsScreen) {
+  SetCounters({{12, 153}, {14, 120}, {15, 3},  {1, 4},  {17, 40}, {18, 35}, {19, 30},
+               {20, 25},  {21, 10},  {22, 8},  {23, 5}, {24, 0},  {2, 5},   {3, 10},
+               {4, 4},    {5, 60},   {6, 2},   {7, 3},  {8, 7},   {9, 9},   {10, 12},
+               {11, 41},  {25, 140}, {13, 12}, {16, 6}});
+  WriteModemBulletin();
+  EXPECT_EQ(Read("MODEM.BBS"), ExampleFile(kModemExample));
+}
+
+TEST_F(BulletinFormat, GeneralExampleShowsItsScreen) {
+  SetCounters({{26, 57},
+               {27, 412},
+               {28, 9},
+               {29, 3},
+               {38, 15},
+               {39, 22},
+               {40, 31},
+               {41, 6},
+               {42, 11},
+               {43, 48},
+               {44, 2},
+               {45, 95},
+               {46, 14},
+               {47, 4},
+               {48, 17},
+               {49, 5},
+               {50, 8}});
+  RunStatistics.cdRomTotal = 44;
+  WriteGeneralBulletin();
+  EXPECT_EQ(Read("GENERAL.BBS"), ExampleFile(kGeneralExample));
+}
+
+// Distinct counts of various widths, so a field in the wrong place shows.
+void SetVariedCounts() {
+  for (int k = 1; k <= 84; ++k) RunStatistics.counters[k] = (k * 397) % 1000;
+  RunStatistics.cdRomTotal = 777;
+  RunStatistics.doorTotal = 5151;
+  RunStatistics.mostUsedDoor = 'K';
+}
+
+TEST_F(BulletinFormat, ColourFormWithoutEscapesIsThePlainForm) {
+  SetVariedCounts();
+  WriteAllBulletins();
+  const std::size_t kTitleRow = 3;
+  for (int kind = 1; kind <= 4; ++kind) {
+    const KindFiles& files = kKinds[kind - 1];
+    std::vector<std::string> plain = RowsOf(Read(files.plain));
+    std::vector<std::string> colour = RowsOf(Read(files.colour));
+    ASSERT_EQ(plain.size(), colour.size()) << files.plain;
+    for (std::size_t row = 1; row <= plain.size(); ++row) {
+      bool titleSetOtherwise = row == kTitleRow && (kind == 2 || kind == 4);
+      if (titleSetOtherwise) continue;
+      EXPECT_EQ(WithoutEscapes(colour[row - 1]), plain[row - 1]) << files.colour << " row " << row;
+    }
+  }
+}
+
+TEST_F(BulletinFormat, TitlesOfKindsTwoAndFourAreSetOtherwiseInColour) {
+  WriteAllBulletins();
+  struct Title {
+    const char* file;
+    std::string_view shown;
+  };
+  const Title kTitles[] = {
+      {"GENERAL.BBS",
+       "│ VANTOR v2.8              -■ GENERAL INFORMATION ■-                          │"_cp437},
+      {"GENERAL.CLR",
+       "│ VANTOR v2.8             -■ GENERAL  INFORMATION ■-                          │"_cp437},
+      {"DOOR.BBS",
+       "│ VANTOR v2.8             -■ DOOR USAGE INFORMATION ■-                        │"_cp437},
+      {"DOOR.CLR",
+       "│ VANTOR v2.8              -■ DOOR USAGE INFORMATION ■-                       │"_cp437},
+  };
+  for (const Title& title : kTitles) {
+    EXPECT_EQ(WithoutEscapes(RowsOf(Read(title.file))[2]), title.shown) << title.file;
+  }
+}
+
+// Each count that can grow, the files it shows in, and its row there.
+struct WideCount {
+  const char* name;
+  std::int64_t* count;
+  const char* plain;
+  const char* colour;
+  std::size_t row;
+};
+
+TEST_F(BulletinFormat, FiveDigitCountWidensItsRowOnly) {
+  const WideCount kWideCounts[] = {
+      {"total calls", &RunStatistics.counters[12], "MODEM.BBS", "MODEM.CLR", 9},
+      {"28800 bps", &RunStatistics.counters[11], "MODEM.BBS", "MODEM.CLR", 16},
+      {"CD-ROM total", &RunStatistics.cdRomTotal, "GENERAL.BBS", "GENERAL.CLR", 11},
+      {"sleep time-outs", &RunStatistics.counters[50], "GENERAL.BBS", "GENERAL.CLR", 18},
+      {"lakota exports", &RunStatistics.counters[57], "MESSAGE.BBS", "MESSAGE.CLR", 12},
+      {"door total", &RunStatistics.doorTotal, "DOOR.BBS", "DOOR.CLR", 9},
+      {"door Z", &RunStatistics.counters[83], "DOOR.BBS", "DOOR.CLR", 16},
+  };
+  WriteAllBulletins();
+  std::vector<std::string> before[std::size(kKinds)][2];
+  for (std::size_t kind = 0; kind < std::size(kKinds); ++kind) {
+    before[kind][0] = RowsOf(Read(kKinds[kind].plain));
+    before[kind][1] = RowsOf(Read(kKinds[kind].colour));
+  }
+  for (const WideCount& wide : kWideCounts) {
+    SCOPED_TRACE(wide.name);
+    *wide.count = 10000;
+    WriteAllBulletins();
+    *wide.count = 0;
+    for (std::size_t kind = 0; kind < std::size(kKinds); ++kind) {
+      for (int form = 0; form < 2; ++form) {
+        const char* file = form == 0 ? kKinds[kind].plain : kKinds[kind].colour;
+        std::vector<std::string> after = RowsOf(Read(file));
+        ASSERT_EQ(after.size(), before[kind][form].size()) << file;
+        for (std::size_t row = 1; row <= after.size(); ++row) {
+          const std::string& old = before[kind][form][row - 1];
+          bool widened =
+              file == std::string(form == 0 ? wide.plain : wide.colour) && row == wide.row;
+          if (!widened) {
+            EXPECT_EQ(after[row - 1], old) << file << " row " << row;
+            continue;
+          }
+          EXPECT_EQ(after[row - 1].size(), old.size() + 1) << file << " row " << row;
+          EXPECT_NE(after[row - 1].find("10000"), std::string::npos) << file << " row " << row;
+          EXPECT_EQ(after[row - 1].substr(after[row - 1].size() - 4), old.substr(old.size() - 4))
+              << file << " row " << row;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(BulletinFormat, CountsPastSixteenBitsShowExactly) {
+  struct Shown {
+    std::int64_t count;
+    std::string_view row9;
+  };
+  const Shown kShown[] = {
+      {32768,
+       "│ │ Total Calls: 32768   ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+      {40000,
+       "│ │ Total Calls: 40000   ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+      {4294967296,
+       "│ │ Total Calls: 4294967296   ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+  };
+  for (const Shown& shown : kShown) {
+    RunStatistics.counters[12] = shown.count;
+    WriteModemBulletin();
+    EXPECT_EQ(RowsOf(Read("MODEM.BBS"))[8], shown.row9);
+  }
+}
+
+TEST_F(BulletinFormat, MostUsedDoorShowsItsLetterOrABlank) {
+  struct Door {
+    char mostUsedDoor;
+    std::string_view row9;
+  };
+  const Door kDoors[] = {
+      {'K',
+       "│ │ Total Door Usage:    0     Most Used Door: K     Improper Returns:    0 │ │"_cp437},
+      {0, "│ │ Total Door Usage:    0     Most Used Door:       Improper Returns:    0 │ │"_cp437},
+  };
+  for (const Door& door : kDoors) {
+    RunStatistics.mostUsedDoor = door.mostUsedDoor;
+    WriteDoorBulletin();
+    EXPECT_EQ(RowsOf(Read("DOOR.BBS"))[8], door.row9);
+    EXPECT_EQ(WithoutEscapes(RowsOf(Read("DOOR.CLR"))[8]), door.row9);
+    EXPECT_EQ(Read("DOOR.CLR").find('\0'), std::string::npos);
+  }
+}
+
+// The progress lines: the modem bulletin's before its first file, the
+// general bulletin's between its two.
+TEST_F(BulletinFormat, ProgressLinesStandAtRowsNineAndTen) {
+  // Files that cannot be created end each writer at its first file.
+  NameBulletins("missing/MODEM", "missing/GENERAL", "MESSAGE", "DOOR");
+  EXPECT_GT(EndOf(WriteModemBulletin).exitCode, 0);
+  EXPECT_EQ(ScreenRow(9).substr(0, 39), " ■ Creating ASCII Bulletin..... (DONE!)"_cp437);
+  EXPECT_EQ(Screen.At(2, 9).attribute.foreground, 7);
+  EXPECT_GT(EndOf(WriteGeneralBulletin).exitCode, 0);
+  EXPECT_EQ(ScreenRow(10), "");
+
+  NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
+  WriteGeneralBulletin();
+  EXPECT_EQ(ScreenRow(10), " ■ Creating ANSI Bulletin...... (DONE!)"_cp437);
+  EXPECT_EQ(Screen.At(2, 10).attribute.foreground, 14);
+}
+
+}  // namespace
+}  // namespace vantor::testing
