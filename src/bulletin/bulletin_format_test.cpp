@@ -322,9 +322,11 @@ TEST_F(BulletinFormat, ProgressLinesStandAtRowsNineAndTen) {
   EXPECT_GT(EndOf(WriteModemBulletin).exitCode, 0);
   EXPECT_EQ(ScreenRow(9).substr(0, 39), " ■ Creating ASCII Bulletin..... (DONE!)"_cp437);
   EXPECT_EQ(Screen.At(2, 9).attribute.foreground, 7);
+  Screen = ScreenModel{};  // each failure report stands where the cursor was
   EXPECT_GT(EndOf(WriteGeneralBulletin).exitCode, 0);
   EXPECT_EQ(ScreenRow(10), "");
 
+  Screen = ScreenModel{};
   NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
   WriteGeneralBulletin();
   EXPECT_EQ(ScreenRow(10), " ■ Creating ANSI Bulletin...... (DONE!)"_cp437);
