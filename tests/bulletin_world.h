@@ -129,6 +129,13 @@ class BulletinWorld : public ::testing::Test {
     file << bytes;
   }
 
+  // Empties the text directory, which stays the current one.
+  void EmptyTextDirectory() const {
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      std::filesystem::remove_all(entry.path());
+    }
+  }
+
   // Every entry of the text directory by name.
   std::set<std::string> Entries() const {
     std::set<std::string> names;
