@@ -79,7 +79,7 @@ class FileSizeLimit {
 };
 
 class BulletinWorld : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ResetProcess();
     const char* base = std::getenv("TMPDIR");
