@@ -154,20 +154,14 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
          RunSettings.bulletinNames[3].Assign("NONE");
          world.Write("NONE.CLR", "x");
        },
-       RemoveNoneBulletins,
-       2,
-       "0080",
-       {"NONE.CLR"}},
+       RemoveNoneBulletins, 2, "0080", withNoneColour},
       {"NONE.CLR missing",
        [](BulletinFailure& world) {
          RunSettings = RunSettingsRecord{};
          RunSettings.bulletinNames[1].Assign("NONE");
          world.Write("NONE.BBS", "x");
        },
-       RemoveNoneBulletins,
-       2,
-       "0090",
-       {}},
+       RemoveNoneBulletins, 2, "0090", kAllTemporary},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
