@@ -109,10 +109,16 @@ TEST_F(BulletinFailure, EachWriterReportsItsFailingStep) {
   }
 }
 
+// A temporary bulletin of 2000 bytes in rows as the writers make them.
+std::string TemporaryBulletin() {
+  std::string rows;
+  for (int row = 0; row < 25; ++row) rows += std::string(78, 'r') + "\r\n";
+  return rows;
+}
+
 // The combined bulletin's steps on four small temporary bulletins of each
 // form.
 TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
-  const std::string kRow(2000, 'r');
   struct Case {
     const char* what;
     std::function<void(BulletinFailure&)> arrange;
@@ -168,7 +174,7 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
     EmptyTextDirectory();
     Screen = ScreenModel{};
     UseAppendMode("Bull");
-    for (const std::string& temporary : kAllTemporary) Write(temporary, kRow + "\r\n");
+    for (const std::string& temporary : kAllTemporary) Write(temporary, TemporaryBulletin());
     Names before = Entries();
     c.arrange(*this);
     RunEnd end = EndOf(c.stage);
@@ -180,9 +186,8 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
 
 TEST_F(BulletinFailure, DiskFullInTheCombinedFileKeepsTheEarlierOne) {
   UseAppendMode("Bull");
-  const std::string kRow(2000, 'r');
   for (const char* temporary : {"Temp1.BBS", "Temp2.BBS", "Temp3.BBS", "Temp4.BBS"}) {
-    Write(temporary, kRow + "\r\n");
+    Write(temporary, TemporaryBulletin());
   }
   Write("Bull.BBS", "the earlier combined bulletin");
   RunEnd end;
