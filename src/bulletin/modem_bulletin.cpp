@@ -50,6 +50,9 @@ constexpr BulletinRow kPlainBody[] = {
     BoxBottom(BulletinForm::Plain),  // row 19
 };
 
+// Each escape stands exactly where this bulletin has always had it: some
+// rows place theirs otherwise than the shared rows do, and callers' screens
+// and scripts that read the files rely on the bytes.
 constexpr BulletinRow kColourBody[] = {
     BoxTop(BulletinForm::Colour),  // row 8
     // row 9
