@@ -28,8 +28,6 @@
 
 namespace vantor::testing {
 
-constexpr int kTextDirectoryOffset = 47;
-
 inline void SetTextDirectory(const std::string& text) {
   HostNodeRecord.bytes[kTextDirectoryOffset] = static_cast<std::uint8_t>(text.size());
   std::memcpy(&HostNodeRecord.bytes[kTextDirectoryOffset + 1], text.data(), text.size());
