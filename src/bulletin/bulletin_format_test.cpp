@@ -333,5 +333,88 @@ TEST_F(BulletinFormat, ProgressLinesStandAtRowsNineAndTen) {
   EXPECT_EQ(Screen.At(2, 10).attribute.foreground, 14);
 }
 
+// The escapes of the colour form, by what they colour.
+const std::string FRAME = "\x1B[0;1m";
+const std::string HEADING = "\x1B[0;1;35m";
+const std::string BOX = "\x1B[0;1;31m";
+const std::string CAPTION = "\x1B[0;1;32m";
+const std::string NAME = "\x1B[0;1m";
+const std::string DATE = "\x1B[0;1;34m";
+const std::string LABEL = "\x1B[0;1;33m";
+const std::string VALUE = "\x1B[0;1;36m";
+const std::string BOLD_BLUE = "\x1B[1;34m";
+const std::string DARK_GREY = "\x1B[0;1;30m";
+
+// Colour rows whose escapes stand otherwise than in the rows around them,
+// byte for byte with every count 0.
+TEST_F(BulletinFormat, ColourRowsPlaceTheirEscapesAsTheBulletinAlwaysHas) {
+  RunStatistics.mostUsedDoor = 'K';
+  WriteAllBulletins();
+  const std::string bar = std::string("│"_cp437);
+  const std::string rule(73, '\xC4');
+  const std::string zero = "   0";
+  struct Row {
+    const char* file;
+    std::size_t row;
+    std::string bytes;
+  };
+  const Row kRows[] = {
+      {"MODEM.CLR", 2, FRAME + std::string("╒"_cp437) + std::string(77, '\xCD') + "\xB8"},
+      {"MODEM.CLR", 3,
+       "\xB3 " + BOLD_BLUE + "VANTOR v2.8         " + HEADING +
+           std::string("-■ MODEM CONNECTION INFORMATION ■-"_cp437) + std::string(22, ' ') + FRAME +
+           bar},
+      {"MODEM.CLR", 6,
+       "\xB3 " + BOX + bar + CAPTION + " BBS STATISTICS FOR:  " + NAME + std::string(20, ' ') +
+           DATE + std::string(12, ' ') + "01-05-96" + BOX + " " + bar + FRAME + " " + bar},
+      {"MODEM.CLR", 16,
+       "\xB3 " + BOX + "\xB3 " + LABEL + "19200: " + VALUE + zero + LABEL + "    21600: " + VALUE +
+           zero + LABEL + "   24000: " + VALUE + zero + LABEL + "     26400: " + VALUE + zero +
+           LABEL + "    28800: " + VALUE + zero + BOX + " \xB3 " + FRAME + bar},
+      {"MODEM.CLR", 17, "\xB3 " + BOX + "\xC3" + rule + "\xB4 " + FRAME + bar},
+      {"MODEM.CLR", 19, "\xB3 " + BOX + "\xC0" + rule + "\xD9 " + FRAME + bar},
+      {"MODEM.CLR", 21, "\xB3 " + DARK_GREY + std::string(kCreditText) + FRAME + " " + bar},
+      {"GENERAL.CLR", 9,
+       bar + BOX + " \xB3" + LABEL + "    Total Uploads: " + VALUE + zero + LABEL +
+           "   Total Downloads: " + VALUE + zero + LABEL + "   Failed Downloads: " + VALUE + zero +
+           BOX + " \xB3" + FRAME + " " + bar},
+      {"MESSAGE.CLR", 12,
+       bar + BOX + " \xB3" + LABEL + " Lakota Exp Used : " + VALUE + zero + LABEL +
+           "   Lakota Imp Used: " + VALUE + zero + LABEL + "    Non-Public Msgs: " + VALUE + zero +
+           BOX + " \xB3" + FRAME + " " + bar},
+      {"DOOR.CLR", 9,
+       bar + BOX + " \xB3" + LABEL + " Total Door Usage: " + VALUE + zero + LABEL +
+           "     Most Used Door: " + VALUE + "K" + LABEL + "     Improper Returns: " + VALUE +
+           zero + BOX + " \xB3" + FRAME + " " + bar},
+      {"DOOR.CLR", 10, bar + BOX + " \xC3" + rule + "\xB4" + FRAME + " " + bar},
+      {"DOOR.CLR", 16,
+       bar + BOX + " \xB3 " + LABEL + "Door W: " + VALUE + zero + LABEL +
+           "       Door X: " + VALUE + zero + LABEL + "        Door Y: " + VALUE + zero + LABEL +
+           "        Door Z: " + VALUE + zero + BOX + " \xB3 " + FRAME + bar},
+  };
+  for (const Row& row : kRows) {
+    EXPECT_EQ(RowsOf(Read(row.file))[row.row - 1], row.bytes) << row.file << " row " << row.row;
+  }
+}
+
+// The longest rows of each kind, in bytes without their CR LF.
+TEST_F(BulletinFormat, ColourRowsHaveTheirByteLengths) {
+  WriteAllBulletins();
+  struct Length {
+    const char* file;
+    std::size_t row;
+    std::size_t bytes;
+  };
+  const Length kLengths[] = {
+      {"MODEM.CLR", 15, 193},   {"MODEM.CLR", 16, 193},   {"MESSAGE.CLR", 9, 157},
+      {"MESSAGE.CLR", 11, 157}, {"MESSAGE.CLR", 12, 157}, {"DOOR.CLR", 9, 157},
+      {"DOOR.CLR", 10, 94},     {"DOOR.CLR", 11, 175},    {"DOOR.CLR", 16, 175},
+  };
+  for (const Length& length : kLengths) {
+    EXPECT_EQ(RowsOf(Read(length.file))[length.row - 1].size(), length.bytes)
+        << length.file << " row " << length.row;
+  }
+}
+
 }  // namespace
 }  // namespace vantor::testing
