@@ -50,19 +50,19 @@ void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows) {
 }
 
 void WriteBulletinHeader(BulletinFile& file, BulletinKind kind, BulletinForm form) {
-  WriteRow(file, kLeadIn);
+  WriteRow(file, LeadIn(form));
   WriteRow(file, OuterTop(form));
   WriteRow(file, TitleRow(kind, form));
-  WriteRow(file, kOuterSeparator);
+  WriteRow(file, OuterSeparator(form));
   WriteRow(file, BoxTop(form));
   WriteRow(file, StatisticsForRow(form));
   WriteRow(file, BoxBottom(form));
 }
 
 void WriteBulletinFooter(BulletinFile& file, BulletinForm form) {
-  WriteRow(file, kOuterSeparator);
+  WriteRow(file, OuterSeparator(form));
   WriteRow(file, CreditRow(form));
-  WriteRow(file, kOuterBottom);
+  WriteRow(file, OuterBottom(form));
   WriteRow(file, Trailer(form));
 }
 

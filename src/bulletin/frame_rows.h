@@ -135,9 +135,13 @@ static_assert(RowColumns(kTitleRowsColour[2]) == kBulletinColumns);
 static_assert(RowColumns(kTitleRowsColour[3]) == kBulletinColumns);
 static_assert(RowColumns(kTitleRowsColour[4]) == kBulletinColumns);
 
+// The rows by name, in the given form. Some are the same in both.
+constexpr const BulletinRow& LeadIn(BulletinForm) { return kLeadIn; }
 constexpr const BulletinRow& OuterTop(BulletinForm form) {
   return form == BulletinForm::Plain ? kOuterTopPlain : kOuterTopColour;
 }
+constexpr const BulletinRow& OuterSeparator(BulletinForm) { return kOuterSeparator; }
+constexpr const BulletinRow& OuterBottom(BulletinForm) { return kOuterBottom; }
 constexpr const BulletinRow& BoxTop(BulletinForm form) {
   return form == BulletinForm::Plain ? kBoxTopPlain : kBoxTopColour;
 }
