@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,26 @@ TEST_F(BulletinFormat, ColourRowsHaveTheirByteLengths) {
   for (const Length& length : kLengths) {
     EXPECT_EQ(RowsOf(Read(length.file))[length.row - 1].size(), length.bytes)
         << length.file << " row " << length.row;
+  }
+}
+
+// The host's file names ignore letter case: an earlier bulletin is replaced
+// under the name it already has.
+TEST_F(BulletinFormat, EarlierBulletinIsReplacedUnderItsOwnName) {
+  struct Case {
+    const char* earlier;
+    std::set<std::string> entries;
+  };
+  const Case kCases[] = {
+      {"MODEM.BBS", {"MODEM.BBS", "MODEM.CLR"}},
+      {"modem.bbs", {"modem.bbs", "MODEM.CLR"}},
+  };
+  for (const Case& c : kCases) {
+    EmptyTextDirectory();
+    Write(c.earlier, "the earlier bulletin");
+    WriteModemBulletin();
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(Read(c.earlier).size(), 1699u) << c.earlier;
   }
 }
 
