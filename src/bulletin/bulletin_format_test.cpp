@@ -122,22 +122,26 @@ const std::string kGeneralExample{
 │                                                                             │
 ╘═════════════════════════════════════════════════════════════════════════════╛)"_cp437};
 
+// The lines of a text written in the source, one a row.
+std::vector<std::string> TextRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    rows.push_back(text.substr(start, end - start));
+  }
+  rows.push_back(text.substr(start));
+  return rows;
+}
+
 constexpr std::size_t kExampleCreditRow = 20;
 
 // The example as a whole file: lead-in, its rows with this program's credit
 // text, trailer.
 std::string ExampleFile(const std::string& example) {
+  std::vector<std::string> rows = TextRows(example);
+  rows[kExampleCreditRow - 1] = CreditRowPlain();
   std::string file = LEAD_IN_ROW + "\r\n";
-  std::size_t start = 0;
-  std::size_t row = 0;
-  while (start < example.size()) {
-    std::size_t end = example.find('\n', start);
-    if (end == std::string::npos) end = example.size();
-    std::string text = example.substr(start, end - start);
-    ++row;
-    file += (row == kExampleCreditRow ? CreditRowPlain() : text) + "\r\n";
-    start = end + 1;
-  }
+  for (const std::string& row : rows) file += row + "\r\n";
   return file + TRAILER_BYTE + "\r\n";
 }
 
@@ -175,6 +179,42 @@ TEST_F(BulletinFormat, GeneralExampleShowsItsScreen) {
   RunStatistics.cdRomTotal = 44;
   WriteGeneralBulletin();
   EXPECT_EQ(Read("GENERAL.BBS"), ExampleFile(kGeneralExample));
+}
+
+// The body rows of the message and door bulletins, each counter showing its
+// own number, so every field shows where it stands.
+const std::string kMessageBody{
+    R"(│ ┌─────────────────────────────────────────────────────────────────────────┐ │
+│ │    SF-Quick Mail:   51   Full Lakota Use:   52    Public Messages:   53 │ │
+│ ├─────────────────────────────────────────────────────────────────────────┤ │
+│ │ Net-Mail Entered:   54   Delete Messages:   55    Node Chats Used:   56 │ │
+│ │ Lakota Exp Used :   57   Lakota Imp Used:   58    Non-Public Msgs:   59 │ │
+│ └─────────────────────────────────────────────────────────────────────────┘ │)"_cp437};
+const std::string kDoorBody{
+    R"(│ ┌─────────────────────────────────────────────────────────────────────────┐ │
+│ │ Total Door Usage: 1234     Most Used Door: K     Improper Returns:   84 │ │
+│ ├─────────────────────────────────────────────────────────────────────────┤ │
+│ │ Door A:   60       Door B:   61        Door C:   62        Door D:   63 │ │
+│ │ Door E:   64       Door F:   65        Door H:   66        Door I:   67 │ │
+│ │ Door J:   68       Door K:   69        Door L:   70        Door M:   71 │ │
+│ │ Door N:   72       Door O:   73        Door P:   74        Door R:   75 │ │
+│ │ Door S:   76       Door T:   77        Door U:   78        Door V:   79 │ │
+│ │ Door W:   80       Door X:   81        Door Y:   82        Door Z:   83 │ │
+│ └─────────────────────────────────────────────────────────────────────────┘ │)"_cp437};
+
+std::vector<std::string> BodyRows(const std::string& file, std::size_t rows) {
+  std::vector<std::string> all = RowsOf(file);
+  return {all.begin() + 7, all.begin() + 7 + static_cast<std::ptrdiff_t>(rows)};
+}
+
+TEST_F(BulletinFormat, MessageAndDoorBodiesShowEachCountInItsPlace) {
+  for (int k = 51; k <= 84; ++k) RunStatistics.counters[k] = k;
+  RunStatistics.doorTotal = 1234;
+  RunStatistics.mostUsedDoor = 'K';
+  WriteMessageBulletin();
+  WriteDoorBulletin();
+  EXPECT_EQ(BodyRows(Read("MESSAGE.BBS"), 6), TextRows(kMessageBody));
+  EXPECT_EQ(BodyRows(Read("DOOR.BBS"), 10), TextRows(kDoorBody));
 }
 
 // Distinct counts of various widths, so a field in the wrong place shows.
