@@ -99,6 +99,18 @@ void WriteText(std::string_view bytes) {
   platform::ConsoleChanged(Screen);
 }
 
+void WriteTextAt(int column, int row, std::string_view bytes) {
+  ActOnPendingBreak();
+  if (column >= 1 && column <= Screen.columns && row >= 1 && row <= Screen.rows) {
+    Screen.cursorColumn = column;
+    Screen.cursorRow = row;
+  }
+  int beeps = 0;
+  ModelWrite(Screen, bytes, &beeps);
+  for (; beeps > 0; --beeps) platform::Beep();
+  platform::ConsoleChanged(Screen);
+}
+
 void WriteLine(std::string_view bytes) {
   WriteText(bytes);
   WriteText("\r\n");

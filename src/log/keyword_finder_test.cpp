@@ -1,0 +1,149 @@
+#include "log/keyword_finder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+
+namespace vantor {
+namespace {
+
+using namespace std::string_literals;
+
+std::string SearchTextOf(const std::string& line) {
+  char text[kSearchTextCapacity];
+  return std::string(text, MakeSearchText(line, text));
+}
+
+std::set<int> KeywordsIn(const std::string& line) {
+  char text[kSearchTextCapacity];
+  KeywordSet found = FindKeywords(text, MakeSearchText(line, text));
+  std::set<int> keywords;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    if (Contains(found, k)) keywords.insert(k);
+  }
+  return keywords;
+}
+
+// What the 84 plain substring tests give on the upper-cased line.
+std::set<int> KeywordsByPlainTests(std::string line) {
+  line = line.substr(0, kRetainedLineLength);
+  line = line.substr(0, line.find('\0'));
+  for (char& c : line) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  std::set<int> keywords;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    if (line.find(EventKeyword(k)) != std::string::npos) keywords.insert(k);
+  }
+  return keywords;
+}
+
+struct TextCase {
+  std::string line;
+  std::string text;
+};
+
+const TextCase kTextCases[] = {
+    {"caller", "CALLER"},
+    {"azAZ`{@[09", "AZAZ`{@[09"},        // only a to z change
+    {"\x84\xE1\xFEz", "\x84\xE1\xFEZ"},  // code-page-437 letters stay
+    {"abc\0def"s, "ABC"},                // byte 0 ends the searched text
+    {"\0abc"s, ""},
+    {std::string(79, 'q'), std::string(79, 'Q')},
+    {std::string(7, 'a') + "\0b"s, std::string(7, 'A')},
+};
+
+TEST(KeywordFinder, UpperCasesAsciiOnlyAndStopsAtByteZero) {
+  for (const TextCase& c : kTextCases) EXPECT_EQ(SearchTextOf(c.line), c.text) << c.line;
+}
+
+struct FindCase {
+  std::string line;
+  std::set<int> keywords;
+};
+
+const std::string kPad(72, '.');
+
+const FindCase kFindCases[] = {
+    {"caller on node 3 at 2400 bps", {12, 19, 2}},
+    {"CALLER and CALLER again", {12}},
+    {"NON-PUBLIC", {59}},
+    {"PUBLIC at the start", {}},
+    {"a PUBLIC message", {53}},
+    {"Logon: RIP", {}},
+    {"RIP mode", {15}},
+    {"", {}},
+    {"24000 BPS", {9}},
+    {"2400 BPS", {2}},
+    {"Executed Door Z then executed door a", {83, 60}},
+    {"Entered Node Chat", {56}},
+    {"requested d:\\cdrom\\x.zip", {30}},
+    {"Requested Chat", {42}},
+    {"LOCAL LOG ON", {1}},
+    {"CALLER\0NODE 1"s, {12}},
+    {kPad + "NEW USER", {}},              // would end at column 80
+    {kPad.substr(1) + "NEW USER", {13}},  // ends at column 79
+    {"lakota started, export, import, deleted", {52, 57, 58, 55}},
+};
+
+TEST(KeywordFinder, FindsTheKeywordsOfALine) {
+  for (const FindCase& c : kFindCases) {
+    EXPECT_EQ(KeywordsIn(c.line), c.keywords) << c.line;
+    EXPECT_EQ(KeywordsByPlainTests(c.line), c.keywords) << c.line;
+  }
+}
+
+// Lines made of keyword pieces in random case, filler bytes and now and
+// then a byte 0, up to 120 bytes long.
+std::string GeneratedLine(std::mt19937& random) {
+  static const std::string kFiller = " .:-\\0123456789ABCDEFGHIJKLMNOPRSTUVWXYZ\x80\xFE\xE1";
+  std::string line;
+  std::size_t target = random() % 121;
+  while (line.size() < target) {
+    switch (random() % 4) {
+      case 0:
+      case 1: {
+        std::string_view keyword = EventKeyword(1 + static_cast<int>(random() % kKeywordCount));
+        std::size_t from = random() % 3 == 0 ? random() % keyword.size() : 0;
+        std::size_t to =
+            random() % 3 == 0 ? from + random() % (keyword.size() - from + 1) : keyword.size();
+        for (std::size_t i = from; i < to; ++i) {
+          char c = keyword[i];
+          line += (c >= 'A' && c <= 'Z' && random() % 2) ? static_cast<char>(c + 32) : c;
+        }
+        break;
+      }
+      case 2:
+        line += kFiller[random() % kFiller.size()];
+        break;
+      default:
+        line += random() % 40 == 0 ? '\0' : ' ';
+    }
+  }
+  return line;
+}
+
+TEST(KeywordFinder, AgreesWithEightyFourPlainSubstringTests) {
+  std::mt19937 random(1996);
+  for (int n = 0; n < 50000; ++n) {
+    std::string line = GeneratedLine(random).substr(0, kRetainedLineLength);
+    ASSERT_EQ(KeywordsIn(line), KeywordsByPlainTests(line)) << n << ": " << line;
+  }
+}
+
+TEST(KeywordFinder, RaisesEachFoundCounterByOne) {
+  std::int64_t counters[kKeywordCount + 1] = {};
+  counters[84] = 32767;
+  KeywordSet found;
+  for (int k : {1, 63, 64, 84}) found.words[k >> 6] |= std::uint64_t{1} << (k & 63);
+  AddToCounters(found, counters);
+  for (int k = 0; k <= kKeywordCount; ++k) {
+    std::int64_t expected = k == 84 ? 32768 : (k == 1 || k == 63 || k == 64) ? 1 : 0;
+    EXPECT_EQ(counters[k], expected) << k;
+  }
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,42 @@
+// Splits the callers log into lines as the host's text files are read:
+// a line ends at CR (one LF right after it belongs to the line end), a
+// Ctrl-Z ends the whole log, and only the first 79 bytes of a line are kept.
+//
+// The log arrives in blocks of any size; a line that runs across blocks is
+// gathered in the reader, every other line is handed out as a view straight
+// into the block, so no line is copied.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace vantor {
+
+constexpr std::size_t kRetainedLineLength = 79;
+
+struct LineReader {
+  char carry[kRetainedLineLength] = {};  // kept bytes of a line begun in an earlier block
+  std::size_t carryLength = 0;
+  bool inLine = false;       // a line begun in an earlier block has not ended yet
+  bool afterReturn = false;  // the last block ended with a CR, so one LF may follow
+  bool ended = false;        // a Ctrl-Z was met: no further line
+};
+
+// One block of the log. The block ends early at its first Ctrl-Z.
+struct LineBlock {
+  const char* next;
+  const char* end;
+  bool endsAtCtrlZ;
+};
+
+LineBlock MakeLineBlock(const char* bytes, std::size_t count);
+
+// The next line that ends within the block. False once the block is used up
+// (the reader keeps a line that goes on into the next block) or the log has
+// ended at a Ctrl-Z. The view is valid until the next call.
+bool NextLine(LineReader& reader, LineBlock& block, std::string_view* line);
+
+// At the physical end of the file: the last line, when it had no line end.
+bool FinishLines(LineReader& reader, std::string_view* line);
+
+}  // namespace vantor
