@@ -11,7 +11,7 @@
 #include "log/keyword_finder.h"
 #include "log/line_number_text.h"
 #include "log/line_reader.h"
-#include "log/scanner.h"
+#include "log/statistics.h"
 #include "run/console.h"
 
 namespace vantor {
@@ -50,17 +50,21 @@ const std::string& GeneratedLog() {
       text.append(line, static_cast<std::size_t>(n));
       text.append("\r\n");
     }
+    text.append(kLineSlack, '\0');  // what the finder may read past the last line
     return text;
   }();
   return log;
 }
+
+// The log's bytes without the slack behind them.
+std::size_t LogBytes() { return GeneratedLog().size() - kLineSlack; }
 
 const std::vector<std::string_view>& GeneratedLines() {
   static const std::vector<std::string_view> lines = [] {
     std::vector<std::string_view> all;
     const std::string& log = GeneratedLog();
     LineReader reader;
-    LineBlock block = MakeLineBlock(log.data(), log.size());
+    LineBlock block = MakeLineBlock(log.data(), LogBytes());
     std::string_view line;
     while (NextLine(reader, block, &line)) all.push_back(line);
     return all;
@@ -75,27 +79,29 @@ void LineReaderBench(benchmark::State& state) {
     LineReader reader;
     std::string_view line;
     std::size_t lines = 0;
-    for (std::size_t at = 0; at < log.size(); at += kBlock) {
-      LineBlock block = MakeLineBlock(log.data() + at, std::min(kBlock, log.size() - at));
+    for (std::size_t at = 0; at < LogBytes(); at += kBlock) {
+      LineBlock block = MakeLineBlock(log.data() + at, std::min(kBlock, LogBytes() - at));
       while (NextLine(reader, block, &line)) ++lines;
     }
     benchmark::DoNotOptimize(lines);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
 }
 BENCHMARK(LineReaderBench);
 
+// The finder on lines as the reader hands them out: views into the block.
+template <KeywordSet (*Find)(const char*, std::size_t)>
 void KeywordFinderBench(benchmark::State& state) {
   const auto& lines = GeneratedLines();
-  const std::size_t bytes = GeneratedLog().size();
-  RunStatisticsRecord statistics;
+  std::int64_t counters[kKeywordCount + 1] = {};
   for (auto _ : state) {
-    for (std::string_view line : lines) CountLine(line, statistics);
-    benchmark::DoNotOptimize(statistics.counters[12]);
+    for (std::string_view line : lines) AddToCounters(Find(line.data(), line.size()), counters);
+    benchmark::DoNotOptimize(counters[12]);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
 }
-BENCHMARK(KeywordFinderBench);
+BENCHMARK(KeywordFinderBench<FindKeywords>)->Name("KeywordFinder");
+BENCHMARK(KeywordFinderBench<FindKeywordsPortable>)->Name("KeywordFinderPortable");
 
 void ReaderAndFinderBench(benchmark::State& state) {
   const std::string& log = GeneratedLog();
@@ -104,13 +110,16 @@ void ReaderAndFinderBench(benchmark::State& state) {
   for (auto _ : state) {
     LineReader reader;
     std::string_view line;
-    for (std::size_t at = 0; at < log.size(); at += kBlock) {
-      LineBlock block = MakeLineBlock(log.data() + at, std::min(kBlock, log.size() - at));
-      while (NextLine(reader, block, &line)) CountLine(line, statistics);
+    for (std::size_t at = 0; at < LogBytes(); at += kBlock) {
+      LineBlock block = MakeLineBlock(log.data() + at, std::min(kBlock, LogBytes() - at));
+      while (NextLine(reader, block, &line)) {
+        ++statistics.linesScanned;
+        AddToCounters(FindKeywords(line.data(), line.size()), statistics.counters);
+      }
     }
     benchmark::DoNotOptimize(statistics.counters[12]);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
 }
 BENCHMARK(ReaderAndFinderBench);
 

@@ -56,22 +56,22 @@ struct Random {
   }
 };
 
-const char* const kFirstNames[] = {"John", "Mary", "Steve", "Linda", "Bob", "Karen", "Dave",
-                                   "Sue", "Mike", "Janet", "Tom", "Carol", "Rick", "Donna",
-                                   "Gary", "Pam", "Jeff", "Lisa", "Ken", "Beth", "Ray", "Ann"};
-const char* const kLastNames[] = {"Miller", "Jones", "Baker", "Walsh", "Porter", "Hughes",
-                                  "Grant", "Fisher", "Dunn", "Mason", "Wolfe", "Reed",
-                                  "Coleman", "Barnes", "Lowe", "Hart", "Frost", "Sutton"};
+const char* const kFirstNames[] = {
+    "John",  "Mary", "Steve", "Linda", "Bob", "Karen", "Dave", "Sue", "Mike", "Janet", "Tom",
+    "Carol", "Rick", "Donna", "Gary",  "Pam", "Jeff",  "Lisa", "Ken", "Beth", "Ray",   "Ann"};
+const char* const kLastNames[] = {"Miller",  "Jones",  "Baker", "Walsh", "Porter", "Hughes",
+                                  "Grant",   "Fisher", "Dunn",  "Mason", "Wolfe",  "Reed",
+                                  "Coleman", "Barnes", "Lowe",  "Hart",  "Frost",  "Sutton"};
 const char* const kCities[] = {"Springfield, OH", "Dayton, OH", "Erie, PA", "Toledo, OH",
-                               "Akron, OH", "Flint, MI", "Gary, IN", "Peoria, IL"};
-const char* const kFiles[] = {"QMODEM55", "PKZ204G", "ARJ241A", "TETRIS3", "FONTS12",
-                              "GIFVIEW", "DOOMWAD", "RECIPES", "TAXFORM", "SBDRIVER",
-                              "MODEMINI", "FRACTAL", "BIBLE10", "ASTRO96", "CHESS4",
-                              "UTILS22", "DESQV", "NEWUSR", "PICS0196", "VGADEMO"};
-const char* const kCdDirectories[] = {"GAMES", "UTILS", "GRAPHICS", "TEXT", "WINDOWS",
-                                      "MUSIC", "PROGRAM", "HAM"};
-const char* const kConferences[] = {"General", "Sysop Corner", "Hardware", "Trading Post",
-                                    "Programming", "Sci-Fi", "Sports", "Ham Radio"};
+                               "Akron, OH",       "Flint, MI",  "Gary, IN", "Peoria, IL"};
+const char* const kFiles[] = {"QMODEM55", "PKZ204G", "ARJ241A", "TETRIS3",  "FONTS12",
+                              "GIFVIEW",  "DOOMWAD", "RECIPES", "TAXFORM",  "SBDRIVER",
+                              "MODEMINI", "FRACTAL", "BIBLE10", "ASTRO96",  "CHESS4",
+                              "UTILS22",  "DESQV",   "NEWUSR",  "PICS0196", "VGADEMO"};
+const char* const kCdDirectories[] = {"GAMES",   "UTILS", "GRAPHICS", "TEXT",
+                                      "WINDOWS", "MUSIC", "PROGRAM",  "HAM"};
+const char* const kConferences[] = {"General",     "Sysop Corner", "Hardware", "Trading Post",
+                                    "Programming", "Sci-Fi",       "Sports",   "Ham Radio"};
 const char* const kDoorTitles[] = {
     "Galactic Trader", "Dungeon Deep", "Trivia Night", "Fishing Hole", "Space Empire",
     "Word Search",     "Card Sharks",  "Castle Siege", "Mine Field",   "Pirate Cove",
@@ -81,14 +81,14 @@ const char* const kDoorTitles[] = {
 constexpr char kDoorLetters[] = "ABCDEFHIJKLMNOPRSTUVWXYZ";
 // How often each door is run: a few favourites and a long tail.
 constexpr int kDoorWeights[24] = {40, 31, 9, 22, 6, 14, 5, 12, 3, 8, 4, 18,
-                                  2, 7, 3, 5, 2, 10, 1, 4, 2, 3, 1, 2};
+                                  2,  7,  3, 5,  2, 10, 1, 4,  2, 3, 1, 2};
 
 constexpr int kSpeeds[] = {2400, 9600, 12000, 14400, 16800, 19200, 21600, 24000, 26400, 28800};
 constexpr int kSpeedWeights[] = {6, 5, 2, 30, 4, 6, 3, 5, 7, 32};
 constexpr char kDrives[] = "DEFGHIJK";
 constexpr int kDriveWeights[] = {12, 9, 7, 5, 4, 3, 2, 1};
 
-const char* const kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+const char* const kWeekdays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                  "Friday", "Saturday", "Sunday"};
 constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -154,10 +154,32 @@ std::string Clock(int minute) {
 // One event of a call; returns false when the call ends with it.
 bool WriteEvent(LogWriter& log, Random& random, const std::string& at) {
   enum {
-    kDownload, kDownloadFailure, kUpload, kCdRom, kSfRom, kAtm, kTimeBank, kComment, kChat,
-    kNewsletter, kQuestionnaire, kBulletin, kDoorBulletin, kDenied, kBadPassword,
-    kNewPassword, kIdle, kQuickMail, kLakota, kPublic, kPrivate, kNetMail, kDelete,
-    kNodeChat, kDoor, kEventKinds
+    kDownload,
+    kDownloadFailure,
+    kUpload,
+    kCdRom,
+    kSfRom,
+    kAtm,
+    kTimeBank,
+    kComment,
+    kChat,
+    kNewsletter,
+    kQuestionnaire,
+    kBulletin,
+    kDoorBulletin,
+    kDenied,
+    kBadPassword,
+    kNewPassword,
+    kIdle,
+    kQuickMail,
+    kLakota,
+    kPublic,
+    kPrivate,
+    kNetMail,
+    kDelete,
+    kNodeChat,
+    kDoor,
+    kEventKinds
   };
   static constexpr int kWeights[kEventKinds] = {22, 2, 5, 7, 2, 2, 2, 2, 1, 3, 1, 6, 2,
                                                 1,  1, 1, 1, 3, 3, 5, 3, 2, 2, 1, 20};
@@ -226,15 +248,17 @@ bool WriteEvent(LogWriter& log, Random& random, const std::string& at) {
       break;
     case kLakota:
       log.Line("%s   Lakota Started", at.c_str());
-      if (random.Chance(60)) log.Line("%s   Lakota: Export of %d msgs", at.c_str(), random.Between(1, 90));
-      if (random.Chance(40)) log.Line("%s   Lakota: Import of %d msgs", at.c_str(), random.Between(1, 30));
+      if (random.Chance(60))
+        log.Line("%s   Lakota: Export of %d msgs", at.c_str(), random.Between(1, 90));
+      if (random.Chance(40))
+        log.Line("%s   Lakota: Import of %d msgs", at.c_str(), random.Between(1, 30));
       break;
     case kPublic:
       log.Line("%s   Entered a Public message in %s", at.c_str(), random.Pick(kConferences));
       break;
     case kPrivate:
-      log.Line("%s   Entered a Non-Public message to %s %s", at.c_str(),
-               random.Pick(kFirstNames), random.Pick(kLastNames));
+      log.Line("%s   Entered a Non-Public message to %s %s", at.c_str(), random.Pick(kFirstNames),
+               random.Pick(kLastNames));
       break;
     case kNetMail:
       log.Line("%s   Net-Mail entered to 1:%d/%d", at.c_str(), random.Between(100, 399),
@@ -267,14 +291,17 @@ void WriteCall(LogWriter& log, Random& random, const Call& call) {
     const char* last = random.Pick(kLastNames);
     int speed = kSpeeds[random.Weighted(kSpeedWeights)];
     log.Line("%s Node %d  Caller: %s %s at %d BPS", at.c_str(), call.node, first, last, speed);
-    if (speed >= 9600 && random.Chance(85)) log.Line("%s   Error Correction: V.42/LAPM", at.c_str());
+    if (speed >= 9600 && random.Chance(85))
+      log.Line("%s   Error Correction: V.42/LAPM", at.c_str());
     if (random.Chance(8)) {
       log.Line("%s   New User: %s %s of %s", at.c_str(), first, last, random.Pick(kCities));
     }
   }
   int graphics = random.Below(100);
   log.Line("%s   Graphics: %s", at.c_str(),
-           graphics < 70 ? "ANSI colour" : graphics < 82 ? "RIP Scrip 1.54" : "none (TTY)");
+           graphics < 70   ? "ANSI colour"
+           : graphics < 82 ? "RIP Scrip 1.54"
+                           : "none (TTY)");
   int events = random.Between(1, 9);
   for (int e = 0; e < events; ++e) {
     minute += random.Between(0, 3);
@@ -291,8 +318,8 @@ void WriteCall(LogWriter& log, Random& random, const Call& call) {
 }
 
 void WriteDay(LogWriter& log, Random& random, const Date& date) {
-  log.Line("---------  %s %02d-%02d-%02d  ---------", kWeekdays[date.weekday], date.month,
-           date.day, date.year % 100);
+  log.Line("---------  %s %02d-%02d-%02d  ---------", kWeekdays[date.weekday], date.month, date.day,
+           date.year % 100);
   std::vector<Call> calls;
   for (int node = 1; node <= 8; ++node) {
     int count = random.Between(14, 30) - node;  // the first lines ring most
@@ -337,8 +364,8 @@ std::string NodeFile() {
     std::string record(512, '\0');
     PutText(record, 0, "Harbour Lights");
     record[15] = static_cast<char>(node);
-    record[16] = 8;   // nodes on the board
-    record[17] = 1;   // node in service
+    record[16] = 8;  // nodes on the board
+    record[17] = 1;  // node in service
     PutText(record, 18, "board\\LOGS\\");
     PutText(record, 47, "board\\TEXT\\");
     PutText(record, 128, "board\\FILES\\");
@@ -346,7 +373,7 @@ std::string NodeFile() {
     PutText(record, 192, "board\\MSGS\\");
     PutText(record, 224, "ATZ^M");
     record[256] = static_cast<char>(node == 8 ? 3 : 4);  // COM port
-    record[257] = static_cast<char>(0x80);                 // 28800 bps, locked
+    record[257] = static_cast<char>(0x80);               // 28800 bps, locked
     record[258] = 0x70;
     file += record;
   }

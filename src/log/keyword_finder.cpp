@@ -3,17 +3,34 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define VANTOR_HAS_SSSE3_FINDER 1
+#endif
+
 namespace vantor {
 
 namespace {
 
-// Every keyword is at least four bytes long, so each line position is first
-// tested by the four bytes starting there: a hash of them picks the one group
-// of keywords that begin with exactly those bytes, if any. Only then are the
-// rest of that group's keywords compared.
+// Every keyword is at least four bytes long. The keywords are grouped by
+// their first four bytes (the key); a line position is a candidate when its
+// four bytes, upper-cased, equal a group's key, and only then are the rest
+// of that group's keywords compared.
+//
+// Two ways find the candidates. The vector way tests 16 positions at once:
+// each group is put in one of 8 buckets, and for each of the four key bytes
+// two tables give, by the byte's low and high four bits, the buckets whose
+// keys allow that byte there; a position whose four bytes leave a bucket set
+// is checked against that bucket's keys. Small and capital letters are both
+// allowed, so the line needs no upper-casing first. The portable way looks
+// each position's key up in a hash table.
 constexpr std::size_t kKeyLength = 4;
+constexpr int kBucketCount = 8;
 constexpr int kSlotBits = 12;
 constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
+constexpr int kFirstNextByte = 32;
+constexpr int kNextByteRange = 64;
+constexpr std::size_t kKeywordTextRoom = 24;
 
 struct KeywordGroup {
   std::uint32_t key = 0;    // the four first bytes, as the line's bytes load
@@ -23,11 +40,24 @@ struct KeywordGroup {
 };
 
 struct FinderTables {
-  std::uint32_t multiplier = 0;
-  std::uint8_t slots[kSlotCount] = {};  // group number plus 1; 0 for none
   KeywordGroup groups[kKeywordCount] = {};
   std::uint8_t members[kKeywordCount] = {};  // keyword indices, grouped
   int groupCount = 0;
+
+  std::uint8_t bucketGroups[kBucketCount][kKeywordCount] = {};
+  std::uint8_t bucketSizes[kBucketCount] = {};
+  alignas(16) std::uint8_t lowBits[kKeyLength][16] = {};   // buckets by a byte's low nibble
+  alignas(16) std::uint8_t highBits[kKeyLength][16] = {};  // buckets by a byte's high nibble
+
+  std::uint32_t multiplier = 0;
+  std::uint8_t slots[kSlotCount] = {};  // group number plus 1; 0 for none
+
+  // The members of a group of several, by the byte that follows the shared
+  // prefix (capitals, digits and signs from 32 to 95): the first such member
+  // plus 1, the others with the same byte right after it.
+  std::uint8_t byNextByte[kKeywordCount][kNextByteRange] = {};
+  // The keyword texts, zero-padded, so they can be compared in words.
+  char texts[kKeywordCount + 1][kKeywordTextRoom] = {};
 };
 
 constexpr std::uint32_t KeyOf(std::string_view bytes) {
@@ -50,10 +80,51 @@ constexpr std::size_t CommonLength(std::string_view a, std::string_view b) {
   return n;
 }
 
-// Groups the keywords by their first four bytes and finds a multiplier
-// under which no two groups share a slot.
-constexpr FinderTables BuildFinderTables() {
-  FinderTables tables;
+constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+constexpr int BitCount(unsigned bits) { return std::popcount(bits); }
+
+// The share of all four-byte texts that a bucket of these keys lets
+// through the nibble tables; the buckets are filled so as to keep it small.
+constexpr double BucketShare(const FinderTables& tables, const std::uint8_t* groups, int count) {
+  double share = 1;
+  for (std::size_t j = 0; j < kKeyLength; ++j) {
+    unsigned low = 0, high = 0;
+    for (int i = 0; i < count; ++i) {
+      char c = EventKeyword(tables.members[tables.groups[groups[i]].first])[j];
+      low |= 1u << (c & 15);
+      high |= 1u << ((c >> 4) & 15);
+      if (IsCapital(c)) high |= 1u << (((c | 0x20) >> 4) & 15);
+    }
+    share *= BitCount(low) * BitCount(high) / 256.0;
+  }
+  return share;
+}
+
+// Sorts a group's members by the byte after their shared prefix and
+// indexes them by it. Members of a group of several are all longer than
+// the shared prefix, since no keyword is the start of another with the
+// same first four bytes.
+constexpr void IndexByNextByte(FinderTables& tables, int g) {
+  KeywordGroup& group = tables.groups[g];
+  if (group.count < 2) return;
+  std::uint8_t* members = tables.members + group.first;
+  for (int i = 1; i < group.count; ++i) {
+    for (int j = i; j > 0 && EventKeyword(members[j])[group.common] <
+                                 EventKeyword(members[j - 1])[group.common];
+         --j) {
+      std::uint8_t swap = members[j];
+      members[j] = members[j - 1];
+      members[j - 1] = swap;
+    }
+  }
+  for (int i = group.count - 1; i >= 0; --i) {
+    int next = EventKeyword(members[i])[group.common] - kFirstNextByte;
+    tables.byNextByte[g][next] = static_cast<std::uint8_t>(group.first + i + 1);
+  }
+}
+
+constexpr void GroupKeywords(FinderTables& tables) {
   int groupOf[kKeywordCount + 1] = {};
   for (int k = 1; k <= kKeywordCount; ++k) {
     std::uint32_t key = KeyOf(EventKeyword(k));
@@ -72,16 +143,52 @@ constexpr FinderTables BuildFinderTables() {
     group.first = static_cast<std::uint8_t>(next);
     for (int k = 1; k <= kKeywordCount; ++k) {
       if (groupOf[k] != g) continue;
-      std::string_view keyword = EventKeyword(k);
-      std::string_view firstMember = EventKeyword(tables.members[group.first]);
       if (group.count != 0) {
-        std::size_t common = CommonLength(firstMember, keyword);
+        std::size_t common =
+            CommonLength(EventKeyword(tables.members[group.first]), EventKeyword(k));
         if (common < group.common) group.common = static_cast<std::uint8_t>(common);
       }
       tables.members[next++] = static_cast<std::uint8_t>(k);
       ++group.count;
     }
   }
+  for (int g = 0; g < tables.groupCount; ++g) IndexByNextByte(tables, g);
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    for (std::size_t i = 0; i < EventKeyword(k).size(); ++i)
+      tables.texts[k][i] = EventKeyword(k)[i];
+  }
+}
+
+constexpr void FillBuckets(FinderTables& tables) {
+  for (int g = 0; g < tables.groupCount; ++g) {
+    int best = 0;
+    double bestGrowth = 2;
+    for (int b = 0; b < kBucketCount; ++b) {
+      std::uint8_t trial[kKeywordCount] = {};
+      int size = tables.bucketSizes[b];
+      for (int i = 0; i < size; ++i) trial[i] = tables.bucketGroups[b][i];
+      trial[size] = static_cast<std::uint8_t>(g);
+      double before = size == 0 ? 0 : BucketShare(tables, trial, size);
+      double growth = BucketShare(tables, trial, size + 1) - before;
+      if (growth < bestGrowth) {
+        bestGrowth = growth;
+        best = b;
+      }
+    }
+    tables.bucketGroups[best][tables.bucketSizes[best]++] = static_cast<std::uint8_t>(g);
+    std::string_view keyword = EventKeyword(tables.members[tables.groups[g].first]);
+    for (std::size_t j = 0; j < kKeyLength; ++j) {
+      char c = keyword[j];
+      std::uint8_t bit = static_cast<std::uint8_t>(1u << best);
+      tables.lowBits[j][c & 15] |= bit;
+      tables.highBits[j][(c >> 4) & 15] |= bit;
+      if (IsCapital(c)) tables.highBits[j][((c | 0x20) >> 4) & 15] |= bit;
+    }
+  }
+}
+
+// A multiplier under which no two groups share a hash slot.
+constexpr void FillSlots(FinderTables& tables) {
   for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 0x3C6EF372u) {
     bool taken[kSlotCount] = {};
     bool clash = false;
@@ -98,38 +205,17 @@ constexpr FinderTables BuildFinderTables() {
     tables.slots[SlotOf(tables.groups[g].key, tables.multiplier)] =
         static_cast<std::uint8_t>(g + 1);
   }
+}
+
+constexpr FinderTables BuildFinderTables() {
+  FinderTables tables;
+  GroupKeywords(tables);
+  FillBuckets(tables);
+  FillSlots(tables);
   return tables;
 }
 
 constexpr FinderTables kFinder = BuildFinderTables();
-
-inline bool SameBytes(const char* a, const char* b, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-// The members of `group` that start at `at`, with `left` bytes of text from
-// there; the four key bytes are known to match.
-void MatchGroup(const KeywordGroup& group, const char* at, std::size_t left, KeywordSet& found) {
-  // Every member is at least as long as the shared prefix.
-  if (left < group.common) return;
-  std::string_view firstMember = EventKeyword(kFinder.members[group.first]);
-  if (!SameBytes(at + kKeyLength, firstMember.data() + kKeyLength, group.common - kKeyLength)) {
-    return;
-  }
-  for (int m = group.first; m < group.first + group.count; ++m) {
-    int k = kFinder.members[m];
-    std::string_view keyword = EventKeyword(k);
-    if (keyword.size() > left) continue;
-    if (!SameBytes(at + group.common, keyword.data() + group.common,
-                   keyword.size() - group.common)) {
-      continue;
-    }
-    found.words[k >> 6] |= std::uint64_t{1} << (k & 63);
-  }
-}
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
@@ -145,47 +231,169 @@ inline std::uint64_t UpperCaseWord(std::uint64_t word) {
   return word ^ (small >> 2);  // 0x80 >> 2 is the case bit 0x20
 }
 
-}  // namespace
+inline char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-std::size_t MakeSearchText(std::string_view line, char* text) {
-  std::size_t length = line.size() < kRetainedLineLength ? line.size() : kRetainedLineLength;
-  std::memcpy(text, line.data(), length);
-  std::memset(text + length, 0, kSearchTextCapacity - kRetainedLineLength);
+inline std::uint32_t UpperCaseKey(const char* at) {
+  std::uint32_t key;
+  std::memcpy(&key, at, kKeyLength);
+  return static_cast<std::uint32_t>(UpperCaseWord(key));
+}
+
+// The line's bytes, small letters taken as capitals, against a keyword's.
+// Reads the line in words of eight bytes, up to seven bytes past `count`.
+inline bool SameUpperCased(const char* line, const char* keyword, std::size_t count) {
   if constexpr (std::endian::native == std::endian::little) {
-    for (std::size_t i = 0; i < length; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text + i, 8);
-      std::uint64_t zeros = (word - kOnes) & ~word & kHighBits;
-      word = UpperCaseWord(word);
-      std::memcpy(text + i, &word, 8);
-      if (zeros != 0) {
-        // The lowest flagged byte is the first byte 0 (the padding included).
-        std::size_t end = i + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-        return end < length ? end : length;
-      }
+    std::uint64_t a, b;
+    for (; count >= 8; count -= 8, line += 8, keyword += 8) {
+      std::memcpy(&a, line, 8);
+      std::memcpy(&b, keyword, 8);
+      if (UpperCaseWord(a) != b) return false;
     }
-    return length;
+    if (count == 0) return true;
+    std::memcpy(&a, line, 8);
+    std::memcpy(&b, keyword, 8);
+    return ((UpperCaseWord(a) ^ b) & (~std::uint64_t{0} >> (64 - 8 * count))) == 0;
   } else {
-    for (std::size_t i = 0; i < length; ++i) {
-      if (text[i] == 0) return i;
-      if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    for (std::size_t i = 0; i < count; ++i) {
+      if (UpperCase(line[i]) != keyword[i]) return false;
     }
-    return length;
+    return true;
   }
 }
 
-KeywordSet FindKeywords(const char* text, std::size_t length) {
+inline void Add(KeywordSet& found, int k) { found.words[k >> 6] |= std::uint64_t{1} << (k & 63); }
+
+// The members of `group` that start at `at`, with `left` bytes of text from
+// there; the four key bytes are known to match.
+[[gnu::always_inline]] inline void MatchGroup(const KeywordGroup& group, const char* at,
+                                              std::size_t left, KeywordSet& found) {
+  if (group.count == 1) {
+    int k = kFinder.members[group.first];
+    std::size_t length = EventKeyword(k).size();
+    if (length <= left &&
+        SameUpperCased(at + kKeyLength, kFinder.texts[k] + kKeyLength, length - kKeyLength)) {
+      Add(found, k);
+    }
+    return;
+  }
+  // Every member is longer than the shared prefix.
+  if (left <= group.common) return;
+  const char* firstMember = kFinder.texts[kFinder.members[group.first]];
+  if (!SameUpperCased(at + kKeyLength, firstMember + kKeyLength, group.common - kKeyLength)) {
+    return;
+  }
+  int next = UpperCase(at[group.common]) - kFirstNextByte;
+  if (next < 0 || next >= kNextByteRange) return;
+  int m = kFinder.byNextByte[&group - kFinder.groups][next];
+  if (m == 0) return;
+  for (--m; m < group.first + group.count; ++m) {
+    int k = kFinder.members[m];
+    std::size_t length = EventKeyword(k).size();
+    if (kFinder.texts[k][group.common] != next + kFirstNextByte) break;
+    if (length <= left && SameUpperCased(at + group.common + 1, kFinder.texts[k] + group.common + 1,
+                                         length - group.common - 1)) {
+      Add(found, k);
+    }
+  }
+}
+
+// The line's length up to its first byte 0.
+std::size_t SearchedLength(const char* line, std::size_t length) {
+  const void* zero = std::memchr(line, 0, length);
+  return zero == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(zero) - line);
+}
+
+#ifdef VANTOR_HAS_SSSE3_FINDER
+
+__attribute__((target("ssse3"))) inline __m128i LoadTable(const std::uint8_t* table) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(table));
+}
+
+// The buckets that allow the 16 bytes at `at` as key byte j, by the tables
+// of key byte j.
+__attribute__((target("ssse3"))) inline __m128i BucketsOf(const char* at, __m128i low, __m128i high,
+                                                          __m128i nibble) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i lowNibbles = _mm_and_si128(bytes, nibble);
+  __m128i highNibbles = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
+  return _mm_and_si128(_mm_shuffle_epi8(low, lowNibbles), _mm_shuffle_epi8(high, highNibbles));
+}
+
+__attribute__((target("ssse3"))) KeywordSet FindKeywordsSsse3(const char* line,
+                                                              std::size_t length) {
   KeywordSet found;
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i zero = _mm_setzero_si128();
+
+  if (length < kKeyLength) {
+    // Too short for any keyword.
+    return found;
+  }
+  const __m128i low0 = LoadTable(kFinder.lowBits[0]), high0 = LoadTable(kFinder.highBits[0]);
+  const __m128i low1 = LoadTable(kFinder.lowBits[1]), high1 = LoadTable(kFinder.highBits[1]);
+  const __m128i low2 = LoadTable(kFinder.lowBits[2]), high2 = LoadTable(kFinder.highBits[2]);
+  const __m128i low3 = LoadTable(kFinder.lowBits[3]), high3 = LoadTable(kFinder.highBits[3]);
+  std::size_t lastStart = length - kKeyLength;
+  for (std::size_t p = 0; p <= lastStart; p += 16) {
+    __m128i buckets = _mm_and_si128(_mm_and_si128(BucketsOf(line + p, low0, high0, nibble),
+                                                  BucketsOf(line + p + 1, low1, high1, nibble)),
+                                    _mm_and_si128(BucketsOf(line + p + 2, low2, high2, nibble),
+                                                  BucketsOf(line + p + 3, low3, high3, nibble)));
+    unsigned candidates =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(buckets, zero))) & 0xFFFFu;
+    if (lastStart - p < 15) candidates &= (2u << (lastStart - p)) - 1;
+    // The searched text ends at the first byte 0. No key byte is 0, so no
+    // keyword found before it reaches past it; positions after it are
+    // dropped, and so are the words that follow.
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + p));
+    unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    if (length - p < 16) zeros &= (1u << (length - p)) - 1;
+    if (zeros != 0) {
+      candidates &= (zeros & (0 - zeros)) - 1;
+      lastStart = p;
+    }
+    for (; candidates != 0; candidates &= candidates - 1) {
+      std::size_t at = p + static_cast<std::size_t>(std::countr_zero(candidates));
+      std::uint32_t key = UpperCaseKey(line + at);
+      unsigned slot = kFinder.slots[SlotOf(key, kFinder.multiplier)];
+      if (slot == 0) continue;
+      const KeywordGroup& group = kFinder.groups[slot - 1];
+      if (group.key == key) MatchGroup(group, line + at, length - at, found);
+    }
+  }
+  return found;
+}
+
+const bool kHasSsse3 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
+
+#endif
+
+}  // namespace
+
+KeywordSet FindKeywordsPortable(const char* line, std::size_t length) {
+  KeywordSet found;
+  length = SearchedLength(line, length < kRetainedLineLength ? length : kRetainedLineLength);
   for (std::size_t i = 0; i + kKeyLength <= length; ++i) {
-    std::uint32_t key;
-    std::memcpy(&key, text + i, kKeyLength);
+    std::uint32_t key = UpperCaseKey(line + i);
     unsigned slot = kFinder.slots[SlotOf(key, kFinder.multiplier)];
     if (slot == 0) continue;
     const KeywordGroup& group = kFinder.groups[slot - 1];
     if (group.key != key) continue;
-    MatchGroup(group, text + i, length - i, found);
+    MatchGroup(group, line + i, length - i, found);
   }
   return found;
+}
+
+KeywordSet FindKeywords(const char* line, std::size_t length) {
+#ifdef VANTOR_HAS_SSSE3_FINDER
+  if (kHasSsse3) {
+    return FindKeywordsSsse3(line, length < kRetainedLineLength ? length : kRetainedLineLength);
+  }
+#endif
+  return FindKeywordsPortable(line, length);
 }
 
 void AddToCounters(const KeywordSet& found, std::int64_t* counters) {

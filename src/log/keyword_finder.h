@@ -1,6 +1,7 @@
 // Finds which of the 84 event keywords a callers-log line holds, in one
 // pass over its bytes. The result is the same as 84 separate substring
-// tests on the upper-cased line, each keyword counted once per line.
+// tests on the line upper-cased (a to z only) and cut at its first byte 0,
+// each keyword counted once per line.
 #pragma once
 
 #include <cstddef>
@@ -19,16 +20,15 @@ struct KeywordSet {
 
 inline bool Contains(const KeywordSet& set, int k) { return (set.words[k >> 6] >> (k & 63)) & 1; }
 
-// The retained line plus the slack that the word-wise upper-casing uses.
-constexpr std::size_t kSearchTextCapacity = kRetainedLineLength + 9;
+// The keywords of a retained line (at most 79 bytes, as the log holds it).
+// The finder reads the line in whole 16-byte words, so kLineSlack readable
+// bytes must follow it; what they hold does not matter. Line views of the
+// line reader have that slack when their blocks do.
+KeywordSet FindKeywords(const char* line, std::size_t length);
 
-// Copies a retained line (at most 79 bytes) into `text` with the small
-// letters a to z made capitals (no other byte changes) and cuts it at its
-// first byte 0; gives the length of the text to search.
-std::size_t MakeSearchText(std::string_view line, char* text);
-
-// The keywords that occur in the upper-cased `text`.
-KeywordSet FindKeywords(const char* text, std::size_t length);
+// The same without vector instructions, for processors that lack them; it
+// reads past the line as well.
+KeywordSet FindKeywordsPortable(const char* line, std::size_t length);
 
 // Raises counter k by one for every keyword k in `found`; `counters` is
 // indexed 1 to 84.

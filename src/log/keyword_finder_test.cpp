@@ -11,19 +11,24 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string SearchTextOf(const std::string& line) {
-  char text[kSearchTextCapacity];
-  return std::string(text, MakeSearchText(line, text));
-}
+// The bytes after a line that the finder may read but must not search.
+const std::string kSlack = "CALLER NODE 1 EXECUTED DOOR A ANSI DROPPED";
+static_assert(sizeof "CALLER NODE 1 EXECUTED DOOR A ANSI DROPPED" > kLineSlack);
 
-std::set<int> KeywordsIn(const std::string& line) {
-  char text[kSearchTextCapacity];
-  KeywordSet found = FindKeywords(text, MakeSearchText(line, text));
+std::set<int> SetOf(const KeywordSet& found) {
   std::set<int> keywords;
   for (int k = 1; k <= kKeywordCount; ++k) {
     if (Contains(found, k)) keywords.insert(k);
   }
   return keywords;
+}
+
+// The finder's result, checked to be the same both ways.
+std::set<int> KeywordsIn(const std::string& line) {
+  std::string padded = line + kSlack;
+  std::set<int> found = SetOf(FindKeywords(padded.data(), line.size()));
+  EXPECT_EQ(SetOf(FindKeywordsPortable(padded.data(), line.size())), found) << line;
+  return found;
 }
 
 // What the 84 plain substring tests give on the upper-cased line.
@@ -38,25 +43,6 @@ std::set<int> KeywordsByPlainTests(std::string line) {
     if (line.find(EventKeyword(k)) != std::string::npos) keywords.insert(k);
   }
   return keywords;
-}
-
-struct TextCase {
-  std::string line;
-  std::string text;
-};
-
-const TextCase kTextCases[] = {
-    {"caller", "CALLER"},
-    {"azAZ`{@[09", "AZAZ`{@[09"},        // only a to z change
-    {"\x84\xE1\xFEz", "\x84\xE1\xFEZ"},  // code-page-437 letters stay
-    {"abc\0def"s, "ABC"},                // byte 0 ends the searched text
-    {"\0abc"s, ""},
-    {std::string(79, 'q'), std::string(79, 'Q')},
-    {std::string(7, 'a') + "\0b"s, std::string(7, 'A')},
-};
-
-TEST(KeywordFinder, UpperCasesAsciiOnlyAndStopsAtByteZero) {
-  for (const TextCase& c : kTextCases) EXPECT_EQ(SearchTextOf(c.line), c.text) << c.line;
 }
 
 struct FindCase {
@@ -86,6 +72,13 @@ const FindCase kFindCases[] = {
     {kPad + "NEW USER", {}},              // would end at column 80
     {kPad.substr(1) + "NEW USER", {13}},  // ends at column 79
     {"lakota started, export, import, deleted", {52, 57, 58, 55}},
+    {"cALLER, Caller, caLLer", {12}},
+    {"C\xC1LLER \xE1nsi", {}},           // code-page-437 letters are not upper-cased
+    {"Requested d:|x `nsi {ode 1", {}},  // bytes beside the small letters stay apart
+    {"caller\0 node 1"s, {12}},          // byte 0 ends the searched text
+    {"\0caller"s, {}},
+    {"ansi", {14}},
+    {"ans", {}},
 };
 
 TEST(KeywordFinder, FindsTheKeywordsOfALine) {
@@ -98,7 +91,7 @@ TEST(KeywordFinder, FindsTheKeywordsOfALine) {
 // Lines made of keyword pieces in random case, filler bytes and now and
 // then a byte 0, up to 120 bytes long.
 std::string GeneratedLine(std::mt19937& random) {
-  static const std::string kFiller = " .:-\\0123456789ABCDEFGHIJKLMNOPRSTUVWXYZ\x80\xFE\xE1";
+  static const std::string kFiller = " .:-\\0123456789ABCDEFGHIJKLMNOPRSTUVWXYZ`{|}~@[\x80\xFE\xE1";
   std::string line;
   std::size_t target = random() % 121;
   while (line.size() < target) {

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vantor {
 
 namespace {
@@ -23,6 +27,21 @@ std::string_view TakeCarried(LineReader& reader) {
   reader.carryLength = 0;
   reader.inLine = false;
   return line;
+}
+
+// The first CR in [from, end), or nullptr. Lines are short, so a library
+// call per line costs more than the search itself.
+const char* FindCarriageReturn(const char* from, const char* end) {
+#if defined(__SSE2__)
+  const __m128i returns = _mm_set1_epi8(kCarriageReturn);
+  for (; end - from >= 16; from += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, returns)));
+    if (found != 0) return from + __builtin_ctz(found);
+  }
+#endif
+  return static_cast<const char*>(
+      std::memchr(from, kCarriageReturn, static_cast<std::size_t>(end - from)));
 }
 
 }  // namespace
@@ -49,9 +68,8 @@ bool NextLine(LineReader& reader, LineBlock& block, std::string_view* line) {
   }
 
   const char* start = block.next;
-  std::size_t left = static_cast<std::size_t>(block.end - start);
-  const void* found = std::memchr(start, kCarriageReturn, left);
-  const char* stop = found != nullptr ? static_cast<const char*>(found) : block.end;
+  const char* found = FindCarriageReturn(start, block.end);
+  const char* stop = found != nullptr ? found : block.end;
   std::size_t length = static_cast<std::size_t>(stop - start);
 
   if (found == nullptr) {

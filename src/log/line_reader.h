@@ -14,15 +14,21 @@ namespace vantor {
 
 constexpr std::size_t kRetainedLineLength = 79;
 
+// Bytes that may be read past the end of a line view (by word-wise
+// searches). A block handed to the reader must be followed by this many
+// readable bytes; lines gathered across blocks have them in the reader.
+constexpr std::size_t kLineSlack = 32;
+
 struct LineReader {
-  char carry[kRetainedLineLength] = {};  // kept bytes of a line begun in an earlier block
+  char carry[kRetainedLineLength + kLineSlack] = {};  // a line begun in an earlier block
   std::size_t carryLength = 0;
   bool inLine = false;       // a line begun in an earlier block has not ended yet
   bool afterReturn = false;  // the last block ended with a CR, so one LF may follow
   bool ended = false;        // a Ctrl-Z was met: no further line
 };
 
-// One block of the log. The block ends early at its first Ctrl-Z.
+// One block of the log, followed by kLineSlack readable bytes. The block
+// ends early at its first Ctrl-Z.
 struct LineBlock {
   const char* next;
   const char* end;

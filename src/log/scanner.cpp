@@ -1,6 +1,7 @@
 #include "log/scanner.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "log/keyword_finder.h"
 #include "log/line_number_text.h"
@@ -40,7 +41,7 @@ constexpr int kLocalLogonCounter = 1;
 // The log is read in large blocks, never a call per line; the block lives
 // for the whole process so the scan allocates nothing.
 constexpr std::size_t kLogBlockSize = 256 * 1024;
-alignas(64) char logBlock[kLogBlockSize];
+alignas(64) char logBlock[kLogBlockSize + kLineSlack];
 
 // The line number at column 41 of row 7, rewritten for every line. Only the
 // digits that changed are written again, which leaves the same screen as
@@ -58,13 +59,19 @@ std::int64_t SumOfCounters(const RunStatisticsRecord& statistics, int first, int
   return sum;
 }
 
+// A line view of the reader, which has the slack that the finder reads.
+void CountReadLine(std::string_view line, RunStatisticsRecord& statistics) {
+  ++statistics.linesScanned;
+  AddToCounters(FindKeywords(line.data(), line.size()), statistics.counters);
+}
+
 }  // namespace
 
 void CountLine(std::string_view line, RunStatisticsRecord& statistics) {
-  char text[kSearchTextCapacity];
-  std::size_t length = MakeSearchText(line, text);
-  ++statistics.linesScanned;
-  AddToCounters(FindKeywords(text, length), statistics.counters);
+  char padded[kRetainedLineLength + kLineSlack] = {};
+  std::size_t length = line.size() < kRetainedLineLength ? line.size() : kRetainedLineLength;
+  std::memcpy(padded, line.data(), length);
+  CountReadLine(std::string_view(padded, length), statistics);
 }
 
 void CompleteScanFigures(RunStatisticsRecord& statistics, bool includeLocalLogons) {
@@ -93,14 +100,14 @@ void ScanCallersLog() {
     if (got == 0) {
       if (FinishLines(reader, &line)) {
         ShowLineNumber(lineNumber);
-        CountLine(line, RunStatistics);
+        CountReadLine(line, RunStatistics);
       }
       break;
     }
     LineBlock block = MakeLineBlock(logBlock, got);
     while (NextLine(reader, block, &line)) {
       ShowLineNumber(lineNumber);
-      CountLine(line, RunStatistics);
+      CountReadLine(line, RunStatistics);
     }
     if (reader.ended) break;
   }
