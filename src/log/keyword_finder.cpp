@@ -56,8 +56,11 @@ struct FinderTables {
   // prefix (capitals, digits and signs from 32 to 95): the first such member
   // plus 1, the others with the same byte right after it.
   std::uint8_t byNextByte[kKeywordCount][kNextByteRange] = {};
-  // The keyword texts, zero-padded, so they can be compared in words.
+  // The keyword texts, zero-padded, and as words of eight bytes with masks
+  // of their length, so a whole keyword is compared in three steps.
   char texts[kKeywordCount + 1][kKeywordTextRoom] = {};
+  std::uint64_t textWords[kKeywordCount + 1][kKeywordTextRoom / 8] = {};
+  std::uint64_t lengthMasks[kKeywordCount + 1][kKeywordTextRoom / 8] = {};
 };
 
 constexpr std::uint32_t KeyOf(std::string_view bytes) {
@@ -154,8 +157,14 @@ constexpr void GroupKeywords(FinderTables& tables) {
   }
   for (int g = 0; g < tables.groupCount; ++g) IndexByNextByte(tables, g);
   for (int k = 1; k <= kKeywordCount; ++k) {
-    for (std::size_t i = 0; i < EventKeyword(k).size(); ++i)
+    for (std::size_t i = 0; i < EventKeyword(k).size(); ++i) {
       tables.texts[k][i] = EventKeyword(k)[i];
+      int shift = std::endian::native == std::endian::little ? 8 * static_cast<int>(i % 8)
+                                                             : 56 - 8 * static_cast<int>(i % 8);
+      tables.textWords[k][i / 8] |=
+          static_cast<std::uint64_t>(static_cast<unsigned char>(EventKeyword(k)[i])) << shift;
+      tables.lengthMasks[k][i / 8] |= std::uint64_t{0xFF} << shift;
+    }
   }
 }
 
@@ -239,29 +248,19 @@ inline std::uint32_t UpperCaseKey(const char* at) {
   return static_cast<std::uint32_t>(UpperCaseWord(key));
 }
 
-// The line's bytes, small letters taken as capitals, against a keyword's.
-// Reads the line in words of eight bytes, up to seven bytes past `count`.
-inline bool SameUpperCased(const char* line, const char* keyword, std::size_t count) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t a, b;
-    for (; count >= 8; count -= 8, line += 8, keyword += 8) {
-      std::memcpy(&a, line, 8);
-      std::memcpy(&b, keyword, 8);
-      if (UpperCaseWord(a) != b) return false;
-    }
-    if (count == 0) return true;
-    std::memcpy(&a, line, 8);
-    std::memcpy(&b, keyword, 8);
-    return ((UpperCaseWord(a) ^ b) & (~std::uint64_t{0} >> (64 - 8 * count))) == 0;
-  } else {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (UpperCase(line[i]) != keyword[i]) return false;
-    }
-    return true;
-  }
-}
-
 inline void Add(KeywordSet& found, int k) { found.words[k >> 6] |= std::uint64_t{1} << (k & 63); }
+
+// Whether keyword k stands at `at` (small letters taken as capitals);
+// reads 24 bytes from `at`.
+inline bool KeywordAt(const char* at, int k) {
+  std::uint64_t difference = 0;
+  for (std::size_t w = 0; w < kKeywordTextRoom / 8; ++w) {
+    std::uint64_t word;
+    std::memcpy(&word, at + 8 * w, 8);
+    difference |= (UpperCaseWord(word) ^ kFinder.textWords[k][w]) & kFinder.lengthMasks[k][w];
+  }
+  return difference == 0;
+}
 
 // The members of `group` that start at `at`, with `left` bytes of text from
 // there; the four key bytes are known to match.
@@ -269,32 +268,31 @@ inline void Add(KeywordSet& found, int k) { found.words[k >> 6] |= std::uint64_t
                                               std::size_t left, KeywordSet& found) {
   if (group.count == 1) {
     int k = kFinder.members[group.first];
-    std::size_t length = EventKeyword(k).size();
-    if (length <= left &&
-        SameUpperCased(at + kKeyLength, kFinder.texts[k] + kKeyLength, length - kKeyLength)) {
-      Add(found, k);
-    }
+    if (EventKeyword(k).size() <= left && KeywordAt(at, k)) Add(found, k);
     return;
   }
-  // Every member is longer than the shared prefix.
+  // Every member is longer than the shared prefix; the byte after it picks
+  // the members to compare.
   if (left <= group.common) return;
-  const char* firstMember = kFinder.texts[kFinder.members[group.first]];
-  if (!SameUpperCased(at + kKeyLength, firstMember + kKeyLength, group.common - kKeyLength)) {
-    return;
-  }
   int next = UpperCase(at[group.common]) - kFirstNextByte;
   if (next < 0 || next >= kNextByteRange) return;
   int m = kFinder.byNextByte[&group - kFinder.groups][next];
   if (m == 0) return;
   for (--m; m < group.first + group.count; ++m) {
     int k = kFinder.members[m];
-    std::size_t length = EventKeyword(k).size();
     if (kFinder.texts[k][group.common] != next + kFirstNextByte) break;
-    if (length <= left && SameUpperCased(at + group.common + 1, kFinder.texts[k] + group.common + 1,
-                                         length - group.common - 1)) {
-      Add(found, k);
-    }
+    if (EventKeyword(k).size() <= left && KeywordAt(at, k)) Add(found, k);
   }
+}
+
+// Whether a keyword begins at `at`, with `left` bytes of searched text
+// from there (at least four).
+inline void CheckPosition(const char* at, std::size_t left, KeywordSet& found) {
+  std::uint32_t key = UpperCaseKey(at);
+  unsigned slot = kFinder.slots[SlotOf(key, kFinder.multiplier)];
+  if (slot == 0) return;
+  const KeywordGroup& group = kFinder.groups[slot - 1];
+  if (group.key == key) MatchGroup(group, at, left, found);
 }
 
 // The line's length up to its first byte 0.
@@ -354,14 +352,41 @@ __attribute__((target("ssse3"))) KeywordSet FindKeywordsSsse3(const char* line,
     }
     for (; candidates != 0; candidates &= candidates - 1) {
       std::size_t at = p + static_cast<std::size_t>(std::countr_zero(candidates));
-      std::uint32_t key = UpperCaseKey(line + at);
-      unsigned slot = kFinder.slots[SlotOf(key, kFinder.multiplier)];
-      if (slot == 0) continue;
-      const KeywordGroup& group = kFinder.groups[slot - 1];
-      if (group.key == key) MatchGroup(group, line + at, length - at, found);
+      CheckPosition(line + at, length - at, found);
     }
   }
   return found;
+}
+
+__attribute__((target("ssse3"))) void MarkBlockSsse3(const char* bytes, std::size_t count,
+                                                     BlockMarks& marks) {
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i returns = _mm_set1_epi8(13);
+  const __m128i low0 = LoadTable(kFinder.lowBits[0]), high0 = LoadTable(kFinder.highBits[0]);
+  const __m128i low1 = LoadTable(kFinder.lowBits[1]), high1 = LoadTable(kFinder.highBits[1]);
+  const __m128i low2 = LoadTable(kFinder.lowBits[2]), high2 = LoadTable(kFinder.highBits[2]);
+  const __m128i low3 = LoadTable(kFinder.lowBits[3]), high3 = LoadTable(kFinder.highBits[3]);
+  for (std::size_t p = 0, w = 0; p < count; p += 64, ++w) {
+    std::uint64_t returnBits = 0, zeroBits = 0, candidateBits = 0;
+    for (int q = 0; q < 4; ++q) {
+      const char* at = bytes + p + 16 * q;
+      __m128i buckets = _mm_and_si128(
+          _mm_and_si128(BucketsOf(at, low0, high0, nibble), BucketsOf(at + 1, low1, high1, nibble)),
+          _mm_and_si128(BucketsOf(at + 2, low2, high2, nibble),
+                        BucketsOf(at + 3, low3, high3, nibble)));
+      __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      auto Bits = [](__m128i flags) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(flags)));
+      };
+      candidateBits |= (~Bits(_mm_cmpeq_epi8(buckets, zero)) & 0xFFFFu) << (16 * q);
+      returnBits |= Bits(_mm_cmpeq_epi8(chunk, returns)) << (16 * q);
+      zeroBits |= Bits(_mm_cmpeq_epi8(chunk, zero)) << (16 * q);
+    }
+    marks.returns[w] = returnBits;
+    marks.zeros[w] = zeroBits;
+    marks.candidates[w] = candidateBits;
+  }
 }
 
 const bool kHasSsse3 = [] {
@@ -376,14 +401,7 @@ const bool kHasSsse3 = [] {
 KeywordSet FindKeywordsPortable(const char* line, std::size_t length) {
   KeywordSet found;
   length = SearchedLength(line, length < kRetainedLineLength ? length : kRetainedLineLength);
-  for (std::size_t i = 0; i + kKeyLength <= length; ++i) {
-    std::uint32_t key = UpperCaseKey(line + i);
-    unsigned slot = kFinder.slots[SlotOf(key, kFinder.multiplier)];
-    if (slot == 0) continue;
-    const KeywordGroup& group = kFinder.groups[slot - 1];
-    if (group.key != key) continue;
-    MatchGroup(group, line + i, length - i, found);
-  }
+  for (std::size_t i = 0; i + kKeyLength <= length; ++i) CheckPosition(line + i, length - i, found);
   return found;
 }
 
@@ -394,6 +412,65 @@ KeywordSet FindKeywords(const char* line, std::size_t length) {
   }
 #endif
   return FindKeywordsPortable(line, length);
+}
+
+void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks) {
+  if (count > kMaxMarkedBlock) count = kMaxMarkedBlock;
+  marks.size = count;
+  std::size_t words = (count + 63) / 64;
+#ifdef VANTOR_HAS_SSSE3_FINDER
+  if (kHasSsse3) {
+    MarkBlockSsse3(bytes, count, marks);
+  } else
+#endif
+  {
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t returnBits = 0, zeroBits = 0, candidateBits = 0;
+      for (std::size_t i = 0; i < 64; ++i) {
+        const char* at = bytes + 64 * w + i;
+        std::uint64_t bit = std::uint64_t{1} << i;
+        if (*at == 13) returnBits |= bit;
+        if (*at == 0) zeroBits |= bit;
+        std::uint32_t key = UpperCaseKey(at);
+        if (kFinder.slots[SlotOf(key, kFinder.multiplier)] != 0) candidateBits |= bit;
+      }
+      marks.returns[w] = returnBits;
+      marks.zeros[w] = zeroBits;
+      marks.candidates[w] = candidateBits;
+    }
+  }
+  // Nothing is marked at or past the end, and two clear words follow.
+  if (count % 64 != 0) {
+    std::uint64_t inside = (std::uint64_t{1} << (count % 64)) - 1;
+    marks.returns[words - 1] &= inside;
+    marks.zeros[words - 1] &= inside;
+    marks.candidates[words - 1] &= inside;
+  }
+  for (std::size_t w = words; w < words + 2; ++w) {
+    marks.returns[w] = marks.zeros[w] = marks.candidates[w] = 0;
+  }
+}
+
+KeywordSet FindMarkedKeywords(const char* block, std::size_t start, std::size_t length,
+                              const BlockMarks& marks) {
+  KeywordSet found;
+  if (length > kRetainedLineLength) length = kRetainedLineLength;
+  MarkBits zeros = TakeBits(marks.zeros, start, length);
+  if ((zeros.low | zeros.high) != 0) {
+    length = zeros.low != 0 ? static_cast<std::size_t>(std::countr_zero(zeros.low))
+                            : 64 + static_cast<std::size_t>(std::countr_zero(zeros.high));
+  }
+  if (length < kKeyLength) return found;
+  MarkBits candidates = TakeBits(marks.candidates, start, length - kKeyLength + 1);
+  for (std::uint64_t bits = candidates.low; bits != 0; bits &= bits - 1) {
+    std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
+    CheckPosition(block + start + at, length - at, found);
+  }
+  for (std::uint64_t bits = candidates.high; bits != 0; bits &= bits - 1) {
+    std::size_t at = 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    CheckPosition(block + start + at, length - at, found);
+  }
+  return found;
 }
 
 void AddToCounters(const KeywordSet& found, std::int64_t* counters) {

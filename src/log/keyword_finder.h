@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "log/block_marks.h"
 #include "log/keywords.h"
 #include "log/line_reader.h"
 
@@ -29,6 +30,15 @@ KeywordSet FindKeywords(const char* line, std::size_t length);
 // The same without vector instructions, for processors that lack them; it
 // reads past the line as well.
 KeywordSet FindKeywordsPortable(const char* line, std::size_t length);
+
+// Marks `count` bytes (at most kMaxMarkedBlock, followed by kMarkingSlack
+// readable bytes) for the line reader and FindMarkedKeywords.
+void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks);
+
+// FindKeywords for the line at `start` of a marked block: the same result,
+// from the block's marks.
+KeywordSet FindMarkedKeywords(const char* block, std::size_t start, std::size_t length,
+                              const BlockMarks& marks);
 
 // Raises counter k by one for every keyword k in `found`; `counters` is
 // indexed 1 to 84.

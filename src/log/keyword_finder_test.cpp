@@ -5,6 +5,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -123,6 +125,31 @@ TEST(KeywordFinder, AgreesWithEightyFourPlainSubstringTests) {
   for (int n = 0; n < 50000; ++n) {
     std::string line = GeneratedLine(random).substr(0, kRetainedLineLength);
     ASSERT_EQ(KeywordsIn(line), KeywordsByPlainTests(line)) << n << ": " << line;
+  }
+}
+
+// The same from the marks of a whole block, the lines standing at every
+// offset within the marks' words.
+TEST(KeywordFinder, AgreesWithPlainTestsFromBlockMarks) {
+  static BlockMarks marks;
+  std::mt19937 random(2400);
+  std::string block;
+  std::vector<std::pair<std::size_t, std::size_t>> lines;  // start, length
+  while (block.size() < 200000) {
+    std::string line = GeneratedLine(random);
+    for (char& c : line) {
+      if (c == '\r') c = ' ';
+    }
+    lines.emplace_back(block.size(), line.size());
+    block += line + "\r\n";
+  }
+  std::string padded = block + std::string(kMarkingSlack, 'N');
+  MarkBlock(padded.data(), block.size(), marks);
+  for (auto [start, length] : lines) {
+    std::string line = block.substr(start, length);
+    ASSERT_EQ(SetOf(FindMarkedKeywords(padded.data(), start, length, marks)),
+              KeywordsByPlainTests(line))
+        << start << ": " << line;
   }
 }
 

@@ -29,6 +29,21 @@ std::string_view TakeCarried(LineReader& reader) {
   return line;
 }
 
+// The first CR at or after `from` that the marks show, or nullptr.
+const char* MarkedCarriageReturn(const LineBlock& block, const char* from) {
+  const BlockMarks& marks = *block.marks;
+  if (marks.size == 0) return nullptr;
+  std::size_t i = static_cast<std::size_t>(from - block.start);
+  std::size_t w = i >> 6;
+  std::size_t lastWord = (marks.size - 1) >> 6;
+  std::uint64_t bits = marks.returns[w] & (~std::uint64_t{0} << (i & 63));
+  while (bits == 0) {
+    if (++w > lastWord) return nullptr;
+    bits = marks.returns[w];
+  }
+  return block.start + w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
 // The first CR in [from, end), or nullptr. Lines are short, so a library
 // call per line costs more than the search itself.
 const char* FindCarriageReturn(const char* from, const char* end) {
@@ -48,8 +63,8 @@ const char* FindCarriageReturn(const char* from, const char* end) {
 
 LineBlock MakeLineBlock(const char* bytes, std::size_t count) {
   const void* ctrlZ = std::memchr(bytes, kCtrlZ, count);
-  if (ctrlZ == nullptr) return LineBlock{bytes, bytes + count, false};
-  return LineBlock{bytes, static_cast<const char*>(ctrlZ), true};
+  if (ctrlZ == nullptr) return LineBlock{bytes, bytes + count, false, nullptr, bytes};
+  return LineBlock{bytes, static_cast<const char*>(ctrlZ), true, nullptr, bytes};
 }
 
 bool NextLine(LineReader& reader, LineBlock& block, std::string_view* line) {
@@ -68,7 +83,8 @@ bool NextLine(LineReader& reader, LineBlock& block, std::string_view* line) {
   }
 
   const char* start = block.next;
-  const char* found = FindCarriageReturn(start, block.end);
+  const char* found = block.marks != nullptr ? MarkedCarriageReturn(block, start)
+                                             : FindCarriageReturn(start, block.end);
   const char* stop = found != nullptr ? found : block.end;
   std::size_t length = static_cast<std::size_t>(stop - start);
 

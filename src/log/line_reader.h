@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "log/block_marks.h"
+
 namespace vantor {
 
 constexpr std::size_t kRetainedLineLength = 79;
@@ -33,6 +35,9 @@ struct LineBlock {
   const char* next;
   const char* end;
   bool endsAtCtrlZ;
+  // When set: the block's marks, made from `start`, for finding its CRs.
+  const BlockMarks* marks = nullptr;
+  const char* start = nullptr;
 };
 
 LineBlock MakeLineBlock(const char* bytes, std::size_t count);

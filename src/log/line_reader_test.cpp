@@ -5,19 +5,30 @@
 #include <string>
 #include <vector>
 
+#include "log/keyword_finder.h"
+
 namespace vantor {
 namespace {
 
 using namespace std::string_literals;
 
-// All lines of `log`, fed to the reader in blocks of `blockSize` bytes.
-std::vector<std::string> ReadAllLines(const std::string& log, std::size_t blockSize) {
+// All lines of `log`, fed to the reader in blocks of `blockSize` bytes,
+// with or without the blocks' marks.
+std::vector<std::string> ReadAllLines(const std::string& log, std::size_t blockSize,
+                                      bool marked = false) {
+  static BlockMarks marks;
   std::vector<std::string> lines;
   LineReader reader;
   std::string_view line;
+  std::string copy;
   for (std::size_t at = 0; at < log.size() && !reader.ended; at += blockSize) {
     std::size_t count = std::min(blockSize, log.size() - at);
-    LineBlock block = MakeLineBlock(log.data() + at, count);
+    copy = log.substr(at, count) + std::string(kMarkingSlack, '\r');
+    LineBlock block = MakeLineBlock(copy.data(), count);
+    if (marked) {
+      MarkBlock(block.start, static_cast<std::size_t>(block.end - block.start), marks);
+      block.marks = &marks;
+    }
     while (NextLine(reader, block, &line)) lines.emplace_back(line);
   }
   if (FinishLines(reader, &line)) lines.emplace_back(line);
@@ -70,6 +81,8 @@ TEST(LineReader, FollowsTheLogLineRulesWhateverTheBlockSize) {
   for (const LineCase& c : kLineCases) {
     for (std::size_t blockSize : {1u, 2u, 3u, 5u, 64u, 4096u}) {
       EXPECT_EQ(ReadAllLines(c.log, blockSize), c.lines) << c.name << ", blocks of " << blockSize;
+      EXPECT_EQ(ReadAllLines(c.log, blockSize, true), c.lines)
+          << c.name << ", marked blocks of " << blockSize;
     }
   }
 }

@@ -41,7 +41,9 @@ constexpr int kLocalLogonCounter = 1;
 // The log is read in large blocks, never a call per line; the block lives
 // for the whole process so the scan allocates nothing.
 constexpr std::size_t kLogBlockSize = 256 * 1024;
-alignas(64) char logBlock[kLogBlockSize + kLineSlack];
+alignas(64) char logBlock[kLogBlockSize + kMarkingSlack];
+BlockMarks logBlockMarks;
+static_assert(kLogBlockSize <= kMaxMarkedBlock && kLineSlack <= kMarkingSlack);
 
 // The line number at column 41 of row 7, rewritten for every line. Only the
 // digits that changed are written again, which leaves the same screen as
@@ -63,6 +65,19 @@ std::int64_t SumOfCounters(const RunStatisticsRecord& statistics, int first, int
 void CountReadLine(std::string_view line, RunStatisticsRecord& statistics) {
   ++statistics.linesScanned;
   AddToCounters(FindKeywords(line.data(), line.size()), statistics.counters);
+}
+
+// A line of the marked block, or one gathered across blocks.
+void CountBlockLine(std::string_view line, const LineBlock& block,
+                    RunStatisticsRecord& statistics) {
+  if (line.data() < block.start || line.data() >= block.end) {
+    CountReadLine(line, statistics);
+    return;
+  }
+  ++statistics.linesScanned;
+  std::size_t start = static_cast<std::size_t>(line.data() - block.start);
+  AddToCounters(FindMarkedKeywords(block.start, start, line.size(), *block.marks),
+                statistics.counters);
 }
 
 }  // namespace
@@ -105,9 +120,11 @@ void ScanCallersLog() {
       break;
     }
     LineBlock block = MakeLineBlock(logBlock, got);
+    MarkBlock(block.start, static_cast<std::size_t>(block.end - block.start), logBlockMarks);
+    block.marks = &logBlockMarks;
     while (NextLine(reader, block, &line)) {
       ShowLineNumber(lineNumber);
-      CountReadLine(line, RunStatistics);
+      CountBlockLine(line, block, RunStatistics);
     }
     if (reader.ended) break;
   }

@@ -139,11 +139,12 @@ TEST_F(ScanTest, LargeLogCountsEqualPlainSubstringTests) {
       if (random() % 3 == 0) {
         line += EventKeyword(1 + static_cast<int>(random() % kKeywordCount));
       } else {
-        line += "aZ \\:-0"[random() % 7];
+        line += std::string("aZ \\:-0\0\n", 9)[random() % 9];
       }
       if (random() % 5 == 0) line.back() = static_cast<char>(std::tolower(line.back()));
     }
     std::string searched = line.substr(0, 79);
+    searched = searched.substr(0, searched.find('\0'));
     for (char& c : searched) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (int k = 1; k <= kKeywordCount; ++k) {
       if (searched.find(EventKeyword(k)) != std::string::npos) ++expected[k];
