@@ -15,6 +15,7 @@ void ResetProcess() {
   Double = DoubleState{};
   Screen = ScreenModel{};
   RunSettings = RunSettingsRecord{};
+  CommandLine = CommandWords{};
   HostNodeRecord = HostNodeRecordBytes{};
   DateStamp = ByteString{};
   RunStatistics = RunStatisticsRecord{};

@@ -8,6 +8,8 @@ namespace {
 
 TEST(Run, WithoutCallersLogReportsError2AtRow7) {
   std::string directory = MakeScratchDirectory("no-log");
+  WriteWholeFile(directory + "/VANTOR.CFG", "\r\nNONE\r\nNONE\r\nNONE\r\nNONE\r\n");
+  WriteWholeFile(directory + "/SFNODE.DAT", std::string(512, '\0'));
   ChildRun run;
   run.directory = directory;
   run.environment = {{"PATH", "/usr/bin:/bin"}};

@@ -1,7 +1,5 @@
 #include "run/date_stamp.h"
 
-#include "platform/platform.h"
-
 namespace vantor {
 
 ByteString DateStamp;
@@ -15,14 +13,18 @@ void AppendTwoDigits(ByteString& text, int value) {
 
 }  // namespace
 
+ByteString FormatDateStamp(platform::LocalDate date, char separator) {
+  ByteString stamp;
+  AppendTwoDigits(stamp, date.month);
+  stamp.Append(separator);
+  AppendTwoDigits(stamp, date.day);
+  stamp.Append(separator);
+  AppendTwoDigits(stamp, date.year % 100);
+  return stamp;
+}
+
 void MakeDateStamp(char separator) {
-  platform::LocalDate today = platform::TodaysDate();
-  DateStamp.Assign("");
-  AppendTwoDigits(DateStamp, today.month);
-  DateStamp.Append(separator);
-  AppendTwoDigits(DateStamp, today.day);
-  DateStamp.Append(separator);
-  AppendTwoDigits(DateStamp, today.year % 100);
+  DateStamp = FormatDateStamp(platform::TodaysDate(), separator);
 }
 
 }  // namespace vantor

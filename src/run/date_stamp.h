@@ -1,11 +1,16 @@
-// The run's date as MM-DD-YY, made once.
+// The run's date as MM-DD-YY, made once so every bulletin of a run carries
+// the same date, also when the run goes past midnight.
 #pragma once
 
+#include "platform/platform.h"
 #include "run/byte_string.h"
 
 namespace vantor {
 
 extern ByteString DateStamp;
+
+// Month, day and the last two digits of the year, two digits each.
+ByteString FormatDateStamp(platform::LocalDate date, char separator);
 
 // Stage 3.
 void MakeDateStamp(char separator);

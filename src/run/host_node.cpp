@@ -1,12 +1,106 @@
-// Placeholder until SFNODE.DAT is read: the record stays 512 zero bytes.
 #include "run/host_node.h"
+
+#include "platform/platform.h"
+#include "run/console.h"
+#include "run/console_colours.h"
+#include "run/host_files.h"
+#include "run/run_end.h"
 
 namespace vantor {
 
 HostNodeRecordBytes HostNodeRecord;
 
-ByteString LogDirectory() { return {}; }
-ByteString TextDirectory() { return {}; }
-void LoadHostNodeRecord() {}
+namespace {
+
+constexpr FailureSite kSaveDirectorySite{0x1300, 0x0010};
+constexpr FailureSite kChangeDriveSite{0x1300, 0x0020};
+constexpr FailureSite kChangeDirectorySite{0x1300, 0x0030};
+constexpr FailureSite kReadRecordSite{0x1300, 0x0040};
+constexpr FailureSite kShortRecordSite{0x1300, 0x0050};
+constexpr FailureSite kCloseNodeFileSite{0x1300, 0x0060};
+constexpr FailureSite kReturnSite{0x1300, 0x0070};
+
+constexpr std::string_view kNodeFileName = "SFNODE.DAT";
+constexpr std::size_t kSfPathLimit = 127;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kShortRecordError = 100;
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+void FailIfError(int errorNumber, FailureSite site) {
+  if (errorNumber != 0) RunFailureReport(errorNumber, site);
+}
+
+[[noreturn]] void ShowNodeFileNotFound() {
+  SetTextColour(kLightMagenta);
+  WriteLine(" \xFE Sorry... SFNODE.DAT Was Not Found");
+  ErrorTone();
+  SetTextColour(kLightGrey);
+  RestoreCursor();
+  EndProgram(kOwnMessageExitCode);
+}
+
+// Tells whether the current directory was changed.
+bool GoToHostDirectory() {
+  HostDirectoryChange change = PlanHostDirectoryChange(platform::EnvironmentValue("SFPATH"));
+  if (change.drive != 0) FailIfError(platform::ChangeToDrive(change.drive), kChangeDriveSite);
+  if (change.directory.empty()) return change.drive != 0;
+  int error = platform::ChangeDirectory(change.directory);
+  // Whatever part of the path is missing, it names a directory.
+  if (error == kFileNotFound) error = kPathNotFound;
+  FailIfError(error, kChangeDirectorySite);
+  return true;
+}
+
+void ReadFirstRecord() {
+  ActOnPendingBreak();
+  FileHandle file = platform::kNoFile;
+  // The node file is only read, so a read-only or host-owned file is fine.
+  if (platform::OpenForReading(kNodeFileName, &file) != 0) ShowNodeFileNotFound();
+
+  HostNodeRecordBytes record;
+  std::size_t filled = 0;
+  while (filled < sizeof record.bytes) {
+    std::size_t got =
+        ReadOrFail(file, record.bytes + filled, sizeof record.bytes - filled, kReadRecordSite);
+    if (got == 0) RunFailureReport(kShortRecordError, kShortRecordSite);
+    filled += got;
+  }
+  CloseReadingOrFail(file, kCloseNodeFileSite);
+  HostNodeRecord = record;
+}
+
+}  // namespace
+
+ByteString LengthPrefixedText(const HostNodeRecordBytes& record, int offset) {
+  const std::uint8_t* text = record.bytes + offset;
+  static_assert(kTextDirectoryOffset + 1 + 255 <= kHostNodeRecordSize);
+  return ByteString(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+ByteString LogDirectory() { return LengthPrefixedText(HostNodeRecord, kLogDirectoryOffset); }
+ByteString TextDirectory() { return LengthPrefixedText(HostNodeRecord, kTextDirectoryOffset); }
+
+HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
+  std::string_view value = sfPath.substr(0, kSfPathLimit);
+  HostDirectoryChange change;
+  if (value.size() >= 2 && value[1] == ':' && IsDriveLetter(value[0])) {
+    change.drive = value[0];
+    if (value.size() == 2) return change;
+  }
+  change.directory = value;
+  return change;
+}
+
+void LoadHostNodeRecord() {
+  HostPath startDirectory;
+  FailIfError(platform::GetCurrentDirectory(&startDirectory), kSaveDirectorySite);
+  bool moved = GoToHostDirectory();
+  ReadFirstRecord();
+  // The saved directory is a POSIX path read back as a host path, where a
+  // backslash in a name would separate; so go back only when we moved.
+  if (moved) FailIfError(platform::ChangeDirectory(startDirectory), kReturnSite);
+}
 
 }  // namespace vantor

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "run/byte_string.h"
 
 namespace vantor {
 
 constexpr int kHostNodeRecordSize = 512;
+constexpr int kLogDirectoryOffset = 18;
+constexpr int kTextDirectoryOffset = 47;
 
 struct HostNodeRecordBytes {
   std::uint8_t bytes[kHostNodeRecordSize] = {};
@@ -15,10 +18,24 @@ struct HostNodeRecordBytes {
 
 extern HostNodeRecordBytes HostNodeRecord;
 
-// The length-prefixed texts at offsets 18 and 47, each length taken at face
-// value.
+// The length-prefixed text whose length byte is at `offset`, the length
+// taken at face value. The longest text from either offset still ends inside
+// the record.
+ByteString LengthPrefixedText(const HostNodeRecordBytes& record, int offset);
+
+// The texts at offsets 18 and 47, used as prefixes of file names.
 ByteString LogDirectory();
 ByteString TextDirectory();
+
+// How the value of SFPATH is made the current directory.
+struct HostDirectoryChange {
+  char drive = 0;              // a drive letter to change to first, or 0
+  std::string_view directory;  // a path to change to, empty for none
+};
+
+// Only the first 127 characters of SFPATH count. A leading drive letter and
+// colon changes drive; anything after the colon makes the whole value a path.
+HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath);
 
 // Stage 6: reads the first record of SFNODE.DAT in the directory SFPATH
 // names and comes back to the start directory.

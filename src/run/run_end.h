@@ -6,6 +6,11 @@
 
 namespace vantor {
 
+// The exit code of the ends the program reports in its own words (a
+// parameter error, VANTOR.CFG or SFNODE.DAT not found): a calling script must
+// see that the run failed.
+constexpr int kOwnMessageExitCode = 1;
+
 // The place of a failing operation, shown as SSSS:OOOO. Each module owns one
 // segment; each call site within it has its own offset.
 struct FailureSite {

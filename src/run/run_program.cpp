@@ -5,20 +5,17 @@
 #include "log/most_used_door.h"
 #include "log/scanner.h"
 #include "platform/platform.h"
+#include "run/byte_string.h"
 #include "run/console.h"
+#include "run/console_colours.h"
 #include "run/date_stamp.h"
 #include "run/host_node.h"
 #include "run/run_end.h"
 #include "run/run_settings.h"
-#include "run/byte_string.h"
 
 namespace vantor {
 
 namespace {
-
-constexpr int kYellow = 14;
-constexpr int kLightBlue = 9;
-constexpr int kWhite = 15;
 
 // 44 columns, shown in white on banner row 4.
 constexpr std::string_view kBannerCredit = "Callers-log statistics for multi-node boards";
@@ -72,8 +69,8 @@ void ShowBanner() {
 
 void EndRun() {
   MoveCursor(1, 12);
-  SetBackgroundColour(0);
-  SetTextColour(7);
+  SetBackgroundColour(kBlack);
+  SetTextColour(kLightGrey);
   WriteText(" ");
   StartTone(900);
   Wait(550);

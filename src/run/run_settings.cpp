@@ -1,14 +1,98 @@
-// Placeholder until the command line and VANTOR.CFG are read.
 #include "run/run_settings.h"
 
+#include "platform/platform.h"
+#include "run/config_lines.h"
+#include "run/console.h"
+#include "run/console_colours.h"
+#include "run/host_files.h"
 #include "run/run_end.h"
 
 namespace vantor {
 
 RunSettingsRecord RunSettings;
+CommandWords CommandLine;
 
-void SetCommandLine(int, char**) {}
-void ReadRunSettings() {}
-void ShowHelpScreen() { EndProgram(0); }
+namespace {
+
+constexpr FailureSite kReadConfigSite{0x1200, 0x0010};
+constexpr FailureSite kCloseConfigSite{0x1200, 0x0020};
+
+constexpr std::string_view kConfigFileName = "VANTOR.CFG";
+
+// Big enough that an ordinary file is one read, small enough for the stack.
+constexpr std::size_t kConfigBlockSize = 4096;
+
+[[noreturn]] void ShowParameterError(std::string_view secondLine) {
+  SetTextColour(kLightMagenta);
+  WriteLine("  \xFE Paramater Error, Halting The Program!");
+  SetTextColour(kWhite);
+  WriteLine(secondLine);
+  ErrorTone();
+  EndProgram(kOwnMessageExitCode);
+}
+
+[[noreturn]] void ShowConfigNotFound() {
+  SetTextColour(kLightMagenta);
+  WriteLine(" \xFE Sorry... VANTOR.CFG Was Not Found");
+  ErrorTone();
+  SetTextColour(kLightGrey);
+  EndProgram(kOwnMessageExitCode);
+}
+
+void ReadConfigFile() {
+  ActOnPendingBreak();
+  FileHandle file = platform::kNoFile;
+  // Whatever keeps the file from opening, the operator is told it is missing.
+  if (platform::OpenForReading(kConfigFileName, &file) != 0) ShowConfigNotFound();
+
+  ConfigLines config;
+  char block[kConfigBlockSize];
+  while (!ConfigComplete(config)) {
+    std::size_t got = ReadOrFail(file, block, sizeof block, kReadConfigSite);
+    if (got == 0) break;
+    FeedConfigBytes(config, std::string_view(block, got));
+  }
+  CloseReadingOrFail(file, kCloseConfigSite);
+
+  RunSettings.includeLocalLogons = IncludesLocalLogons(config.lines[1]);
+  for (int kind = 1; kind <= 4; ++kind) RunSettings.bulletinNames[kind] = config.lines[kind + 1];
+}
+
+}  // namespace
+
+void SetCommandLine(int argc, char** argv) {
+  CommandLine = CommandWords{};
+  for (int i = 1; i < argc; ++i) AppendCommandWords(CommandLine, argv[i]);
+}
+
+std::string_view ParameterErrorText(CommandOutcome outcome) {
+  switch (outcome) {
+    case CommandOutcome::kWrongParameters:
+      return "  \xFE You Entered In The Wrong Paramaters!";
+    case CommandOutcome::kTooManyParameters:
+      return "  \xFE You Entered In Too Many Paramaters!";
+    case CommandOutcome::kMissingBulletinName:
+      return "  \xFE You Forgot To Include Your Bulletin Name!";
+    case CommandOutcome::kReservedBulletinName:
+      return "  \xFE You Can Not Use Temp1 To Temp4 As Your Bulletin Name!";
+    default:
+      return {};
+  }
+}
+
+bool IncludesLocalLogons(std::string_view firstLine) { return firstLine != "N"; }
+
+void ReadRunSettings() {
+  CommandOutcome outcome = DecideCommandOutcome(CommandLine);
+  if (outcome == CommandOutcome::kHelpScreen) ShowHelpScreen();
+
+  RunSettings.appendMode = CommandLine.count > 0 && IsAppendSwitch(CommandLine.first);
+  // A missing VANTOR.CFG is reported before a parameter error.
+  if (ReadsConfigFile(CommandLine)) ReadConfigFile();
+
+  std::string_view error = ParameterErrorText(outcome);
+  if (!error.empty()) ShowParameterError(error);
+  RunSettings.combinedName = CommandLine.second;
+}
 
 }  // namespace vantor

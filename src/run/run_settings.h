@@ -2,6 +2,8 @@
 #pragma once
 
 #include "run/byte_string.h"
+#include "run/command_line.h"
+#include "run/help_screen.h"
 
 namespace vantor {
 
@@ -14,13 +16,20 @@ struct RunSettingsRecord {
 
 extern RunSettingsRecord RunSettings;
 
-// The words the process was started with, after the program name; kept by
-// main for ReadRunSettings.
+// The words the process was started with, after the program name.
+extern CommandWords CommandLine;
+
+// Splits argv[1..] into CommandLine; called by main before the run.
 void SetCommandLine(int argc, char** argv);
 
 // Stage 2: fills RunSettings, or shows the help screen or an error and ends
 // the run.
 void ReadRunSettings();
-[[noreturn]] void ShowHelpScreen();
+
+// The second line of each parameter error; empty for the other outcomes.
+std::string_view ParameterErrorText(CommandOutcome outcome);
+
+// Line 1 of VANTOR.CFG: exactly "N" leaves local logons out.
+bool IncludesLocalLogons(std::string_view firstLine);
 
 }  // namespace vantor

@@ -1,0 +1,57 @@
+#include "run/command_line.h"
+
+namespace vantor {
+
+namespace {
+
+bool IsWordByte(char byte) { return static_cast<unsigned char>(byte) > 32; }
+
+char AsciiLower(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
+}
+
+}  // namespace
+
+void AppendCommandWords(CommandWords& words, std::string_view argument) {
+  std::size_t at = 0;
+  while (at < argument.size()) {
+    while (at < argument.size() && !IsWordByte(argument[at])) ++at;
+    std::size_t start = at;
+    while (at < argument.size() && IsWordByte(argument[at])) ++at;
+    if (at == start) break;
+    std::string_view word = argument.substr(start, at - start);
+    if (words.count == 0) words.first.Assign(word);
+    if (words.count == 1) words.second.Assign(word);
+    ++words.count;
+  }
+}
+
+bool IsHelpSwitch(std::string_view word) { return word == "/H" || word == "/h"; }
+
+bool IsAppendSwitch(std::string_view word) { return word == "/A" || word == "/a"; }
+
+bool IsTemporaryBulletinName(std::string_view name) {
+  if (name.size() != 5 || name[4] < '1' || name[4] > '4') return false;
+  std::string_view stem = "temp";
+  for (std::size_t i = 0; i < stem.size(); ++i) {
+    if (AsciiLower(name[i]) != stem[i]) return false;
+  }
+  return true;
+}
+
+CommandOutcome DecideCommandOutcome(const CommandWords& words) {
+  if (words.count > 0 && IsHelpSwitch(words.first)) return CommandOutcome::kHelpScreen;
+  bool append = words.count > 0 && IsAppendSwitch(words.first);
+  if (words.count == 1 && !append) return CommandOutcome::kWrongParameters;
+  if (words.count > 2) return CommandOutcome::kTooManyParameters;
+  if (words.count == 1) return CommandOutcome::kMissingBulletinName;
+  if (append && IsTemporaryBulletinName(words.second)) return CommandOutcome::kReservedBulletinName;
+  return append ? CommandOutcome::kAppendRun : CommandOutcome::kNormalRun;
+}
+
+bool ReadsConfigFile(const CommandWords& words) {
+  if (words.count == 0) return true;
+  return !IsHelpSwitch(words.first) && !IsAppendSwitch(words.first);
+}
+
+}  // namespace vantor

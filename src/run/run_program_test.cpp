@@ -1,0 +1,239 @@
+// The run driver through the test double: the screen map, tones and
+// durations of a full run, and the ways a run ends early.
+#include "run/run_program.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform_double.h"
+#include "process_end.h"
+#include "run/console.h"
+#include "run/console_colours.h"
+#include "run/run_end.h"
+#include "run/run_settings.h"
+#include "scratch_directory.h"
+
+namespace vantor {
+namespace {
+
+using testing::CurrentScratchDirectory;
+using testing::Double;
+using testing::ExitCodeOf;
+using testing::ResetProcess;
+using testing::ScreenRow;
+using testing::SoundEvent;
+
+const std::string kTopRow = "\xD5" + std::string(45, '\xCD') + "\xB8";
+const std::string kEmptyRow = "\xB3" + std::string(45, ' ') + "\xB3";
+const std::string kBottomRow = "\xD4" + std::string(45, '\xCD') + "\xBE";
+
+struct Sound {
+  SoundEvent::Kind kind;
+  int value;
+  std::int64_t at;
+  bool operator==(const Sound&) const = default;
+};
+
+std::vector<Sound> Sounds() {
+  std::vector<Sound> sounds;
+  for (const SoundEvent& event : Double.sounds)
+    sounds.push_back({event.kind, event.value, event.at});
+  return sounds;
+}
+
+void PrintTo(const Sound& sound, std::ostream* out) {
+  static const char* kNames[] = {"start", "stop", "beep", "wait"};
+  *out << kNames[sound.kind] << " " << sound.value << " at " << sound.at;
+}
+
+constexpr auto kStart = SoundEvent::kStartTone;
+constexpr auto kStop = SoundEvent::kStopTone;
+constexpr auto kWait = SoundEvent::kWait;
+
+// Five tones back to back, 1.3 seconds of sound in all.
+const std::vector<Sound> kBannerTones = {{kStart, 100, 0},   {kWait, 200, 0},    {kStart, 250, 200},
+                                         {kWait, 200, 200},  {kStart, 400, 400}, {kWait, 200, 400},
+                                         {kStart, 550, 600}, {kWait, 200, 600},  {kStart, 900, 800},
+                                         {kWait, 500, 800},  {kStop, 0, 1300}};
+
+// One cell of the screen map: its character and colours.
+struct CellCheck {
+  int column, row;
+  char character;
+  int foreground;
+};
+
+void ExpectBannerRows() {
+  EXPECT_EQ(ScreenRow(1), kTopRow);
+  EXPECT_EQ(ScreenRow(2), "\xB3 VANTOR v2.8" + std::string(33, ' ') + "\xB3");
+  EXPECT_EQ(ScreenRow(3), kEmptyRow);
+  EXPECT_EQ(ScreenRow(4).size(), 47u);
+  EXPECT_EQ(ScreenRow(4).substr(0, 2), "\xB3 ");
+  EXPECT_EQ(ScreenRow(4).substr(46), "\xB3");
+  EXPECT_EQ(ScreenRow(5), kEmptyRow);
+  EXPECT_EQ(ScreenRow(6), kBottomRow);
+  const CellCheck cells[] = {
+      {1, 1, '\xD5', kYellow},         {47, 1, '\xB8', kYellow},          {1, 2, '\xB3', kYellow},
+      {3, 2, 'V', kLightBlue},         {13, 2, '8', kLightBlue},          {47, 2, '\xB3', kYellow},
+      {1, 3, '\xB3', kYellow},         {47, 3, '\xB3', kYellow},          {1, 4, '\xB3', kYellow},
+      {3, 4, ScreenRow(4)[2], kWhite}, {46, 4, ScreenRow(4)[45], kWhite}, {47, 4, '\xB3', kYellow},
+      {1, 6, '\xD4', kYellow},         {47, 6, '\xBE', kYellow},
+  };
+  for (const CellCheck& cell : cells) {
+    SCOPED_TRACE(::testing::Message() << "column " << cell.column << " row " << cell.row);
+    EXPECT_EQ(Screen.At(cell.column, cell.row).character, cell.character);
+    EXPECT_EQ(Screen.At(cell.column, cell.row).attribute.foreground, cell.foreground);
+  }
+}
+
+TEST(ShowBanner, DrawsTheBoxOnRows1To6ThenSoundsFiveTones) {
+  ResetProcess();
+  SetUpConsole();
+  ClearScreen();
+  ShowBanner();
+  ExpectBannerRows();
+  EXPECT_NE(ScreenRow(4)[2], ' ');  // the credit text fills the row
+  EXPECT_EQ(Screen.cursorColumn, 1);
+  EXPECT_EQ(Screen.cursorRow, 7);
+  EXPECT_EQ(Sounds(), kBannerTones);
+}
+
+TEST(EndRun, WritesOneLightGreyBlankAtRow12AndEndsWithAFinalTone) {
+  ResetProcess();
+  SetUpConsole();
+  ClearScreen();
+  MoveCursor(30, 20);
+  SetTextColour(kYellow);
+  SetBackgroundColour(1);
+  EXPECT_EQ(ExitCodeOf(EndRun), 0);
+  EXPECT_EQ(Screen.At(1, 12).attribute, (Attribute{kLightGrey, kBlack}));
+  EXPECT_EQ(Screen.cursorColumn, 2);
+  EXPECT_EQ(Screen.cursorRow, 12);
+  EXPECT_EQ(Sounds(), (std::vector<Sound>{{kStart, 900, 0}, {kWait, 550, 0}, {kStop, 0, 550}}));
+}
+
+// A start directory the whole run can work in: the bulletins are named NONE,
+// so they are removed again at the end of the run.
+class FullRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProcess();
+    unsetenv("SFPATH");
+    start_.Write("VANTOR.CFG", "\r\nNONE\r\nNONE\r\nNONE\r\nNONE\r\n");
+    start_.Write("SFNODE.DAT", std::string(512, '\0'));
+    start_.Write("Callers.Log", "Logon Node 1\r\nLogoff\r\n");
+    StartWith({});
+  }
+
+  static void StartWith(std::vector<std::string> words) {
+    words.insert(words.begin(), "vantor");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    SetCommandLine(static_cast<int>(argv.size()), argv.data());
+  }
+
+  CurrentScratchDirectory start_{"full-run"};
+};
+
+TEST_F(FullRun, ShowsTheScreenMapAndEndsWithExitCode0) {
+  EXPECT_EQ(ExitCodeOf(RunProgram), 0);
+  ExpectBannerRows();
+  EXPECT_EQ(ScreenRow(11), "");
+  EXPECT_EQ(ScreenRow(12), "");
+  EXPECT_EQ(Screen.At(1, 12).attribute, (Attribute{kLightGrey, kBlack}));
+  EXPECT_EQ(Screen.cursorColumn, 2);
+  EXPECT_EQ(Screen.cursorRow, 12);
+  EXPECT_TRUE(Screen.cursorVisible);
+  EXPECT_EQ(Screen.cursorStartLine, 6);
+  EXPECT_EQ(Screen.cursorEndLine, 7);
+}
+
+TEST_F(FullRun, SoundsTheBannerTonesThenTheFinalTone) {
+  EXPECT_EQ(ExitCodeOf(RunProgram), 0);
+  std::vector<Sound> expected = kBannerTones;
+  expected.insert(expected.end(), {{kStart, 900, 1300}, {kWait, 550, 1300}, {kStop, 0, 1850}});
+  EXPECT_EQ(Sounds(), expected);
+}
+
+// The settings and the node record come before the banner: a run that ends
+// there writes from row 1 and leaves the cursor visible.
+TEST_F(FullRun, EarlyEndsWriteFromRow1WithoutTheBanner) {
+  const struct {
+    std::vector<std::string> words;
+    const char* removed;  // a file taken out of the start directory
+    int exitCode;
+    std::string row1;
+  } cases[] = {
+      {{"/H"}, nullptr, 0, " VANTOR v2.8 - Command Line Help"},
+      {{"Bad"}, nullptr, 1, "  \xFE Paramater Error, Halting The Program!"},
+      {{}, "VANTOR.CFG", 1, " \xFE Sorry... VANTOR.CFG Was Not Found"},
+      {{}, "SFNODE.DAT", 1, " \xFE Sorry... SFNODE.DAT Was Not Found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row1);
+    SetUp();
+    if (c.removed != nullptr) std::filesystem::remove(start_.Path() / c.removed);
+    StartWith(c.words);
+    EXPECT_EQ(ExitCodeOf(RunProgram), c.exitCode);
+    EXPECT_EQ(ScreenRow(1), c.row1);
+    for (int row = 1; row <= 25; ++row) EXPECT_NE(ScreenRow(row), kTopRow) << row;
+    EXPECT_TRUE(Screen.cursorVisible);
+    EXPECT_EQ(Screen.cursorStartLine, 6);
+    for (const SoundEvent& sound : Double.sounds) EXPECT_NE(sound.value, 100);
+  }
+}
+
+TEST_F(FullRun, UserBreakBeforeTheFirstWriteEndsWith255) {
+  Double.userBreak = true;
+  EXPECT_EQ(ExitCodeOf(RunProgram), 255);
+  EXPECT_EQ(ScreenRow(1), "^C");
+  EXPECT_EQ(ScreenRow(2), "");
+  EXPECT_TRUE(Double.sounds.empty());
+}
+
+TEST(UserBreak, WritesCaretCAndALineEndAtTheCursorAndShowsTheCursor) {
+  ResetProcess();
+  SetUpConsole();
+  ClearScreen();
+  HideCursor();
+  MoveCursor(41, 7);
+  Double.userBreak = true;
+  EXPECT_EQ(ExitCodeOf([] { WriteText("12345"); }), 255);
+  EXPECT_EQ(ScreenRow(7), std::string(40, ' ') + "^C");
+  EXPECT_EQ(Screen.cursorColumn, 1);
+  EXPECT_EQ(Screen.cursorRow, 8);
+  EXPECT_TRUE(Screen.cursorVisible);
+}
+
+TEST(RunFailureReport, ShowsNumberAndPlaceAtTheCursorAndExitsWithTheNumber) {
+  const struct {
+    int errorNumber;
+    FailureSite site;
+    const char* line;
+  } cases[] = {
+      {2, {0x2200, 0x0010}, "Runtime error 002 at 2200:0010."},
+      {15, {0x1300, 0x0020}, "Runtime error 015 at 1300:0020."},
+      {101, {0x3600, 0x0ABC}, "Runtime error 101 at 3600:0ABC."},
+      {5, {0xFFFF, 0x0000}, "Runtime error 005 at FFFF:0000."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetProcess();
+    SetUpConsole();
+    ClearScreen();
+    HideCursor();
+    MoveCursor(1, 7);
+    EXPECT_EQ(ExitCodeOf([&] { RunFailureReport(c.errorNumber, c.site); }), c.errorNumber);
+    EXPECT_EQ(ScreenRow(7), c.line);
+    EXPECT_EQ(Screen.cursorColumn, 1);
+    EXPECT_EQ(Screen.cursorRow, 8);
+    EXPECT_TRUE(Screen.cursorVisible);
+  }
+}
+
+}  // namespace
+}  // namespace vantor

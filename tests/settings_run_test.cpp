@@ -1,0 +1,198 @@
+// The command line, VANTOR.CFG and SFNODE.DAT as an operator's shell meets
+// them: build/vantor started in a directory of its own, stdout to a pipe.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace vantor::testing {
+namespace {
+
+// The screen dump is UTF-8: "■" and "─" as their three bytes.
+const std::string kBullet = "\xE2\x96\xA0";
+const std::string kRule = "\xE2\x94\x80";
+
+const std::string kFirstErrorLine = "  " + kBullet + " Paramater Error, Halting The Program!";
+
+std::set<std::string> Entries(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    names.insert(entry.path().string());
+  }
+  return names;
+}
+
+ChildResult RunIn(const std::string& directory, const std::vector<std::string>& arguments,
+                  std::vector<std::pair<std::string, std::string>> environment = {}) {
+  ChildRun run;
+  run.arguments = arguments;
+  run.directory = directory;
+  run.environment = {{"PATH", "/usr/bin:/bin"}};
+  run.environment.insert(run.environment.end(), environment.begin(), environment.end());
+  return RunVantor(run);
+}
+
+TEST(SettingsRun, HelpScreenEndsWithExitCode0) {
+  std::string directory = MakeScratchDirectory("help");
+  ChildResult result = RunIn(directory, {"/h", "/A", "Bull"});
+  EXPECT_EQ(result.exitCode, 0);
+  std::vector<std::string> rows = DumpRows(result.output);
+  ASSERT_EQ(rows.size(), 16u);
+  EXPECT_EQ(rows[0], " VANTOR v2.8 - Command Line Help");
+  std::string rule = " ";
+  for (int i = 0; i < 31; ++i) rule += kRule;
+  EXPECT_EQ(rows[1], rule);
+  EXPECT_EQ(rows[9], " Example1 =  VANTOR /A Bullet1");
+  EXPECT_EQ(rows[15], "                                   Preset Config File!");
+  EXPECT_TRUE(Entries(directory).empty());
+}
+
+// Each ends before anything is written, with a message and exit code 1.
+TEST(SettingsRun, OwnMessagesEndWithExitCode1AndWriteNothing) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool withConfig;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{"/help"},
+       true,
+       {kFirstErrorLine, "  " + kBullet + " You Entered In The Wrong Paramaters!"}},
+      {{"/A"},
+       false,
+       {kFirstErrorLine, "  " + kBullet + " You Forgot To Include Your Bulletin Name!"}},
+      {{"One", "Two", "Three"},
+       true,
+       {kFirstErrorLine, "  " + kBullet + " You Entered In Too Many Paramaters!"}},
+      {{"/a temp2"},
+       false,
+       {kFirstErrorLine,
+        "  " + kBullet + " You Can Not Use Temp1 To Temp4 As Your Bulletin Name!"}},
+      {{}, false, {" " + kBullet + " Sorry... VANTOR.CFG Was Not Found"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows.back());
+    std::string directory = MakeScratchDirectory("own-message");
+    if (c.withConfig) WriteWholeFile(directory + "/VANTOR.CFG", "\r\nA\r\nB\r\nC\r\nD\r\n");
+    std::set<std::string> before = Entries(directory);
+    ChildResult result = RunIn(directory, c.arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(DumpRows(result.output), c.rows);
+    EXPECT_EQ(Entries(directory), before);
+  }
+}
+
+TEST(SettingsRun, NodeFileProblemsEndTheRunBeforeTheBanner) {
+  const struct {
+    const char* sfPath;
+    bool withNodeFile;
+    int exitCode;
+    std::string row1;
+  } cases[] = {
+      {"", false, 1, " " + kBullet + " Sorry... SFNODE.DAT Was Not Found"},
+      {"host", false, 1, " " + kBullet + " Sorry... SFNODE.DAT Was Not Found"},
+      {"missing", false, 3, "Runtime error 003 at 1300:0030."},
+      {"Q:", false, 15, "Runtime error 015 at 1300:0020."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row1);
+    std::string directory = MakeScratchDirectory("node-file");
+    std::filesystem::create_directories(directory + "/host");
+    std::filesystem::create_directories(directory + "/wine/dosdevices");
+    WriteWholeFile(directory + "/VANTOR.CFG", "\r\nA\r\nB\r\nC\r\nD\r\n");
+    ChildResult result =
+        RunIn(directory, {}, {{"SFPATH", c.sfPath}, {"WINEPREFIX", directory + "/wine"}});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(DumpRows(result.output), std::vector<std::string>{c.row1});
+  }
+}
+
+// The node file is only read: a host may keep it read-only or owned by its
+// own user. CI runs as root, who may open anything, so the run is made as
+// 'nobody' there.
+TEST(SettingsRun, NodeFileNeedsOnlyReadAccess) {
+  const struct {
+    mode_t mode;
+    int exitCode;
+  } cases[] = {{0444, 0}, {0000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::string directory = MakeScratchDirectory("node-access");
+    chmod(directory.c_str(), 0777);
+    WriteWholeFile(directory + "/VANTOR.CFG", "\r\nNONE\r\nNONE\r\nNONE\r\nNONE\r\n");
+    WriteWholeFile(directory + "/Callers.Log", "Logon\r\n");
+    WriteWholeFile(directory + "/SFNODE.DAT", std::string(512, '\0'));
+    chmod((directory + "/SFNODE.DAT").c_str(), c.mode);
+    ChildRun run;
+    run.directory = directory;
+    run.environment = {{"PATH", "/usr/bin:/bin"}};
+    if (geteuid() == 0) {
+      run.inChild = [] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(125);
+      };
+    }
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    std::vector<std::string> rows = DumpRows(result.output);
+    ASSERT_FALSE(rows.empty());
+    if (c.exitCode == 1) {
+      EXPECT_EQ(rows[0], " " + kBullet + " Sorry... SFNODE.DAT Was Not Found");
+    }
+  }
+}
+
+// A node record whose directory texts are relative to the start directory,
+// as the host stores them.
+std::string NodeRecord(const std::string& logDirectory, const std::string& textDirectory) {
+  std::string record(512, '\0');
+  record[18] = static_cast<char>(logDirectory.size());
+  record.replace(19, logDirectory.size(), logDirectory);
+  record[47] = static_cast<char>(textDirectory.size());
+  record.replace(48, textDirectory.size(), textDirectory);
+  return record;
+}
+
+TEST(SettingsRun, RunsThatGoOnShowTheBannerAndEndWithExitCode0) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* sfPath;  // nullptr: not set
+  } cases[] = {
+      {{}, nullptr},
+      {{"One", "Two"}, nullptr},
+      {{"/A", "Bull"}, nullptr},
+      {{}, "host"},
+  };
+  std::string topRow = "\xE2\x95\x92";
+  for (int i = 0; i < 45; ++i) topRow += "\xE2\x95\x90";
+  topRow += "\xE2\x95\x95";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.size());
+    std::string directory = MakeScratchDirectory("goes-on");
+    WriteWholeFile(directory + "/VANTOR.CFG", "\r\nNONE\r\nNONE\r\nNONE\r\nNONE\r\n");
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (c.sfPath == nullptr) {
+      WriteWholeFile(directory + "/SFNODE.DAT", NodeRecord("", ""));
+      WriteWholeFile(directory + "/Callers.Log", "Logon\r\n");
+    } else {
+      std::filesystem::create_directories(directory + "/host");
+      std::filesystem::create_directories(directory + "/LOGS");
+      std::filesystem::create_directories(directory + "/TEXT");
+      WriteWholeFile(directory + "/host/SFNODE.DAT", NodeRecord("LOGS\\", "TEXT\\"));
+      WriteWholeFile(directory + "/LOGS/Callers.Log", "Logon\r\n");
+      environment.push_back({"SFPATH", c.sfPath});
+    }
+    ChildResult result = RunIn(directory, c.arguments, environment);
+    EXPECT_EQ(result.exitCode, 0);
+    std::vector<std::string> rows = DumpRows(result.output);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], topRow);
+  }
+}
+
+}  // namespace
+}  // namespace vantor::testing
