@@ -26,18 +26,14 @@ measure=$root/build-bench/vantor-measure
 work=$root/build-bench/compare
 mkdir -p "$work"
 
-# board DIR LINES: a sample start directory with a log of LINES lines. The
-# program finds the host through SFPATH=board; the links let it find the
-# log as well where the node file or case-insensitive names are not yet
-# read (they change nothing otherwise).
+# board DIR LINES: a sample start directory with a log of LINES lines; the
+# program finds the host through SFPATH=board.
 board() {
   if [ ! -f "$1/made-$2" ]; then
     rm -rf "$1"
     "$root/build/vantor-sample-board" --out "$1" --lines "$2"
     touch "$1/made-$2"
   fi
-  ln -sf board/LOGS/CALLERS.LOG "$1/Callers.Log"
-  ln -sf CALLERS.LOG "$1/board/LOGS/Callers.Log"
 }
 board "$work/log2m" 2000000
 board "$work/empty" 0
@@ -127,7 +123,9 @@ fi
 # The counts: the scan stage's own figures against awk's 84 index() tests
 # on the upper-cased first 79 bytes of every line (the sample board's lines
 # end with CR LF and hold no byte 0 or Ctrl-Z).
-(cd "$work/log2m" && "$root/build-bench/vantor-scan-counts") >"$work/counts.vantor"
+ln -sf CALLERS.LOG "$work/log2m/board/LOGS/Callers.Log"
+"$root/build-bench/vantor-scan-counts" "$work/log2m/board/LOGS" >"$work/counts.vantor"
+rm -f "$work/log2m/board/LOGS/Callers.Log"
 LC_ALL=C awk -v keywords="$work/keywords.txt" '
   BEGIN { while ((getline k < keywords) > 0) word[++n] = k }
   { sub(/\r$/, ""); line = toupper(substr($0, 1, 79)); for (i = 1; i <= n; i++) if (index(line, word[i])) c[i]++ }
