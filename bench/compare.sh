@@ -123,9 +123,7 @@ fi
 # The counts: the scan stage's own figures against awk's 84 index() tests
 # on the upper-cased first 79 bytes of every line (the sample board's lines
 # end with CR LF and hold no byte 0 or Ctrl-Z).
-ln -sf CALLERS.LOG "$work/log2m/board/LOGS/Callers.Log"
 "$root/build-bench/vantor-scan-counts" "$work/log2m/board/LOGS" >"$work/counts.vantor"
-rm -f "$work/log2m/board/LOGS/Callers.Log"
 LC_ALL=C awk -v keywords="$work/keywords.txt" '
   BEGIN { while ((getline k < keywords) > 0) word[++n] = k }
   { sub(/\r$/, ""); line = toupper(substr($0, 1, 79)); for (i = 1; i <= n; i++) if (index(line, word[i])) c[i]++ }

@@ -51,6 +51,10 @@ struct FinderTables {
 
   std::uint32_t multiplier = 0;
   std::uint8_t slots[kSlotCount] = {};  // group number plus 1; 0 for none
+  // The key of each slot's group. Slot 0 has key 0, which no candidate
+  // holds (its four bytes would be 0, and the searched text ends at a 0).
+  std::uint32_t slotKeys[kKeywordCount + 1] = {};
+  std::uint8_t lengths[kKeywordCount + 1] = {};
 
   // The members of a group of several, by the byte that follows the shared
   // prefix (capitals, digits and signs from 32 to 95): the first such member
@@ -157,6 +161,7 @@ constexpr void GroupKeywords(FinderTables& tables) {
   }
   for (int g = 0; g < tables.groupCount; ++g) IndexByNextByte(tables, g);
   for (int k = 1; k <= kKeywordCount; ++k) {
+    tables.lengths[k] = static_cast<std::uint8_t>(EventKeyword(k).size());
     for (std::size_t i = 0; i < EventKeyword(k).size(); ++i) {
       tables.texts[k][i] = EventKeyword(k)[i];
       int shift = std::endian::native == std::endian::little ? 8 * static_cast<int>(i % 8)
@@ -213,6 +218,7 @@ constexpr void FillSlots(FinderTables& tables) {
   for (int g = 0; g < tables.groupCount; ++g) {
     tables.slots[SlotOf(tables.groups[g].key, tables.multiplier)] =
         static_cast<std::uint8_t>(g + 1);
+    tables.slotKeys[g + 1] = tables.groups[g].key;
   }
 }
 
@@ -267,8 +273,10 @@ inline bool KeywordAt(const char* at, int k) {
 [[gnu::always_inline]] inline void MatchGroup(const KeywordGroup& group, const char* at,
                                               std::size_t left, KeywordSet& found) {
   if (group.count == 1) {
+    // Without a branch on the outcome: most candidates are single keywords.
     int k = kFinder.members[group.first];
-    if (EventKeyword(k).size() <= left && KeywordAt(at, k)) Add(found, k);
+    bool hit = (kFinder.lengths[k] <= left) & KeywordAt(at, k);
+    found.words[k >> 6] |= static_cast<std::uint64_t>(hit) << (k & 63);
     return;
   }
   // Every member is longer than the shared prefix; the byte after it picks
@@ -290,9 +298,8 @@ inline bool KeywordAt(const char* at, int k) {
 inline void CheckPosition(const char* at, std::size_t left, KeywordSet& found) {
   std::uint32_t key = UpperCaseKey(at);
   unsigned slot = kFinder.slots[SlotOf(key, kFinder.multiplier)];
-  if (slot == 0) return;
-  const KeywordGroup& group = kFinder.groups[slot - 1];
-  if (group.key == key) MatchGroup(group, at, left, found);
+  if (kFinder.slotKeys[slot] != key) return;
+  MatchGroup(kFinder.groups[slot - 1], at, left, found);
 }
 
 // The line's length up to its first byte 0.
