@@ -18,6 +18,7 @@ constexpr std::size_t kMarkWords = kMaxMarkedBlock / 64 + 2;
 
 struct BlockMarks {
   std::size_t size = 0;                  // bytes marked; no bit is set at or past it
+  bool anyZero = false;                  // some byte of the block is 0
   std::uint64_t returns[kMarkWords];     // bit i: byte i is a CR
   std::uint64_t zeros[kMarkWords];       // bit i: byte i is 0
   std::uint64_t candidates[kMarkWords];  // bit i: the four bytes from i may begin a keyword

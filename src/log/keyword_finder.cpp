@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define VANTOR_HAS_SSSE3_FINDER 1
 #endif
 
@@ -396,6 +396,59 @@ __attribute__((target("ssse3"))) void MarkBlockSsse3(const char* bytes, std::siz
   }
 }
 
+__attribute__((target("avx2"))) inline __m256i BucketsOf32(const char* at, __m256i low,
+                                                           __m256i high, __m256i nibble) {
+  __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  __m256i lowNibbles = _mm256_and_si256(bytes, nibble);
+  __m256i highNibbles = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble);
+  return _mm256_and_si256(_mm256_shuffle_epi8(low, lowNibbles),
+                          _mm256_shuffle_epi8(high, highNibbles));
+}
+
+__attribute__((target("avx2"))) inline __m256i Table32(const std::uint8_t* table) {
+  return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+__attribute__((target("avx2"))) inline std::uint64_t Bits32(__m256i flags) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)));
+}
+
+// The same as MarkBlockSsse3, 32 bytes at a time; the tables stand in both
+// 16-byte halves, since the byte shuffle works within each half.
+__attribute__((target("avx2"))) void MarkBlockAvx2(const char* bytes, std::size_t count,
+                                                   BlockMarks& marks) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i returns = _mm256_set1_epi8(13);
+  const __m256i low0 = Table32(kFinder.lowBits[0]), high0 = Table32(kFinder.highBits[0]);
+  const __m256i low1 = Table32(kFinder.lowBits[1]), high1 = Table32(kFinder.highBits[1]);
+  const __m256i low2 = Table32(kFinder.lowBits[2]), high2 = Table32(kFinder.highBits[2]);
+  const __m256i low3 = Table32(kFinder.lowBits[3]), high3 = Table32(kFinder.highBits[3]);
+  for (std::size_t p = 0, w = 0; p < count; p += 64, ++w) {
+    std::uint64_t returnBits = 0, zeroBits = 0, candidateBits = 0;
+    for (int q = 0; q < 2; ++q) {
+      const char* at = bytes + p + 32 * q;
+      __m256i buckets =
+          _mm256_and_si256(_mm256_and_si256(BucketsOf32(at, low0, high0, nibble),
+                                            BucketsOf32(at + 1, low1, high1, nibble)),
+                           _mm256_and_si256(BucketsOf32(at + 2, low2, high2, nibble),
+                                            BucketsOf32(at + 3, low3, high3, nibble)));
+      __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+      candidateBits |= (~Bits32(_mm256_cmpeq_epi8(buckets, zero)) & 0xFFFFFFFFu) << (32 * q);
+      returnBits |= Bits32(_mm256_cmpeq_epi8(chunk, returns)) << (32 * q);
+      zeroBits |= Bits32(_mm256_cmpeq_epi8(chunk, zero)) << (32 * q);
+    }
+    marks.returns[w] = returnBits;
+    marks.zeros[w] = zeroBits;
+    marks.candidates[w] = candidateBits;
+  }
+}
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
 const bool kHasSsse3 = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("ssse3") != 0;
@@ -421,12 +474,14 @@ KeywordSet FindKeywords(const char* line, std::size_t length) {
   return FindKeywordsPortable(line, length);
 }
 
-void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks) {
+void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks, MarkingWay way) {
   if (count > kMaxMarkedBlock) count = kMaxMarkedBlock;
   marks.size = count;
   std::size_t words = (count + 63) / 64;
 #ifdef VANTOR_HAS_SSSE3_FINDER
-  if (kHasSsse3) {
+  if (kHasAvx2 && way == MarkingWay::kFastest) {
+    MarkBlockAvx2(bytes, count, marks);
+  } else if (kHasSsse3 && way != MarkingWay::kPortable) {
     MarkBlockSsse3(bytes, count, marks);
   } else
 #endif
@@ -456,16 +511,21 @@ void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks) {
   for (std::size_t w = words; w < words + 2; ++w) {
     marks.returns[w] = marks.zeros[w] = marks.candidates[w] = 0;
   }
+  std::uint64_t zeros = 0;
+  for (std::size_t w = 0; w < words; ++w) zeros |= marks.zeros[w];
+  marks.anyZero = zeros != 0;
 }
 
 KeywordSet FindMarkedKeywords(const char* block, std::size_t start, std::size_t length,
                               const BlockMarks& marks) {
   KeywordSet found;
   if (length > kRetainedLineLength) length = kRetainedLineLength;
-  MarkBits zeros = TakeBits(marks.zeros, start, length);
-  if ((zeros.low | zeros.high) != 0) {
-    length = zeros.low != 0 ? static_cast<std::size_t>(std::countr_zero(zeros.low))
-                            : 64 + static_cast<std::size_t>(std::countr_zero(zeros.high));
+  if (marks.anyZero) {
+    MarkBits zeros = TakeBits(marks.zeros, start, length);
+    if ((zeros.low | zeros.high) != 0) {
+      length = zeros.low != 0 ? static_cast<std::size_t>(std::countr_zero(zeros.low))
+                              : 64 + static_cast<std::size_t>(std::countr_zero(zeros.high));
+    }
   }
   if (length < kKeyLength) return found;
   MarkBits candidates = TakeBits(marks.candidates, start, length - kKeyLength + 1);

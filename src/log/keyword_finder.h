@@ -31,9 +31,15 @@ KeywordSet FindKeywords(const char* line, std::size_t length);
 // reads past the line as well.
 KeywordSet FindKeywordsPortable(const char* line, std::size_t length);
 
+// How MarkBlock works: the widest vector instructions the processor has
+// (32 bytes at a time), 16 bytes at a time, or byte by byte. All give the
+// same marks; the choice is there so that tests can compare them.
+enum class MarkingWay { kFastest, kSixteenBytes, kPortable };
+
 // Marks `count` bytes (at most kMaxMarkedBlock, followed by kMarkingSlack
 // readable bytes) for the line reader and FindMarkedKeywords.
-void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks);
+void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks,
+               MarkingWay way = MarkingWay::kFastest);
 
 // FindKeywords for the line at `start` of a marked block: the same result,
 // from the block's marks.

@@ -144,12 +144,14 @@ TEST(KeywordFinder, AgreesWithPlainTestsFromBlockMarks) {
     block += line + "\r\n";
   }
   std::string padded = block + std::string(kMarkingSlack, 'N');
-  MarkBlock(padded.data(), block.size(), marks);
-  for (auto [start, length] : lines) {
-    std::string line = block.substr(start, length);
-    ASSERT_EQ(SetOf(FindMarkedKeywords(padded.data(), start, length, marks)),
-              KeywordsByPlainTests(line))
-        << start << ": " << line;
+  for (MarkingWay way : {MarkingWay::kFastest, MarkingWay::kSixteenBytes, MarkingWay::kPortable}) {
+    MarkBlock(padded.data(), block.size(), marks, way);
+    for (auto [start, length] : lines) {
+      std::string line = block.substr(start, length);
+      ASSERT_EQ(SetOf(FindMarkedKeywords(padded.data(), start, length, marks)),
+                KeywordsByPlainTests(line))
+          << static_cast<int>(way) << ", " << start << ": " << line;
+    }
   }
 }
 
