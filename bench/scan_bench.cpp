@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +123,56 @@ void ReaderAndFinderBench(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
 }
 BENCHMARK(ReaderAndFinderBench);
+
+// The scan's own way: each block marked once, its lines split and searched
+// by the marks.
+void MarkedScanBench(benchmark::State& state) {
+  static BlockMarks marks;
+  static char block[kMaxMarkedBlock + kMarkingSlack];
+  const std::string& log = GeneratedLog();
+  std::int64_t counters[kKeywordCount + 1] = {};
+  for (auto _ : state) {
+    LineReader reader;
+    std::string_view line;
+    for (std::size_t at = 0; at < LogBytes(); at += kMaxMarkedBlock) {
+      std::size_t count = std::min(kMaxMarkedBlock, LogBytes() - at);
+      std::memcpy(block, log.data() + at, count);  // as the read into the block does
+      LineBlock lines = MakeLineBlock(block, count);
+      MarkBlock(lines.start, static_cast<std::size_t>(lines.end - lines.start), marks);
+      lines.marks = &marks;
+      while (NextLine(reader, lines, &line)) {
+        KeywordSet found =
+            line.data() >= block && line.data() < block + count
+                ? FindMarkedKeywords(block, static_cast<std::size_t>(line.data() - block),
+                                     line.size(), marks)
+                : FindKeywords(line.data(), line.size());
+        AddToCounters(found, counters);
+      }
+    }
+    benchmark::DoNotOptimize(counters[12]);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
+}
+BENCHMARK(MarkedScanBench);
+
+void MarkBlockBench(benchmark::State& state) {
+  static BlockMarks marks;
+  const std::string& log = GeneratedLog();
+  MarkingWay way = static_cast<MarkingWay>(state.range(0));
+  for (auto _ : state) {
+    for (std::size_t at = 0; at + kMaxMarkedBlock + kMarkingSlack <= log.size();
+         at += kMaxMarkedBlock) {
+      MarkBlock(log.data() + at, kMaxMarkedBlock, marks, way);
+    }
+    benchmark::DoNotOptimize(marks.candidates[7]);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(
+      state.iterations() * ((log.size() - kMarkingSlack) / kMaxMarkedBlock) * kMaxMarkedBlock));
+}
+BENCHMARK(MarkBlockBench)
+    ->Arg(static_cast<int>(MarkingWay::kFastest))
+    ->Arg(static_cast<int>(MarkingWay::kSixteenBytes))
+    ->Arg(static_cast<int>(MarkingWay::kPortable));
 
 // The per-line console write of the line number, into the screen model.
 void LineNumberBench(benchmark::State& state) {

@@ -51,8 +51,8 @@ struct FinderTables {
 
   std::uint32_t multiplier = 0;
   std::uint8_t slots[kSlotCount] = {};  // group number plus 1; 0 for none
-  // The key of each slot's group. Slot 0 has key 0, which no candidate
-  // holds (its four bytes would be 0, and the searched text ends at a 0).
+  // The folded key of each slot's group. Slot 0 has key 0, which no
+  // folded text has.
   std::uint32_t slotKeys[kKeywordCount + 1] = {};
   std::uint8_t lengths[kKeywordCount + 1] = {};
 
@@ -201,13 +201,20 @@ constexpr void FillBuckets(FinderTables& tables) {
   }
 }
 
+// The hash table is looked up by the key with bit 5 set in every byte: that
+// makes small and capital letters alike at the cost of one operation, and
+// keeps the keywords' keys apart (their bytes are capitals, digits, blank,
+// hyphen, colon and backslash). The full compare that follows is exact.
+constexpr std::uint32_t kFoldBits = 0x20202020u;
+constexpr std::uint32_t FoldedKey(std::uint32_t key) { return key | kFoldBits; }
+
 // A multiplier under which no two groups share a hash slot.
 constexpr void FillSlots(FinderTables& tables) {
   for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 0x3C6EF372u) {
     bool taken[kSlotCount] = {};
     bool clash = false;
     for (int g = 0; g < tables.groupCount && !clash; ++g) {
-      std::size_t slot = SlotOf(tables.groups[g].key, multiplier | 1u);
+      std::size_t slot = SlotOf(FoldedKey(tables.groups[g].key), multiplier | 1u);
       clash = taken[slot];
       taken[slot] = true;
     }
@@ -216,9 +223,9 @@ constexpr void FillSlots(FinderTables& tables) {
     break;
   }
   for (int g = 0; g < tables.groupCount; ++g) {
-    tables.slots[SlotOf(tables.groups[g].key, tables.multiplier)] =
+    tables.slots[SlotOf(FoldedKey(tables.groups[g].key), tables.multiplier)] =
         static_cast<std::uint8_t>(g + 1);
-    tables.slotKeys[g + 1] = tables.groups[g].key;
+    tables.slotKeys[g + 1] = FoldedKey(tables.groups[g].key);
   }
 }
 
@@ -247,12 +254,6 @@ inline std::uint64_t UpperCaseWord(std::uint64_t word) {
 }
 
 inline char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-inline std::uint32_t UpperCaseKey(const char* at) {
-  std::uint32_t key;
-  std::memcpy(&key, at, kKeyLength);
-  return static_cast<std::uint32_t>(UpperCaseWord(key));
-}
 
 inline void Add(KeywordSet& found, int k) { found.words[k >> 6] |= std::uint64_t{1} << (k & 63); }
 
@@ -295,8 +296,11 @@ inline bool KeywordAt(const char* at, int k) {
 
 // Whether a keyword begins at `at`, with `left` bytes of searched text
 // from there (at least four).
-inline void CheckPosition(const char* at, std::size_t left, KeywordSet& found) {
-  std::uint32_t key = UpperCaseKey(at);
+[[gnu::always_inline]] inline void CheckPosition(const char* at, std::size_t left,
+                                                 KeywordSet& found) {
+  std::uint32_t key;
+  std::memcpy(&key, at, kKeyLength);
+  key = FoldedKey(key);
   unsigned slot = kFinder.slots[SlotOf(key, kFinder.multiplier)];
   if (kFinder.slotKeys[slot] != key) return;
   MatchGroup(kFinder.groups[slot - 1], at, left, found);
@@ -493,8 +497,9 @@ void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks, MarkingW
         std::uint64_t bit = std::uint64_t{1} << i;
         if (*at == 13) returnBits |= bit;
         if (*at == 0) zeroBits |= bit;
-        std::uint32_t key = UpperCaseKey(at);
-        if (kFinder.slots[SlotOf(key, kFinder.multiplier)] != 0) candidateBits |= bit;
+        std::uint32_t key;
+        std::memcpy(&key, at, kKeyLength);
+        if (kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)] != 0) candidateBits |= bit;
       }
       marks.returns[w] = returnBits;
       marks.zeros[w] = zeroBits;
