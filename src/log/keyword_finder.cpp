@@ -521,6 +521,11 @@ void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks, MarkingW
   marks.anyZero = zeros != 0;
 }
 
+void AddMarkedKeywords(const char* block, std::size_t start, std::size_t length,
+                       const BlockMarks& marks, std::int64_t* counters) {
+  AddToCounters(FindMarkedKeywords(block, start, length, marks), counters);
+}
+
 KeywordSet FindMarkedKeywords(const char* block, std::size_t start, std::size_t length,
                               const BlockMarks& marks) {
   KeywordSet found;

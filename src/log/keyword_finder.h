@@ -46,6 +46,10 @@ void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks,
 KeywordSet FindMarkedKeywords(const char* block, std::size_t start, std::size_t length,
                               const BlockMarks& marks);
 
+// FindMarkedKeywords and AddToCounters in one.
+void AddMarkedKeywords(const char* block, std::size_t start, std::size_t length,
+                       const BlockMarks& marks, std::int64_t* counters);
+
 // Raises counter k by one for every keyword k in `found`; `counters` is
 // indexed 1 to 84.
 void AddToCounters(const KeywordSet& found, std::int64_t* counters);

@@ -67,7 +67,7 @@ LineBlock MakeLineBlock(const char* bytes, std::size_t count) {
   return LineBlock{bytes, static_cast<const char*>(ctrlZ), true, nullptr, bytes};
 }
 
-bool NextLine(LineReader& reader, LineBlock& block, std::string_view* line) {
+bool NextLineInDetail(LineReader& reader, LineBlock& block, std::string_view* line) {
   if (reader.ended) return false;
   if (reader.afterReturn && block.next != block.end) {
     reader.afterReturn = false;

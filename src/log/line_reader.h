@@ -42,10 +42,33 @@ struct LineBlock {
 
 LineBlock MakeLineBlock(const char* bytes, std::size_t count);
 
+// NextLine for every case; NextLine itself takes the common one inline.
+bool NextLineInDetail(LineReader& reader, LineBlock& block, std::string_view* line);
+
 // The next line that ends within the block. False once the block is used up
 // (the reader keeps a line that goes on into the next block) or the log has
 // ended at a Ctrl-Z. The view is valid until the next call.
-bool NextLine(LineReader& reader, LineBlock& block, std::string_view* line);
+inline bool NextLine(LineReader& reader, LineBlock& block, std::string_view* line) {
+  // The common case in a marked block: a line of this block whose CR lies
+  // within 64 bytes and is followed by a byte of the block.
+  if (block.marks != nullptr && !reader.inLine && !reader.afterReturn && !reader.ended) {
+    std::size_t at = static_cast<std::size_t>(block.next - block.start);
+    if (at < block.marks->size) {
+      MarkBits returns = TakeBits(block.marks->returns, at, 64);
+      if (returns.low != 0) {
+        std::size_t length = static_cast<std::size_t>(std::countr_zero(returns.low));
+        const char* stop = block.next + length;
+        if (stop + 1 < block.end) {
+          *line = std::string_view(block.next,
+                                   length < kRetainedLineLength ? length : kRetainedLineLength);
+          block.next = stop + 1 + (stop[1] == 10);  // one LF after the CR is part of the end
+          return true;
+        }
+      }
+    }
+  }
+  return NextLineInDetail(reader, block, line);
+}
 
 // At the physical end of the file: the last line, when it had no line end.
 bool FinishLines(LineReader& reader, std::string_view* line);

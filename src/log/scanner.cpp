@@ -76,8 +76,7 @@ void CountBlockLine(std::string_view line, const LineBlock& block,
   }
   ++statistics.linesScanned;
   std::size_t start = static_cast<std::size_t>(line.data() - block.start);
-  AddToCounters(FindMarkedKeywords(block.start, start, line.size(), *block.marks),
-                statistics.counters);
+  AddMarkedKeywords(block.start, start, line.size(), *block.marks, statistics.counters);
 }
 
 }  // namespace
