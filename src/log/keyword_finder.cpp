@@ -31,11 +31,15 @@ constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
 constexpr int kFirstNextByte = 32;
 constexpr int kNextByteRange = 64;
 constexpr std::size_t kKeywordTextRoom = 24;
+constexpr unsigned kMemberMask = 0x7F;   // in byNextByte: member index plus 1
+constexpr unsigned kMoreMembers = 0x80;  // in byNextByte: the next member has the same byte
+static_assert(kKeywordCount <= static_cast<int>(kMemberMask));
 
 struct KeywordGroup {
   std::uint32_t key = 0;    // the four first bytes, as the line's bytes load
   std::uint8_t common = 0;  // length of the prefix every member shares
-  std::uint8_t first = 0;   // into `members`
+  std::uint8_t pick = 0;   // the byte that picks the member: after the prefix, or the last key byte
+  std::uint8_t first = 0;  // into `members`
   std::uint8_t count = 0;
 };
 
@@ -108,17 +112,18 @@ constexpr double BucketShare(const FinderTables& tables, const std::uint8_t* gro
   return share;
 }
 
-// Sorts a group's members by the byte after their shared prefix and
-// indexes them by it. Members of a group of several are all longer than
-// the shared prefix, since no keyword is the start of another with the
-// same first four bytes.
+// Sorts a group's members by the byte that tells them apart and indexes
+// them by it. In a group of several that is the byte after the shared
+// prefix (every member is longer than that prefix, since no keyword is the
+// start of another with the same first four bytes); a single keyword is
+// indexed by its fourth byte, so both kinds are looked up alike.
 constexpr void IndexByNextByte(FinderTables& tables, int g) {
   KeywordGroup& group = tables.groups[g];
-  if (group.count < 2) return;
+  group.pick = group.count < 2 ? static_cast<std::uint8_t>(kKeyLength - 1) : group.common;
   std::uint8_t* members = tables.members + group.first;
   for (int i = 1; i < group.count; ++i) {
-    for (int j = i; j > 0 && EventKeyword(members[j])[group.common] <
-                                 EventKeyword(members[j - 1])[group.common];
+    for (int j = i;
+         j > 0 && EventKeyword(members[j])[group.pick] < EventKeyword(members[j - 1])[group.pick];
          --j) {
       std::uint8_t swap = members[j];
       members[j] = members[j - 1];
@@ -126,8 +131,11 @@ constexpr void IndexByNextByte(FinderTables& tables, int g) {
     }
   }
   for (int i = group.count - 1; i >= 0; --i) {
-    int next = EventKeyword(members[i])[group.common] - kFirstNextByte;
-    tables.byNextByte[g][next] = static_cast<std::uint8_t>(group.first + i + 1);
+    int next = EventKeyword(members[i])[group.pick] - kFirstNextByte;
+    bool more = i + 1 < group.count &&
+                EventKeyword(members[i + 1])[group.pick] == EventKeyword(members[i])[group.pick];
+    tables.byNextByte[g][next] =
+        static_cast<std::uint8_t>((group.first + i + 1) | (more ? kMoreMembers : 0));
   }
 }
 
@@ -255,43 +263,48 @@ inline std::uint64_t UpperCaseWord(std::uint64_t word) {
 
 inline char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-inline void Add(KeywordSet& found, int k) { found.words[k >> 6] |= std::uint64_t{1} << (k & 63); }
-
 // Whether keyword k stands at `at` (small letters taken as capitals);
 // reads 24 bytes from `at`.
 inline bool KeywordAt(const char* at, int k) {
-  std::uint64_t difference = 0;
-  for (std::size_t w = 0; w < kKeywordTextRoom / 8; ++w) {
-    std::uint64_t word;
-    std::memcpy(&word, at + 8 * w, 8);
-    difference |= (UpperCaseWord(word) ^ kFinder.textWords[k][w]) & kFinder.lengthMasks[k][w];
+  std::uint64_t first, second;
+  std::memcpy(&first, at, 8);
+  std::memcpy(&second, at + 8, 8);
+  std::uint64_t difference =
+      ((UpperCaseWord(first) ^ kFinder.textWords[k][0]) & kFinder.lengthMasks[k][0]) |
+      ((UpperCaseWord(second) ^ kFinder.textWords[k][1]) & kFinder.lengthMasks[k][1]);
+  if (kFinder.lengths[k] > 16) {
+    std::uint64_t third;
+    std::memcpy(&third, at + 16, 8);
+    difference |= (UpperCaseWord(third) ^ kFinder.textWords[k][2]) & kFinder.lengthMasks[k][2];
   }
   return difference == 0;
 }
 
+inline void AddIf(KeywordSet& found, int k, bool hit) {
+  found.words[k >> 6] |= static_cast<std::uint64_t>(hit) << (k & 63);
+}
+
 // The members of `group` that start at `at`, with `left` bytes of text from
-// there; the four key bytes are known to match.
+// there; the four key bytes are known to match (folded).
 [[gnu::always_inline]] inline void MatchGroup(const KeywordGroup& group, const char* at,
                                               std::size_t left, KeywordSet& found) {
-  if (group.count == 1) {
-    // Without a branch on the outcome: most candidates are single keywords.
-    int k = kFinder.members[group.first];
-    bool hit = (kFinder.lengths[k] <= left) & KeywordAt(at, k);
-    found.words[k >> 6] |= static_cast<std::uint64_t>(hit) << (k & 63);
-    return;
+  // The picking byte may lie past the line's end (the slack is readable);
+  // the length test below then fails.
+  unsigned next = static_cast<unsigned>(UpperCase(at[group.pick]) - kFirstNextByte);
+  if (next >= kNextByteRange) return;
+  unsigned entry = kFinder.byNextByte[&group - kFinder.groups][next];
+  if (entry == 0) return;
+  int m = static_cast<int>(entry & kMemberMask) - 1;
+  int k = kFinder.members[m];
+  // Rarely, several members share that byte: the others follow it.
+  for (int more = m + 1;
+       (entry & kMoreMembers) != 0 && more < group.first + group.count &&
+       kFinder.texts[kFinder.members[more]][group.pick] == kFinder.texts[k][group.pick];
+       ++more) {
+    int other = kFinder.members[more];
+    AddIf(found, other, (kFinder.lengths[other] <= left) & KeywordAt(at, other));
   }
-  // Every member is longer than the shared prefix; the byte after it picks
-  // the members to compare.
-  if (left <= group.common) return;
-  int next = UpperCase(at[group.common]) - kFirstNextByte;
-  if (next < 0 || next >= kNextByteRange) return;
-  int m = kFinder.byNextByte[&group - kFinder.groups][next];
-  if (m == 0) return;
-  for (--m; m < group.first + group.count; ++m) {
-    int k = kFinder.members[m];
-    if (kFinder.texts[k][group.common] != next + kFirstNextByte) break;
-    if (EventKeyword(k).size() <= left && KeywordAt(at, k)) Add(found, k);
-  }
+  AddIf(found, k, (kFinder.lengths[k] <= left) & KeywordAt(at, k));
 }
 
 // Whether a keyword begins at `at`, with `left` bytes of searched text
