@@ -28,6 +28,17 @@ void LineDown(ScreenModel& screen) {
   BlankRow(screen, screen.rows);
 }
 
+// True when writing `bytes` at the cursor only puts characters on the
+// cursor's row: no control byte and no wrap.
+bool StaysOnRow(const ScreenModel& screen, std::string_view bytes) {
+  if (screen.cursorColumn + static_cast<int>(bytes.size()) > screen.columns) return false;
+  for (char byte : bytes) {
+    unsigned char code = static_cast<unsigned char>(byte);
+    if (code == 13 || code == 10 || code == 8 || code == 7) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ModelClear(ScreenModel& screen) {
@@ -52,7 +63,8 @@ void ModelWrite(ScreenModel& screen, std::string_view bytes, int* beeps) {
         if (beeps != nullptr) ++*beeps;
         break;
       default:
-        screen.cells[screen.cursorRow - 1][screen.cursorColumn - 1] = Cell{byte, screen.attribute};
+        screen.cells[screen.cursorRow - 1][screen.cursorColumn - 1] =
+            Cell{byte, screen.attribute};
         if (++screen.cursorColumn > screen.columns) {
           screen.cursorColumn = 1;
           LineDown(screen);
@@ -63,12 +75,10 @@ void ModelWrite(ScreenModel& screen, std::string_view bytes, int* beeps) {
 
 void SetUpConsole() {
   platform::ConsoleStartup startup = platform::StartConsole();
-  Screen.columns = startup.columns < 1                   ? 1
+  Screen.columns = startup.columns < 1 ? 1
                    : startup.columns > kMaxScreenColumns ? kMaxScreenColumns
                                                          : startup.columns;
-  Screen.rows = startup.rows < 1                ? 1
-                : startup.rows > kMaxScreenRows ? kMaxScreenRows
-                                                : startup.rows;
+  Screen.rows = startup.rows < 1 ? 1 : startup.rows > kMaxScreenRows ? kMaxScreenRows : startup.rows;
   Screen.textMode = startup.textMode;
   Screen.attribute = Attribute{};
 }
@@ -86,9 +96,7 @@ void MoveCursor(int column, int row) {
   platform::ConsoleChanged(Screen);
 }
 
-void SetTextColour(int colour) {
-  Screen.attribute.foreground = static_cast<std::uint8_t>(colour & 15);
-}
+void SetTextColour(int colour) { Screen.attribute.foreground = static_cast<std::uint8_t>(colour & 15); }
 
 void SetBackgroundColour(int colour) {
   Screen.attribute.background = static_cast<std::uint8_t>(colour & 7);
@@ -100,17 +108,6 @@ void WriteText(std::string_view bytes) {
   ModelWrite(Screen, bytes, &beeps);
   for (; beeps > 0; --beeps) platform::Beep();
   platform::ConsoleChanged(Screen);
-}
-
-// True when writing `bytes` at the cursor only puts characters on the
-// cursor's row: no control byte and no wrap.
-bool StaysOnRow(const ScreenModel& screen, std::string_view bytes) {
-  if (screen.cursorColumn + static_cast<int>(bytes.size()) > screen.columns) return false;
-  for (char byte : bytes) {
-    unsigned char code = static_cast<unsigned char>(byte);
-    if (code == 13 || code == 10 || code == 8 || code == 7) return false;
-  }
-  return true;
 }
 
 void WriteTextAt(int column, int row, std::string_view bytes) {

@@ -31,10 +31,10 @@ struct Cell {
 struct ScreenModel {
   int columns = 80;
   int rows = 25;
-  int textMode = 3;      // the start-up text mode
-  int cursorColumn = 1;  // 1-based
-  int cursorRow = 1;     // 1-based
-  Attribute attribute;   // what the next character is written in
+  int textMode = 3;        // the start-up text mode
+  int cursorColumn = 1;    // 1-based
+  int cursorRow = 1;       // 1-based
+  Attribute attribute;     // what the next character is written in
   bool cursorVisible = true;
   int cursorStartLine = 6;  // the cursor's scan lines
   int cursorEndLine = 7;
@@ -61,7 +61,8 @@ void SetBackgroundColour(int colour);
 void WriteText(std::string_view bytes);
 void WriteLine(std::string_view bytes);
 // MoveCursor, then WriteText, as one console write: what a figure that is
-// rewritten in place many times a second (the scan's line number) uses.
+// rewritten in place for every line of the log (the scan's line number)
+// uses.
 void WriteTextAt(int column, int row, std::string_view bytes);
 void StartTone(std::uint16_t hertz);
 void StopTone();
