@@ -25,7 +25,9 @@ const WriteAtCase kWriteAtCases[] = {
     {"ends on the last column", 76, 7, "12345"},
     {"outside the screen: at the cursor", 90, 7, "5"},
     {"scrolls from the last row", 79, 25, "abcd"},
-    {"control bytes", 41, 7, "a\bb\x07" "c\r\nd"},
+    {"control bytes", 41, 7,
+     "a\bb\x07"
+     "c\r\nd"},
 };
 
 // The screen and sounds after `write` on a screen with some text on it.
