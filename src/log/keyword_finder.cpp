@@ -473,6 +473,31 @@ const bool kHasSsse3 = [] {
 
 #endif
 
+// FindMarkedKeywords, inlined into both of its entry points.
+[[gnu::always_inline]] inline KeywordSet FindMarked(const char* block, std::size_t start,
+                                                    std::size_t length, const BlockMarks& marks) {
+  KeywordSet found;
+  if (length > kRetainedLineLength) length = kRetainedLineLength;
+  if (marks.anyZero) {
+    MarkBits zeros = TakeBits(marks.zeros, start, length);
+    if ((zeros.low | zeros.high) != 0) {
+      length = zeros.low != 0 ? static_cast<std::size_t>(std::countr_zero(zeros.low))
+                              : 64 + static_cast<std::size_t>(std::countr_zero(zeros.high));
+    }
+  }
+  if (length < kKeyLength) return found;
+  MarkBits candidates = TakeBits(marks.candidates, start, length - kKeyLength + 1);
+  for (std::uint64_t bits = candidates.low; bits != 0; bits &= bits - 1) {
+    std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
+    CheckPosition(block + start + at, length - at, found);
+  }
+  for (std::uint64_t bits = candidates.high; bits != 0; bits &= bits - 1) {
+    std::size_t at = 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    CheckPosition(block + start + at, length - at, found);
+  }
+  return found;
+}
+
 }  // namespace
 
 KeywordSet FindKeywordsPortable(const char* line, std::size_t length) {
@@ -534,41 +559,22 @@ void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks, MarkingW
   marks.anyZero = zeros != 0;
 }
 
-void AddMarkedKeywords(const char* block, std::size_t start, std::size_t length,
-                       const BlockMarks& marks, std::int64_t* counters) {
-  AddToCounters(FindMarkedKeywords(block, start, length, marks), counters);
-}
-
-KeywordSet FindMarkedKeywords(const char* block, std::size_t start, std::size_t length,
-                              const BlockMarks& marks) {
-  KeywordSet found;
-  if (length > kRetainedLineLength) length = kRetainedLineLength;
-  if (marks.anyZero) {
-    MarkBits zeros = TakeBits(marks.zeros, start, length);
-    if ((zeros.low | zeros.high) != 0) {
-      length = zeros.low != 0 ? static_cast<std::size_t>(std::countr_zero(zeros.low))
-                              : 64 + static_cast<std::size_t>(std::countr_zero(zeros.high));
-    }
-  }
-  if (length < kKeyLength) return found;
-  MarkBits candidates = TakeBits(marks.candidates, start, length - kKeyLength + 1);
-  for (std::uint64_t bits = candidates.low; bits != 0; bits &= bits - 1) {
-    std::size_t at = static_cast<std::size_t>(std::countr_zero(bits));
-    CheckPosition(block + start + at, length - at, found);
-  }
-  for (std::uint64_t bits = candidates.high; bits != 0; bits &= bits - 1) {
-    std::size_t at = 64 + static_cast<std::size_t>(std::countr_zero(bits));
-    CheckPosition(block + start + at, length - at, found);
-  }
-  return found;
-}
-
 void AddToCounters(const KeywordSet& found, std::int64_t* counters) {
   for (int w = 0; w < 2; ++w) {
     for (std::uint64_t bits = found.words[w]; bits != 0; bits &= bits - 1) {
       ++counters[64 * w + std::countr_zero(bits)];
     }
   }
+}
+
+KeywordSet FindMarkedKeywords(const char* block, std::size_t start, std::size_t length,
+                              const BlockMarks& marks) {
+  return FindMarked(block, start, length, marks);
+}
+
+void AddMarkedKeywords(const char* block, std::size_t start, std::size_t length,
+                       const BlockMarks& marks, std::int64_t* counters) {
+  AddToCounters(FindMarked(block, start, length, marks), counters);
 }
 
 }  // namespace vantor
