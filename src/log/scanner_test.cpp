@@ -114,6 +114,38 @@ TEST_F(ScanTest, EmptyLogShowsNoLineNumberAndNoCalculations) {
   for (int k = 1; k <= kKeywordCount; ++k) EXPECT_EQ(RunStatistics.counters[k], 0);
 }
 
+struct WholeLogCase {
+  const char* name;
+  std::string log;
+  std::int64_t lines;
+  std::int64_t callers;  // counter 12
+};
+
+const WholeLogCase kWholeLogCases[] = {
+    {"three lines", "caller\r\nCALLER caller\r\nno one\r\n", 3, 2},
+    {"last line without an end", "caller\r\ncaller", 2, 2},
+    {"Ctrl-Z ends the log", "caller\r\ncal\x1aler\r\ncaller\r\n", 2, 1},
+    {"Ctrl-Z first",
+     "\x1a"
+     "caller\r\n",
+     0, 0},
+    {"LF alone is no line end", "caller\ncaller\ncaller\n", 1, 1},
+    {"CR alone ends a line", "caller\rcaller\r", 2, 2},
+    {"byte 0 ends the searched text", std::string("x\0caller\r\ncaller\0\r\n", 19), 2, 1},
+    {"keyword past column 79",
+     std::string(74, ' ') + "caller\r\n" + std::string(73, ' ') + "caller\r\n", 2, 1},
+};
+
+TEST_F(ScanTest, ReadsTheWholeLogByTheLineRules) {
+  for (const WholeLogCase& c : kWholeLogCases) {
+    ResetProcess();
+    WriteLog(c.log);
+    ScanCallersLog();
+    EXPECT_EQ(RunStatistics.linesScanned, c.lines) << c.name;
+    EXPECT_EQ(RunStatistics.counters[12], c.callers) << c.name;
+  }
+}
+
 TEST_F(ScanTest, MissingLogEndsTheRunWithError2BeforeAnythingIsShown) {
   try {
     ScanCallersLog();
