@@ -8,6 +8,6 @@ mkdir -p "$demo"
 cp -R examples/sample/. "$demo/"
 cd "$demo"
 status=0
-"$VANTOR" </dev/null || status=$?
+SFPATH=board "$VANTOR" </dev/null || status=$?
 echo "vantor exited with $status in $demo"
 exit "$status"
