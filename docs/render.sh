@@ -11,7 +11,12 @@ for pair in MODEM:modem GENERAL:general MESSAGE:message DOORS:doors; do
   picture=${pair#*:}
   bulletin="$text/$name.CLR"
   [ -f "$bulletin" ] || { echo "render.sh: $bulletin is missing; run the demo first" >&2; exit 1; }
-  # 80 columns, the DOS font, no SAUCE record: the screen as a caller sees it.
-  ansilove -q -c 80 -f 80x25 -o "$top/docs/$picture.png" "$bulletin" >/dev/null
+  # The screen between the lead-in row (form feed and the host's control
+  # codes) and the trailer row, which a caller's terminal does not show as
+  # text; 80 columns in the DOS font.
+  screen=$(mktemp)
+  LC_ALL=C sed '1d;$d' "$bulletin" >"$screen"
+  ansilove -q -c 80 -f 80x25 -o "$top/docs/$picture.png" "$screen" >/dev/null
+  rm -f "$screen"
 done
 echo "render.sh: docs/modem.png docs/general.png docs/message.png docs/doors.png written"
