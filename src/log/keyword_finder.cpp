@@ -21,24 +21,24 @@ namespace {
 // each group is put in one of 8 buckets, and for each of the four key bytes
 // two tables give, by the byte's low and high four bits, the buckets whose
 // keys allow that byte there; a position whose four bytes leave a bucket set
-// is checked against that bucket's keys. Small and capital letters are both
-// allowed, so the line needs no upper-casing first. The portable way looks
-// each position's key up in a hash table.
+// is checked. Small and capital letters are both allowed, so the line needs
+// no upper-casing first. The portable way checks every position.
+//
+// The check has no branch that depends on the text: a hash of the four
+// bytes gives a group (or none), one byte of the group's choosing gives the
+// one member that may stand there, and that member is compared whole. A
+// miss at any step ends on keyword 0, which never matches. Candidates come
+// at random, so a branch per step would be mispredicted again and again.
 constexpr std::size_t kKeyLength = 4;
 constexpr int kBucketCount = 8;
 constexpr int kSlotBits = 12;
 constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
-constexpr int kFirstNextByte = 32;
-constexpr int kNextByteRange = 64;
-constexpr std::size_t kKeywordTextRoom = 24;
-constexpr unsigned kMemberMask = 0x7F;   // in byNextByte: member index plus 1
-constexpr unsigned kMoreMembers = 0x80;  // in byNextByte: the next member has the same byte
-static_assert(kKeywordCount <= static_cast<int>(kMemberMask));
+constexpr int kPickRange = 64;  // picking bytes are folded to six bits
+constexpr std::size_t kKeywordWords = 3;  // every keyword fits in 24 bytes
+constexpr std::uint8_t kNeverFits = 0xFF;  // the length of keyword 0
 
 struct KeywordGroup {
   std::uint32_t key = 0;    // the four first bytes, as the line's bytes load
-  std::uint8_t common = 0;  // length of the prefix every member shares
-  std::uint8_t pick = 0;   // the byte that picks the member: after the prefix, or the last key byte
   std::uint8_t first = 0;  // into `members`
   std::uint8_t count = 0;
 };
@@ -55,20 +55,19 @@ struct FinderTables {
 
   std::uint32_t multiplier = 0;
   std::uint8_t slots[kSlotCount] = {};  // group number plus 1; 0 for none
-  // The folded key of each slot's group. Slot 0 has key 0, which no
-  // folded text has.
-  std::uint32_t slotKeys[kKeywordCount + 1] = {};
-  std::uint8_t lengths[kKeywordCount + 1] = {};
 
-  // The members of a group of several, by the byte that follows the shared
-  // prefix (capitals, digits and signs from 32 to 95): the first such member
-  // plus 1, the others with the same byte right after it.
-  std::uint8_t byNextByte[kKeywordCount][kNextByteRange] = {};
-  // The keyword texts, zero-padded, and as words of eight bytes with masks
-  // of their length, so a whole keyword is compared in three steps.
-  char texts[kKeywordCount + 1][kKeywordTextRoom] = {};
-  std::uint64_t textWords[kKeywordCount + 1][kKeywordTextRoom / 8] = {};
-  std::uint64_t lengthMasks[kKeywordCount + 1][kKeywordTextRoom / 8] = {};
+  // By slot entry (0 for no group): the offset of the byte that picks the
+  // member, and the member by that byte folded (PickIndex); 0 where none.
+  std::uint8_t picks[kKeywordCount + 1] = {};
+  std::uint8_t byPick[kKeywordCount + 1][kPickRange] = {};
+
+  // Keyword k stands at a position when its 24 bytes, each ORed with
+  // foldBits[k] (0x20 where k has a letter, 0xFF past its end), equal
+  // foldedTexts[k] (the keyword in small letters, 0xFF past its end). That
+  // takes either case of a letter and nothing else.
+  std::uint8_t lengths[kKeywordCount + 1] = {};
+  std::uint64_t foldBits[kKeywordCount + 1][kKeywordWords] = {};
+  std::uint64_t foldedTexts[kKeywordCount + 1][kKeywordWords] = {};
 };
 
 constexpr std::uint32_t KeyOf(std::string_view bytes) {
@@ -83,12 +82,6 @@ constexpr std::uint32_t KeyOf(std::string_view bytes) {
 
 constexpr std::size_t SlotOf(std::uint32_t key, std::uint32_t multiplier) {
   return static_cast<std::uint32_t>(key * multiplier) >> (32 - kSlotBits);
-}
-
-constexpr std::size_t CommonLength(std::string_view a, std::string_view b) {
-  std::size_t n = 0;
-  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
-  return n;
 }
 
 constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
@@ -112,31 +105,40 @@ constexpr double BucketShare(const FinderTables& tables, const std::uint8_t* gro
   return share;
 }
 
-// Sorts a group's members by the byte that tells them apart and indexes
-// them by it. In a group of several that is the byte after the shared
-// prefix (every member is longer than that prefix, since no keyword is the
-// start of another with the same first four bytes); a single keyword is
-// indexed by its fourth byte, so both kinds are looked up alike.
-constexpr void IndexByNextByte(FinderTables& tables, int g) {
-  KeywordGroup& group = tables.groups[g];
-  group.pick = group.count < 2 ? static_cast<std::uint8_t>(kKeyLength - 1) : group.common;
-  std::uint8_t* members = tables.members + group.first;
+// The six bits by which a picking byte is looked up: bit 5 set, so both
+// cases of a letter give the same index, and the two top bits dropped.
+// Other bytes may share an index with a member's byte; the whole compare
+// that follows turns them away.
+constexpr unsigned PickIndex(char c) { return (static_cast<unsigned char>(c) | 0x20u) & 0x3Fu; }
+
+// Chooses the offset of a byte at which every member of group g differs
+// (by PickIndex) and indexes the members by it. A single keyword is its
+// group's member whatever the byte.
+constexpr void IndexByPick(FinderTables& tables, int g) {
+  const KeywordGroup& group = tables.groups[g];
+  const std::uint8_t* members = tables.members + group.first;
+  std::uint8_t* byPick = tables.byPick[g + 1];
+  if (group.count == 1) {
+    for (int i = 0; i < kPickRange; ++i) byPick[i] = members[0];
+    return;
+  }
+  std::size_t shortest = EventKeyword(members[0]).size();
   for (int i = 1; i < group.count; ++i) {
-    for (int j = i;
-         j > 0 && EventKeyword(members[j])[group.pick] < EventKeyword(members[j - 1])[group.pick];
-         --j) {
-      std::uint8_t swap = members[j];
-      members[j] = members[j - 1];
-      members[j - 1] = swap;
+    if (EventKeyword(members[i]).size() < shortest) shortest = EventKeyword(members[i]).size();
+  }
+  for (std::size_t at = kKeyLength; at < shortest; ++at) {
+    bool apart = true;
+    for (int i = 0; i < group.count && apart; ++i) {
+      for (int j = 0; j < i && apart; ++j) {
+        apart = PickIndex(EventKeyword(members[i])[at]) != PickIndex(EventKeyword(members[j])[at]);
+      }
     }
+    if (!apart) continue;
+    tables.picks[g + 1] = static_cast<std::uint8_t>(at);
+    for (int i = 0; i < group.count; ++i) byPick[PickIndex(EventKeyword(members[i])[at])] = members[i];
+    return;
   }
-  for (int i = group.count - 1; i >= 0; --i) {
-    int next = EventKeyword(members[i])[group.pick] - kFirstNextByte;
-    bool more = i + 1 < group.count &&
-                EventKeyword(members[i + 1])[group.pick] == EventKeyword(members[i])[group.pick];
-    tables.byNextByte[g][next] =
-        static_cast<std::uint8_t>((group.first + i + 1) | (more ? kMoreMembers : 0));
-  }
+  throw "no byte tells the members of a keyword group apart";  // stops the constant build
 }
 
 constexpr void GroupKeywords(FinderTables& tables) {
@@ -147,7 +149,6 @@ constexpr void GroupKeywords(FinderTables& tables) {
     while (g < tables.groupCount && tables.groups[g].key != key) ++g;
     if (g == tables.groupCount) {
       tables.groups[g].key = key;
-      tables.groups[g].common = static_cast<std::uint8_t>(EventKeyword(k).size());
       ++tables.groupCount;
     }
     groupOf[k] = g;
@@ -158,25 +159,26 @@ constexpr void GroupKeywords(FinderTables& tables) {
     group.first = static_cast<std::uint8_t>(next);
     for (int k = 1; k <= kKeywordCount; ++k) {
       if (groupOf[k] != g) continue;
-      if (group.count != 0) {
-        std::size_t common =
-            CommonLength(EventKeyword(tables.members[group.first]), EventKeyword(k));
-        if (common < group.common) group.common = static_cast<std::uint8_t>(common);
-      }
       tables.members[next++] = static_cast<std::uint8_t>(k);
       ++group.count;
     }
   }
-  for (int g = 0; g < tables.groupCount; ++g) IndexByNextByte(tables, g);
+  for (int g = 0; g < tables.groupCount; ++g) IndexByPick(tables, g);
+  tables.lengths[0] = kNeverFits;
   for (int k = 1; k <= kKeywordCount; ++k) {
-    tables.lengths[k] = static_cast<std::uint8_t>(EventKeyword(k).size());
-    for (std::size_t i = 0; i < EventKeyword(k).size(); ++i) {
-      tables.texts[k][i] = EventKeyword(k)[i];
+    std::string_view keyword = EventKeyword(k);
+    if (keyword.size() > 8 * kKeywordWords) throw "a keyword is longer than the compare";
+    tables.lengths[k] = static_cast<std::uint8_t>(keyword.size());
+    for (std::size_t i = 0; i < 8 * kKeywordWords; ++i) {
       int shift = std::endian::native == std::endian::little ? 8 * static_cast<int>(i % 8)
                                                              : 56 - 8 * static_cast<int>(i % 8);
-      tables.textWords[k][i / 8] |=
-          static_cast<std::uint64_t>(static_cast<unsigned char>(EventKeyword(k)[i])) << shift;
-      tables.lengthMasks[k][i / 8] |= std::uint64_t{0xFF} << shift;
+      std::uint64_t fold = 0xFF, text = 0xFF;
+      if (i < keyword.size()) {
+        fold = IsCapital(keyword[i]) ? 0x20 : 0;
+        text = static_cast<unsigned char>(keyword[i]) | fold;
+      }
+      tables.foldBits[k][i / 8] |= fold << shift;
+      tables.foldedTexts[k][i / 8] |= text << shift;
     }
   }
 }
@@ -233,7 +235,6 @@ constexpr void FillSlots(FinderTables& tables) {
   for (int g = 0; g < tables.groupCount; ++g) {
     tables.slots[SlotOf(FoldedKey(tables.groups[g].key), tables.multiplier)] =
         static_cast<std::uint8_t>(g + 1);
-    tables.slotKeys[g + 1] = FoldedKey(tables.groups[g].key);
   }
 }
 
@@ -247,76 +248,27 @@ constexpr FinderTables BuildFinderTables() {
 
 constexpr FinderTables kFinder = BuildFinderTables();
 
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-// Small letters to capitals in eight bytes at once; bytes of 128 and above
-// stay as they are.
-inline std::uint64_t UpperCaseWord(std::uint64_t word) {
-  std::uint64_t ascii = ~word & kHighBits;
-  std::uint64_t low = word & ~kHighBits;
-  std::uint64_t fromA = low + (0x80 - 'a') * kOnes;      // high bit set where low >= 'a'
-  std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit set where low > 'z'
-  std::uint64_t small = fromA & ~pastZ & ascii;
-  return word ^ (small >> 2);  // 0x80 >> 2 is the case bit 0x20
-}
-
-inline char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-// Whether keyword k stands at `at` (small letters taken as capitals);
-// reads 24 bytes from `at`.
-inline bool KeywordAt(const char* at, int k) {
-  std::uint64_t first, second;
-  std::memcpy(&first, at, 8);
-  std::memcpy(&second, at + 8, 8);
-  std::uint64_t difference =
-      ((UpperCaseWord(first) ^ kFinder.textWords[k][0]) & kFinder.lengthMasks[k][0]) |
-      ((UpperCaseWord(second) ^ kFinder.textWords[k][1]) & kFinder.lengthMasks[k][1]);
-  if (kFinder.lengths[k] > 16) {
-    std::uint64_t third;
-    std::memcpy(&third, at + 16, 8);
-    difference |= (UpperCaseWord(third) ^ kFinder.textWords[k][2]) & kFinder.lengthMasks[k][2];
+// Whether keyword k stands at `at` with `left` bytes of searched text from
+// there; reads 24 bytes from `at`. Keyword 0 never does.
+[[gnu::always_inline]] inline bool KeywordAt(const char* at, std::size_t left, unsigned k) {
+  std::uint64_t words[kKeywordWords];
+  std::memcpy(words, at, sizeof words);
+  std::uint64_t difference = 0;
+  for (std::size_t w = 0; w < kKeywordWords; ++w) {
+    difference |= (words[w] | kFinder.foldBits[k][w]) ^ kFinder.foldedTexts[k][w];
   }
-  return difference == 0;
+  return (difference == 0) & (kFinder.lengths[k] <= left);
 }
 
-inline void AddIf(KeywordSet& found, int k, bool hit) {
-  found.words[k >> 6] |= static_cast<std::uint64_t>(hit) << (k & 63);
-}
-
-// The members of `group` that start at `at`, with `left` bytes of text from
-// there; the four key bytes are known to match (folded).
-[[gnu::always_inline]] inline void MatchGroup(const KeywordGroup& group, const char* at,
-                                              std::size_t left, KeywordSet& found) {
-  // The picking byte may lie past the line's end (the slack is readable);
-  // the length test below then fails.
-  unsigned next = static_cast<unsigned>(UpperCase(at[group.pick]) - kFirstNextByte);
-  if (next >= kNextByteRange) return;
-  unsigned entry = kFinder.byNextByte[&group - kFinder.groups][next];
-  if (entry == 0) return;
-  int m = static_cast<int>(entry & kMemberMask) - 1;
-  int k = kFinder.members[m];
-  // Rarely, several members share that byte: the others follow it.
-  for (int more = m + 1;
-       (entry & kMoreMembers) != 0 && more < group.first + group.count &&
-       kFinder.texts[kFinder.members[more]][group.pick] == kFinder.texts[k][group.pick];
-       ++more) {
-    int other = kFinder.members[more];
-    AddIf(found, other, (kFinder.lengths[other] <= left) & KeywordAt(at, other));
-  }
-  AddIf(found, k, (kFinder.lengths[k] <= left) & KeywordAt(at, k));
-}
-
-// Whether a keyword begins at `at`, with `left` bytes of searched text
-// from there (at least four).
+// Adds to `found` the keyword that begins at `at`, if any, with `left` bytes
+// of searched text from there (at least four).
 [[gnu::always_inline]] inline void CheckPosition(const char* at, std::size_t left,
                                                  KeywordSet& found) {
   std::uint32_t key;
   std::memcpy(&key, at, kKeyLength);
-  key = FoldedKey(key);
-  unsigned slot = kFinder.slots[SlotOf(key, kFinder.multiplier)];
-  if (kFinder.slotKeys[slot] != key) return;
-  MatchGroup(kFinder.groups[slot - 1], at, left, found);
+  unsigned group = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
+  unsigned k = kFinder.byPick[group][PickIndex(at[kFinder.picks[group]])];
+  found.words[k >> 6] |= static_cast<std::uint64_t>(KeywordAt(at, left, k)) << (k & 63);
 }
 
 // The line's length up to its first byte 0.
