@@ -251,12 +251,15 @@ constexpr FinderTables kFinder = BuildFinderTables();
 // Whether keyword k stands at `at` with `left` bytes of searched text from
 // there; reads 24 bytes from `at`. Keyword 0 never does.
 [[gnu::always_inline]] inline bool KeywordAt(const char* at, std::size_t left, unsigned k) {
-  std::uint64_t words[kKeywordWords];
-  std::memcpy(words, at, sizeof words);
-  std::uint64_t difference = 0;
-  for (std::size_t w = 0; w < kKeywordWords; ++w) {
-    difference |= (words[w] | kFinder.foldBits[k][w]) ^ kFinder.foldedTexts[k][w];
-  }
+  static_assert(kKeywordWords == 3);
+  std::uint64_t first, second, third;
+  std::memcpy(&first, at, 8);
+  std::memcpy(&second, at + 8, 8);
+  std::memcpy(&third, at + 16, 8);
+  const std::uint64_t* fold = kFinder.foldBits[k];
+  const std::uint64_t* text = kFinder.foldedTexts[k];
+  std::uint64_t difference = ((first | fold[0]) ^ text[0]) | ((second | fold[1]) ^ text[1]) |
+                             ((third | fold[2]) ^ text[2]);
   return (difference == 0) & (kFinder.lengths[k] <= left);
 }
 
@@ -268,7 +271,11 @@ constexpr FinderTables kFinder = BuildFinderTables();
   std::memcpy(&key, at, kKeyLength);
   unsigned group = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
   unsigned k = kFinder.byPick[group][PickIndex(at[kFinder.picks[group]])];
-  found.words[k >> 6] |= static_cast<std::uint64_t>(KeywordAt(at, left, k)) << (k & 63);
+  // Both words are written, so that the set stays in registers.
+  std::uint64_t bit = static_cast<std::uint64_t>(KeywordAt(at, left, k)) << (k & 63);
+  std::uint64_t high = 0 - static_cast<std::uint64_t>(k >> 6);
+  found.words[0] |= bit & ~high;
+  found.words[1] |= bit & high;
 }
 
 // The line's length up to its first byte 0.
