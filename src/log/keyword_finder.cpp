@@ -263,14 +263,19 @@ constexpr FinderTables kFinder = BuildFinderTables();
   return (difference == 0) & (kFinder.lengths[k] <= left);
 }
 
+// The one keyword that may begin at `at`, or 0.
+[[gnu::always_inline]] inline unsigned MemberAt(const char* at) {
+  std::uint32_t key;
+  std::memcpy(&key, at, kKeyLength);
+  unsigned group = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
+  return kFinder.byPick[group][PickIndex(at[kFinder.picks[group]])];
+}
+
 // Adds to `found` the keyword that begins at `at`, if any, with `left` bytes
 // of searched text from there (at least four).
 [[gnu::always_inline]] inline void CheckPosition(const char* at, std::size_t left,
                                                  KeywordSet& found) {
-  std::uint32_t key;
-  std::memcpy(&key, at, kKeyLength);
-  unsigned group = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
-  unsigned k = kFinder.byPick[group][PickIndex(at[kFinder.picks[group]])];
+  unsigned k = MemberAt(at);
   // Both words are written, so that the set stays in registers.
   std::uint64_t bit = static_cast<std::uint64_t>(KeywordAt(at, left, k)) << (k & 63);
   std::uint64_t high = 0 - static_cast<std::uint64_t>(k >> 6);
@@ -516,6 +521,115 @@ void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks, MarkingW
   std::uint64_t zeros = 0;
   for (std::size_t w = 0; w < words; ++w) zeros |= marks.zeros[w];
   marks.anyZero = zeros != 0;
+}
+
+namespace {
+
+// One candidate of TallyMarkedLines: `bits` holds the word's candidates
+// left, `returns` its CRs, and `line` the number within the block of the
+// line at the word's start. A keyword found goes into `found` as its line
+// number and its index (the line in the top 24 bits); an empty `bits` or a
+// miss goes nowhere.
+[[gnu::always_inline]] inline void FindCandidate(const char* word, std::uint64_t& bits,
+                                                 std::uint64_t returns, std::uint32_t line,
+                                                 std::uint32_t* found, std::size_t& n) {
+  unsigned at = static_cast<unsigned>(std::countr_zero(bits)) & 63;
+  unsigned k = MemberAt(word + at) & (0 - static_cast<unsigned>(bits != 0));
+  k &= 0 - static_cast<unsigned>(KeywordAt(word + at, kKeywordWords * 8, k));
+  line += static_cast<std::uint32_t>(std::popcount(returns & ((std::uint64_t{1} << at) - 1)));
+  found[n] = line << 8 | k;
+  n += k != 0;
+  bits &= bits - 1;
+}
+
+// The keywords are found first and counted after, in two loops: counting
+// as they are found would make every check wait on the counts of the check
+// before it.
+[[gnu::always_inline]] inline void TallyLines(const char* block, std::size_t from, std::size_t to,
+                                              const BlockMarks& marks, KeywordTally& tally) {
+  static_assert(kMaxMarkedBlock < (std::size_t{1} << 24));
+  std::uint32_t line = 0;
+  std::size_t words = (marks.size + 63) / 64;
+  if (from < to) {
+    std::size_t first = from >> 6, last = (to - 1) >> 6;
+    for (std::size_t w = 0; w < first; ++w) {
+      line += static_cast<std::uint32_t>(std::popcount(marks.returns[w]));
+    }
+    for (std::size_t w = first; w <= last;) {
+      std::size_t stop = w + KeywordTally::kWordsPerRound <= last + 1
+                             ? w + KeywordTally::kWordsPerRound
+                             : last + 1;
+      std::size_t n = 0;
+      for (; w < stop; ++w) {
+        std::uint64_t bits = marks.candidates[w];
+        if (w == first) bits &= ~std::uint64_t{0} << (from & 63);
+        if (w == last && (to & 63) != 0) bits &= (std::uint64_t{1} << (to & 63)) - 1;
+        std::uint64_t returns = marks.returns[w];
+        const char* word = block + 64 * w;
+        // Most words hold three candidates or fewer: those are taken
+        // without a branch on how many there are.
+        FindCandidate(word, bits, returns, line, tally.found, n);
+        FindCandidate(word, bits, returns, line, tally.found, n);
+        FindCandidate(word, bits, returns, line, tally.found, n);
+        while (bits != 0) FindCandidate(word, bits, returns, line, tally.found, n);
+        line += static_cast<std::uint32_t>(std::popcount(returns));
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        unsigned k = tally.found[i] & 0xFF;
+        std::uint64_t at = tally.lineBase + (tally.found[i] >> 8);
+        tally.counts[k] += tally.lastLine[k] != at;
+        tally.lastLine[k] = at;
+      }
+    }
+  }
+  // Numbers of this block's lines are not used again.
+  for (std::size_t w = 0; w < words; ++w) {
+    tally.lineBase += static_cast<unsigned>(std::popcount(marks.returns[w]));
+  }
+  tally.lineBase += 1;
+}
+
+#ifdef VANTOR_HAS_SSSE3_FINDER
+// The same with the processor's own bit count, which every 64-bit x86 of
+// the last fifteen years has; without it, a library call counts the bits.
+__attribute__((target("popcnt,bmi"))) void TallyLinesPopcnt(const char* block, std::size_t from,
+                                                            std::size_t to, const BlockMarks& marks,
+                                                            KeywordTally& tally) {
+  TallyLines(block, from, to, marks, tally);
+}
+
+const bool kHasPopcnt = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt") != 0 && __builtin_cpu_supports("bmi") != 0;
+}();
+#endif
+
+}  // namespace
+
+void TallyMarkedLines(const char* block, std::size_t from, std::size_t to, const BlockMarks& marks,
+                      KeywordTally& tally) {
+#ifdef VANTOR_HAS_SSSE3_FINDER
+  if (kHasPopcnt) {
+    TallyLinesPopcnt(block, from, to, marks, tally);
+    return;
+  }
+#endif
+  TallyLines(block, from, to, marks, tally);
+}
+
+void AddTally(const KeywordTally& tally, std::int64_t* counters) {
+  for (int k = 1; k <= kKeywordCount; ++k) counters[k] += tally.counts[k];
+}
+
+void ClearCandidates(BlockMarks& marks, std::size_t from, std::size_t to) {
+  for (std::size_t at = from; at < to;) {
+    std::size_t w = at >> 6;
+    std::size_t stop = (w + 1) * 64 < to ? (w + 1) * 64 : to;
+    std::uint64_t span = stop - at == 64 ? ~std::uint64_t{0}
+                                         : ((std::uint64_t{1} << (stop - at)) - 1) << (at & 63);
+    marks.candidates[w] &= ~span;
+    at = stop;
+  }
 }
 
 void AddToCounters(const KeywordSet& found, std::int64_t* counters) {

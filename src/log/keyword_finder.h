@@ -50,6 +50,33 @@ KeywordSet FindMarkedKeywords(const char* block, std::size_t start, std::size_t 
 void AddMarkedKeywords(const char* block, std::size_t start, std::size_t length,
                        const BlockMarks& marks, std::int64_t* counters);
 
+// Counts of a marked block's lines gathered in one pass over its
+// candidates, not line by line: a keyword found at a position is counted
+// unless it was already counted for the same line, and lines are told
+// apart by the number of CRs before them. Entry 0 of the arrays takes the
+// positions where no keyword stands.
+struct KeywordTally {
+  static constexpr std::size_t kWordsPerRound = 32;  // of the block's marks
+  std::uint32_t found[kWordsPerRound * 64];  // keywords of one round, before they are counted
+  std::int64_t counts[kKeywordCount + 1] = {};
+  std::uint64_t lastLine[kKeywordCount + 1] = {};  // where k was last counted
+  std::uint64_t lineBase = 1;  // the number of the next block's first line
+};
+
+// Tallies the lines in bytes [from, to) of a marked block that has no
+// byte 0. `from` is where a line begins and `to` where one ends (after its
+// CR, and its LF if any, or at the end of the text), so no keyword found
+// there runs across a line end. Lines longer than 79 bytes must have had
+// their candidates cleared (ClearCandidates) and be counted on their own.
+void TallyMarkedLines(const char* block, std::size_t from, std::size_t to, const BlockMarks& marks,
+                      KeywordTally& tally);
+
+// Adds the tally's counts of keywords 1 to 84 to `counters`.
+void AddTally(const KeywordTally& tally, std::int64_t* counters);
+
+// Clears the candidate marks of bytes [from, to).
+void ClearCandidates(BlockMarks& marks, std::size_t from, std::size_t to);
+
 // Raises counter k by one for every keyword k in `found`; `counters` is
 // indexed 1 to 84.
 void AddToCounters(const KeywordSet& found, std::int64_t* counters);

@@ -79,6 +79,32 @@ void CountBlockLine(std::string_view line, const LineBlock& block,
   AddMarkedKeywords(block.start, start, line.size(), *block.marks, statistics.counters);
 }
 
+// The lines of a marked block without a byte 0: each is numbered on the
+// screen as it is split off, and the keywords of all that lie wholly in
+// the block are tallied afterwards in one pass. A line of 79 bytes or more
+// may be cut, so its keywords are found on their own.
+void CountBlockLines(LineReader& reader, LineBlock& block, LineNumberText& lineNumber,
+                     KeywordTally& tally) {
+  std::size_t from = 0, to = 0;
+  std::string_view line;
+  while (NextLine(reader, block, &line)) {
+    ShowLineNumber(lineNumber);
+    if (line.data() < block.start || line.data() >= block.end) {
+      CountReadLine(line, RunStatistics);
+      continue;
+    }
+    ++RunStatistics.linesScanned;
+    std::size_t start = static_cast<std::size_t>(line.data() - block.start);
+    if (to == 0) from = start;
+    to = static_cast<std::size_t>(block.next - block.start);
+    if (line.size() == kRetainedLineLength) {
+      AddMarkedKeywords(block.start, start, line.size(), logBlockMarks, RunStatistics.counters);
+      ClearCandidates(logBlockMarks, start, to);
+    }
+  }
+  TallyMarkedLines(block.start, from, to, logBlockMarks, tally);
+}
+
 }  // namespace
 
 void CountLine(std::string_view line, RunStatisticsRecord& statistics) {
@@ -108,6 +134,7 @@ void ScanCallersLog() {
   RunStatistics.linesScanned = 0;
   LineNumberText lineNumber;
   LineReader reader;
+  KeywordTally tally;
   std::string_view line;
   for (;;) {
     std::size_t got = ReadOrFail(log, logBlock, kLogBlockSize, kReadLogSite);
@@ -121,13 +148,19 @@ void ScanCallersLog() {
     LineBlock block = MakeLineBlock(logBlock, got);
     MarkBlock(block.start, static_cast<std::size_t>(block.end - block.start), logBlockMarks);
     block.marks = &logBlockMarks;
-    while (NextLine(reader, block, &line)) {
-      ShowLineNumber(lineNumber);
-      CountBlockLine(line, block, RunStatistics);
+    if (logBlockMarks.anyZero) {
+      // Lines cut at a byte 0 are rare enough to be searched one by one.
+      while (NextLine(reader, block, &line)) {
+        ShowLineNumber(lineNumber);
+        CountBlockLine(line, block, RunStatistics);
+      }
+    } else {
+      CountBlockLines(reader, block, lineNumber, tally);
     }
     if (reader.ended) break;
   }
   CloseReadingOrFail(log, kCloseLogSite);
+  AddTally(tally, RunStatistics.counters);
 
   CompleteScanFigures(RunStatistics, RunSettings.includeLocalLogons);
 

@@ -158,37 +158,54 @@ TEST_F(ScanTest, MissingLogEndsTheRunWithError2BeforeAnythingIsShown) {
 }
 
 // The same counts as 84 plain substring tests per line, on a log several
-// read blocks long whose lines are cut, split across blocks and mixed case.
+// read blocks long whose lines are cut, split across blocks and mixed case;
+// once with bytes 0 in the lines (a block holding one is searched line by
+// line) and once without (its lines are tallied in one pass).
 TEST_F(ScanTest, LargeLogCountsEqualPlainSubstringTests) {
-  std::mt19937 random(28800);
-  std::string log;
-  std::int64_t expected[kKeywordCount + 1] = {};
-  int lines = 0;
-  while (log.size() < 900 * 1024) {
-    std::string line;
-    std::size_t length = random() % 140;
-    while (line.size() < length) {
-      if (random() % 3 == 0) {
-        line += EventKeyword(1 + static_cast<int>(random() % kKeywordCount));
-      } else {
-        line += std::string("aZ \\:-0\0\n", 9)[random() % 9];
+  struct LargeLogCase {
+    const char* name;
+    std::string fill;  // the bytes between keywords
+  };
+  const LargeLogCase cases[] = {
+      {"with bytes 0", std::string("aZ \\:-0\0\n", 9)},
+      {"without bytes 0", std::string("aZ \\:-0\n", 8)},
+  };
+  for (const LargeLogCase& c : cases) {
+    ResetProcess();
+    MoveCursor(1, 7);
+    std::mt19937 random(28800);
+    std::string log;
+    std::int64_t expected[kKeywordCount + 1] = {};
+    int lines = 0;
+    while (log.size() < 900 * 1024) {
+      std::string line;
+      std::size_t length = random() % 140;
+      while (line.size() < length) {
+        if (random() % 3 == 0) {
+          line += EventKeyword(1 + static_cast<int>(random() % kKeywordCount));
+        } else {
+          line += c.fill[random() % c.fill.size()];
+        }
+        if (random() % 5 == 0) line.back() = static_cast<char>(std::tolower(line.back()));
       }
-      if (random() % 5 == 0) line.back() = static_cast<char>(std::tolower(line.back()));
+      std::string searched = line.substr(0, 79);
+      searched = searched.substr(0, searched.find('\0'));
+      for (char& b : searched) b = static_cast<char>(std::toupper(static_cast<unsigned char>(b)));
+      for (int k = 1; k <= kKeywordCount; ++k) {
+        if (searched.find(EventKeyword(k)) != std::string::npos) ++expected[k];
+      }
+      log += line + "\r\n";
+      ++lines;
     }
-    std::string searched = line.substr(0, 79);
-    searched = searched.substr(0, searched.find('\0'));
-    for (char& c : searched) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    WriteLog(log);
+    ScanCallersLog();
+    EXPECT_EQ(RunStatistics.linesScanned, lines) << c.name;
     for (int k = 1; k <= kKeywordCount; ++k) {
-      if (searched.find(EventKeyword(k)) != std::string::npos) ++expected[k];
+      EXPECT_EQ(RunStatistics.counters[k], expected[k]) << c.name << ", keyword " << k;
     }
-    log += line + "\r\n";
-    ++lines;
+    EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: " + std::to_string(lines))
+        << c.name;
   }
-  WriteLog(log);
-  ScanCallersLog();
-  EXPECT_EQ(RunStatistics.linesScanned, lines);
-  for (int k = 1; k <= kKeywordCount; ++k) EXPECT_EQ(RunStatistics.counters[k], expected[k]) << k;
-  EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: " + std::to_string(lines));
 }
 
 TEST(ScanFigures, CountPastSixteenAndThirtyTwoBitsExactly) {
