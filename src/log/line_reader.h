@@ -7,7 +7,9 @@
 // into the block, so no line is copied.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "log/block_marks.h"
@@ -68,6 +70,40 @@ inline bool NextLine(LineReader& reader, LineBlock& block, std::string_view* lin
     }
   }
   return NextLineInDetail(reader, block, line);
+}
+
+// Many lines of a marked block at once, for the common case that NextLine
+// also takes inline: calls onLine(start, length) for each line from
+// block.next on whose CR lies in the block and is followed by a byte of
+// it, with the line's offset from block.start and its whole length (not
+// cut to 79). Stops at the first other line, which NextLine then takes.
+// The CRs are taken from the marks one after the other, so finding a line
+// does not wait on the bytes of the line before.
+template <typename OnLine>
+inline void TakeMarkedLines(const LineReader& reader, LineBlock& block, OnLine&& onLine) {
+  if (block.marks == nullptr || reader.inLine || reader.afterReturn || reader.ended) return;
+  const BlockMarks& marks = *block.marks;
+  std::size_t next = static_cast<std::size_t>(block.next - block.start);
+  std::size_t end = static_cast<std::size_t>(block.end - block.start);
+  if (next >= marks.size) return;
+  std::size_t w = next >> 6;
+  std::size_t words = (marks.size + 63) / 64;
+  std::uint64_t bits = marks.returns[w] & (~std::uint64_t{0} << (next & 63));
+  for (;;) {
+    while (bits == 0) {
+      if (++w == words) {
+        block.next = block.start + next;
+        return;
+      }
+      bits = marks.returns[w];
+    }
+    std::size_t stop = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+    if (stop + 1 >= end) break;
+    onLine(next, stop - next);
+    next = stop + 1 + (block.start[stop + 1] == 10);  // one LF after the CR is part of the end
+    bits &= bits - 1;
+  }
+  block.next = block.start + next;
 }
 
 // At the physical end of the file: the last line, when it had no line end.

@@ -12,10 +12,14 @@ namespace {
 
 using namespace std::string_literals;
 
-// All lines of `log`, fed to the reader in blocks of `blockSize` bytes,
-// with or without the blocks' marks.
+// How the lines of a block are taken: by NextLine from plain or marked
+// blocks, or from marked blocks by TakeMarkedLines with NextLine for the rest.
+enum class Way { kPlain, kMarked, kTaken };
+
+// All lines of `log`, fed to the reader in blocks of `blockSize` bytes.
 std::vector<std::string> ReadAllLines(const std::string& log, std::size_t blockSize,
-                                      bool marked = false) {
+                                      Way way = Way::kPlain) {
+  bool marked = way != Way::kPlain;
   static BlockMarks marks;
   std::vector<std::string> lines;
   LineReader reader;
@@ -29,7 +33,15 @@ std::vector<std::string> ReadAllLines(const std::string& log, std::size_t blockS
       MarkBlock(block.start, static_cast<std::size_t>(block.end - block.start), marks);
       block.marks = &marks;
     }
-    while (NextLine(reader, block, &line)) lines.emplace_back(line);
+    for (;;) {
+      if (way == Way::kTaken) {
+        TakeMarkedLines(reader, block, [&](std::size_t start, std::size_t length) {
+          lines.emplace_back(block.start + start, std::min(length, kRetainedLineLength));
+        });
+      }
+      if (!NextLine(reader, block, &line)) break;
+      lines.emplace_back(line);
+    }
   }
   if (FinishLines(reader, &line)) lines.emplace_back(line);
   return lines;
@@ -37,6 +49,25 @@ std::vector<std::string> ReadAllLines(const std::string& log, std::size_t blockS
 
 const std::string k79(79, 'x');
 const std::string k100(100, 'y');
+
+// Lines of 0 to 69 bytes ending in CR, CR LF or CR LF LF, over many words
+// of the marks.
+struct ManyLines {
+  std::string log;
+  std::vector<std::string> lines;
+};
+ManyLines MakeManyLines() {
+  ManyLines many;
+  for (int i = 0; i < 300; ++i) {
+    std::string text(static_cast<std::size_t>(i * 37 % 70), static_cast<char>('a' + i % 26));
+    // After a CR LF, a second LF begins the next line.
+    if (i % 7 == 3 && (i - 1) % 3 != 0) text.insert(0, "\n");
+    many.lines.push_back(text.substr(0, 79));
+    many.log += text + (i % 3 == 0 ? "\r" : "\r\n");
+  }
+  return many;
+}
+const ManyLines kManyLines = MakeManyLines();
 
 struct LineCase {
   const char* name;
@@ -75,14 +106,17 @@ const LineCase kLineCases[] = {
     {"long line before Ctrl-Z", k100 + "\x1a", {std::string(79, 'y')}},
     {"byte 0 is kept by the reader", "a\0b\r\n"s, {"a\0b"s}},
     {"high bytes pass", "\xFE\xB3\r\n", {"\xFE\xB3"}},
+    {"many lines", kManyLines.log, kManyLines.lines},
 };
 
 TEST(LineReader, FollowsTheLogLineRulesWhateverTheBlockSize) {
   for (const LineCase& c : kLineCases) {
     for (std::size_t blockSize : {1u, 2u, 3u, 5u, 64u, 4096u}) {
       EXPECT_EQ(ReadAllLines(c.log, blockSize), c.lines) << c.name << ", blocks of " << blockSize;
-      EXPECT_EQ(ReadAllLines(c.log, blockSize, true), c.lines)
+      EXPECT_EQ(ReadAllLines(c.log, blockSize, Way::kMarked), c.lines)
           << c.name << ", marked blocks of " << blockSize;
+      EXPECT_EQ(ReadAllLines(c.log, blockSize, Way::kTaken), c.lines)
+          << c.name << ", lines taken from marked blocks of " << blockSize;
     }
   }
 }

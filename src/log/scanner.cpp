@@ -86,8 +86,23 @@ void CountBlockLine(std::string_view line, const LineBlock& block,
 void CountBlockLines(LineReader& reader, LineBlock& block, LineNumberText& lineNumber,
                      KeywordTally& tally) {
   std::size_t from = 0, to = 0;
+  bool any = false;
+  auto countLine = [&](std::size_t start, std::size_t length) {
+    ShowLineNumber(lineNumber);
+    ++RunStatistics.linesScanned;
+    if (!any) from = start;
+    any = true;
+    to = start + length + 1;
+    if (length >= kRetainedLineLength) {
+      AddMarkedKeywords(block.start, start, kRetainedLineLength, logBlockMarks,
+                        RunStatistics.counters);
+      ClearCandidates(logBlockMarks, start, start + length);
+    }
+  };
   std::string_view line;
-  while (NextLine(reader, block, &line)) {
+  for (;;) {
+    TakeMarkedLines(reader, block, countLine);
+    if (!NextLine(reader, block, &line)) break;
     ShowLineNumber(lineNumber);
     if (line.data() < block.start || line.data() >= block.end) {
       CountReadLine(line, RunStatistics);
@@ -95,7 +110,8 @@ void CountBlockLines(LineReader& reader, LineBlock& block, LineNumberText& lineN
     }
     ++RunStatistics.linesScanned;
     std::size_t start = static_cast<std::size_t>(line.data() - block.start);
-    if (to == 0) from = start;
+    if (!any) from = start;
+    any = true;
     to = static_cast<std::size_t>(block.next - block.start);
     if (line.size() == kRetainedLineLength) {
       AddMarkedKeywords(block.start, start, line.size(), logBlockMarks, RunStatistics.counters);
