@@ -52,6 +52,7 @@ void Wait(std::uint16_t milliseconds) {
 LocalDate TodaysDate() { return Double.today; }
 
 void InstallSignalHandlers() {}
+bool SignalPending() { return Double.userBreak; }
 bool UserBreakPending() { return Double.userBreak; }
 void ActOnTerminationSignal(const ScreenModel&) {}
 

@@ -248,9 +248,9 @@ constexpr FinderTables BuildFinderTables() {
 
 constexpr FinderTables kFinder = BuildFinderTables();
 
-// Whether keyword k stands at `at` with `left` bytes of searched text from
-// there; reads 24 bytes from `at`. Keyword 0 never does.
-[[gnu::always_inline]] inline bool KeywordAt(const char* at, std::size_t left, unsigned k) {
+// Whether the text of keyword k stands at `at`, whatever comes after it;
+// reads 24 bytes from `at`.
+[[gnu::always_inline]] inline bool KeywordTextAt(const char* at, unsigned k) {
   static_assert(kKeywordWords == 3);
   std::uint64_t first, second, third;
   std::memcpy(&first, at, 8);
@@ -260,7 +260,13 @@ constexpr FinderTables kFinder = BuildFinderTables();
   const std::uint64_t* text = kFinder.foldedTexts[k];
   std::uint64_t difference = ((first | fold[0]) ^ text[0]) | ((second | fold[1]) ^ text[1]) |
                              ((third | fold[2]) ^ text[2]);
-  return (difference == 0) & (kFinder.lengths[k] <= left);
+  return difference == 0;
+}
+
+// Whether keyword k stands at `at` with `left` bytes of searched text from
+// there. Keyword 0 never does.
+[[gnu::always_inline]] inline bool KeywordAt(const char* at, std::size_t left, unsigned k) {
+  return KeywordTextAt(at, k) & (kFinder.lengths[k] <= left);
 }
 
 // The one keyword that may begin at `at`, or 0.
@@ -535,7 +541,9 @@ namespace {
                                                  std::uint32_t* found, std::size_t& n) {
   unsigned at = static_cast<unsigned>(std::countr_zero(bits)) & 63;
   unsigned k = MemberAt(word + at) & (0 - static_cast<unsigned>(bits != 0));
-  k &= 0 - static_cast<unsigned>(KeywordAt(word + at, kKeywordWords * 8, k));
+  // Lines end at a CR, which no keyword holds, so no length test is needed;
+  // a k of 0 is left out below whatever its text test gives.
+  k &= 0 - static_cast<unsigned>(KeywordTextAt(word + at, k));
   line += static_cast<std::uint32_t>(std::popcount(returns & ((std::uint64_t{1} << at) - 1)));
   found[n] = line << 8 | k;
   n += k != 0;
@@ -568,7 +576,6 @@ namespace {
         const char* word = block + 64 * w;
         // Most words hold three candidates or fewer: those are taken
         // without a branch on how many there are.
-        FindCandidate(word, bits, returns, line, tally.found, n);
         FindCandidate(word, bits, returns, line, tally.found, n);
         FindCandidate(word, bits, returns, line, tally.found, n);
         while (bits != 0) FindCandidate(word, bits, returns, line, tally.found, n);

@@ -58,6 +58,10 @@ LocalDate TodaysDate();
 
 // Signals are recorded by their handlers and acted on by the core.
 void InstallSignalHandlers();
+// Whether any of the signals below has arrived: the one test made at every
+// console write (the scan makes one for every line of the log), so that
+// the others are asked only when something is pending.
+bool SignalPending();
 bool UserBreakPending();  // SIGINT arrived
 // SIGTERM or SIGHUP arrived: restores the terminal and ends the process by
 // that signal. Returns only when no such signal is pending. A signal that

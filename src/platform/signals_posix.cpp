@@ -54,6 +54,8 @@ void InstallSignalHandlers() {
   Catch(SIGTSTP, OnStop, 0);
 }
 
+bool SignalPending() { return (userBreak | terminationSignal | stopRequested) != 0; }
+
 bool UserBreakPending() { return userBreak != 0; }
 
 void ActOnTerminationSignal(const ScreenModel& screen) {

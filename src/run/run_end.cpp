@@ -32,7 +32,7 @@ void RunFailureReport(int errorNumber, FailureSite site) {
 
 void EndProgram(int exitCode) { platform::EndProcess(Screen, exitCode); }
 
-void ActOnPendingBreak() {
+void ActOnArrivedSignal() {
   platform::ActOnTerminationSignal(Screen);
   if (!platform::UserBreakPending()) return;
   ModelWrite(Screen, "^C\r\n", nullptr);

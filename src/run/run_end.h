@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace vantor {
 
 // The exit code of the ends the program reports in its own words (a
@@ -28,6 +30,11 @@ struct FailureSite {
 // When the user pressed the break key: "^C" and a line end at the cursor,
 // the cursor visible again, exit code 255. Also ends the process on SIGTERM
 // or SIGHUP. Returns when nothing is pending.
-void ActOnPendingBreak();
+void ActOnArrivedSignal();
+// ActOnArrivedSignal when a signal has arrived: every console write and
+// file operation asks, so the test is inline.
+inline void ActOnPendingBreak() {
+  if (platform::SignalPending()) ActOnArrivedSignal();
+}
 
 }  // namespace vantor
