@@ -73,37 +73,55 @@ inline bool NextLine(LineReader& reader, LineBlock& block, std::string_view* lin
 }
 
 // Many lines of a marked block at once, for the common case that NextLine
-// also takes inline: calls onLine(start, length) for each line from
-// block.next on whose CR lies in the block and is followed by a byte of
-// it, with the line's offset from block.start and its whole length (not
-// cut to 79). Stops at the first other line, which NextLine then takes.
-// The CRs are taken from the marks one after the other, so finding a line
-// does not wait on the bytes of the line before.
-template <typename OnLine>
-inline void TakeMarkedLines(const LineReader& reader, LineBlock& block, OnLine&& onLine) {
-  if (block.marks == nullptr || reader.inLine || reader.afterReturn || reader.ended) return;
+// also takes inline: every line from block.next on whose CR lies in the
+// block and is followed by a byte of it. Only the lines of `longLength`
+// bytes or more (at least 64) are handed out, as onLongLine(start, length)
+// with the offset from block.start and the whole length; the others are
+// only counted, from the CR marks a word at a time, so splitting the lines
+// takes no step per line. NextLine then takes the lines after them.
+struct MarkedLines {
+  std::size_t count = 0;  // lines taken
+  std::size_t from = 0;   // offset of the first one's start
+  std::size_t to = 0;     // offset just after the last one's CR
+};
+
+template <typename OnLongLine>
+inline MarkedLines TakeMarkedLines(const LineReader& reader, LineBlock& block,
+                                   std::size_t longLength, OnLongLine&& onLongLine) {
+  MarkedLines taken;
+  if (block.marks == nullptr || reader.inLine || reader.afterReturn || reader.ended) return taken;
   const BlockMarks& marks = *block.marks;
   std::size_t next = static_cast<std::size_t>(block.next - block.start);
   std::size_t end = static_cast<std::size_t>(block.end - block.start);
-  if (next >= marks.size) return;
-  std::size_t w = next >> 6;
-  std::size_t words = (marks.size + 63) / 64;
-  std::uint64_t bits = marks.returns[w] & (~std::uint64_t{0} << (next & 63));
-  for (;;) {
-    while (bits == 0) {
-      if (++w == words) {
-        block.next = block.start + next;
-        return;
-      }
-      bits = marks.returns[w];
-    }
-    std::size_t stop = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-    if (stop + 1 >= end) break;
-    onLine(next, stop - next);
-    next = stop + 1 + (block.start[stop + 1] == 10);  // one LF after the CR is part of the end
-    bits &= bits - 1;
+  if (end < 2 || next + 1 >= end) return taken;
+  // The last CR followed by a byte of the block.
+  std::size_t firstWord = next >> 6;
+  std::size_t w = (end - 2) >> 6;
+  std::uint64_t bits = marks.returns[w] & (~std::uint64_t{0} >> (63 - ((end - 2) & 63)));
+  while (bits == 0 && w > firstWord) bits = marks.returns[--w];
+  if (w == firstWord) bits &= ~std::uint64_t{0} << (next & 63);
+  if (bits == 0) return taken;
+  std::size_t last = 64 * w + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+  std::size_t lastWord = w;
+
+  // Two CRs of one word are less than 64 bytes apart, so only the first
+  // line that ends in each word may be long.
+  std::size_t start = next;
+  for (w = firstWord; w <= lastWord; ++w) {
+    bits = marks.returns[w];
+    if (w == firstWord) bits &= ~std::uint64_t{0} << (next & 63);
+    if (w == lastWord) bits &= ~std::uint64_t{0} >> (63 - (last & 63));
+    if (bits == 0) continue;
+    taken.count += static_cast<std::size_t>(std::popcount(bits));
+    std::size_t first = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+    if (first - start >= longLength) onLongLine(start, first - start);
+    std::size_t stop = 64 * w + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+    start = stop + 1 + (block.start[stop + 1] == 10);  // one LF after the CR is part of the end
   }
-  block.next = block.start + next;
+  taken.from = next;
+  taken.to = last + 1;
+  block.next = block.start + start;
+  return taken;
 }
 
 // At the physical end of the file: the last line, when it had no line end.

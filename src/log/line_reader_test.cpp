@@ -35,9 +35,35 @@ std::vector<std::string> ReadAllLines(const std::string& log, std::size_t blockS
     }
     for (;;) {
       if (way == Way::kTaken) {
-        TakeMarkedLines(reader, block, [&](std::size_t start, std::size_t length) {
-          lines.emplace_back(block.start + start, std::min(length, kRetainedLineLength));
-        });
+        // The lines taken at once are those NextLine gives one by one, and
+        // the long ones among them are handed out whole.
+        LineReader alone = reader;
+        LineBlock aloneBlock = block;
+        std::vector<std::pair<std::size_t, std::size_t>> longLines;
+        MarkedLines taken = TakeMarkedLines(
+            reader, block, kRetainedLineLength,
+            [&](std::size_t start, std::size_t length) { longLines.emplace_back(start, length); });
+        std::size_t longSeen = 0;
+        for (std::size_t i = 0; i < taken.count; ++i) {
+          EXPECT_TRUE(NextLine(alone, aloneBlock, &line));
+          std::size_t start = static_cast<std::size_t>(line.data() - block.start);
+          if (i == 0) {
+            EXPECT_EQ(start, taken.from);
+          }
+          if (line.size() == kRetainedLineLength && longSeen < longLines.size() &&
+              longLines[longSeen].first == start) {
+            EXPECT_GE(longLines[longSeen].second, kRetainedLineLength);
+            ++longSeen;
+          } else {
+            EXPECT_LT(line.size(), kRetainedLineLength);
+          }
+          lines.emplace_back(line);
+        }
+        EXPECT_EQ(longSeen, longLines.size());
+        EXPECT_EQ(aloneBlock.next, block.next);
+        if (taken.count != 0) {
+          EXPECT_EQ(block.start[taken.to - 1], '\r');
+        }
       }
       if (!NextLine(reader, block, &line)) break;
       lines.emplace_back(line);
@@ -50,7 +76,7 @@ std::vector<std::string> ReadAllLines(const std::string& log, std::size_t blockS
 const std::string k79(79, 'x');
 const std::string k100(100, 'y');
 
-// Lines of 0 to 69 bytes ending in CR, CR LF or CR LF LF, over many words
+// Lines of 0 to 149 bytes ending in CR, CR LF or CR LF LF, over many words
 // of the marks.
 struct ManyLines {
   std::string log;
@@ -59,7 +85,7 @@ struct ManyLines {
 ManyLines MakeManyLines() {
   ManyLines many;
   for (int i = 0; i < 300; ++i) {
-    std::string text(static_cast<std::size_t>(i * 37 % 70), static_cast<char>('a' + i % 26));
+    std::string text(static_cast<std::size_t>(i * 37 % 150), static_cast<char>('a' + i % 26));
     // After a CR LF, a second LF begins the next line.
     if (i % 7 == 3 && (i - 1) % 3 != 0) text.insert(0, "\n");
     many.lines.push_back(text.substr(0, 79));

@@ -87,21 +87,21 @@ void CountBlockLines(LineReader& reader, LineBlock& block, LineNumberText& lineN
                      KeywordTally& tally) {
   std::size_t from = 0, to = 0;
   bool any = false;
-  auto countLine = [&](std::size_t start, std::size_t length) {
-    ShowLineNumber(lineNumber);
-    ++RunStatistics.linesScanned;
-    if (!any) from = start;
-    any = true;
-    to = start + length + 1;
-    if (length >= kRetainedLineLength) {
-      AddMarkedKeywords(block.start, start, kRetainedLineLength, logBlockMarks,
-                        RunStatistics.counters);
-      ClearCandidates(logBlockMarks, start, start + length);
-    }
+  auto countLongLine = [&](std::size_t start, std::size_t length) {
+    AddMarkedKeywords(block.start, start, kRetainedLineLength, logBlockMarks,
+                      RunStatistics.counters);
+    ClearCandidates(logBlockMarks, start, start + length);
   };
   std::string_view line;
   for (;;) {
-    TakeMarkedLines(reader, block, countLine);
+    MarkedLines taken = TakeMarkedLines(reader, block, kRetainedLineLength, countLongLine);
+    if (taken.count != 0) {
+      for (std::size_t i = 0; i < taken.count; ++i) ShowLineNumber(lineNumber);
+      RunStatistics.linesScanned += static_cast<std::int64_t>(taken.count);
+      if (!any) from = taken.from;
+      any = true;
+      to = taken.to;
+    }
     if (!NextLine(reader, block, &line)) break;
     ShowLineNumber(lineNumber);
     if (line.data() < block.start || line.data() >= block.end) {
