@@ -24,6 +24,15 @@ struct BlockMarks {
   std::uint64_t candidates[kMarkWords];  // bit i: the four bytes from i may begin a keyword
 };
 
+// The number of bits set, without the library call that std::popcount
+// becomes for processors that may lack the instruction.
+inline unsigned CountMarks(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<unsigned>((bits * 0x0101010101010101u) >> 56);
+}
+
 // Bits [start, start + count) of a mark, count at most 128, as two words.
 struct MarkBits {
   std::uint64_t low;   // bits start to start + 63

@@ -112,7 +112,7 @@ inline MarkedLines TakeMarkedLines(const LineReader& reader, LineBlock& block,
     if (w == firstWord) bits &= ~std::uint64_t{0} << (next & 63);
     if (w == lastWord) bits &= ~std::uint64_t{0} >> (63 - (last & 63));
     if (bits == 0) continue;
-    taken.count += static_cast<std::size_t>(std::popcount(bits));
+    taken.count += CountMarks(bits);
     std::size_t first = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
     if (first - start >= longLength) onLongLine(start, first - start);
     std::size_t stop = 64 * w + 63 - static_cast<std::size_t>(std::countl_zero(bits));
