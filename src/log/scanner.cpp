@@ -51,6 +51,12 @@ static_assert(kLogBlockSize <= kMaxMarkedBlock && kLineSlack <= kMarkingSlack);
 void ShowLineNumber(LineNumberText& number) {
   std::size_t changed = CountUp(number);
   if (kLineNumberColumn + static_cast<int>(number.length) - 1 > Screen.columns) changed = 0;
+  if (changed + 1 == number.length) {
+    // Nine lines in ten: one digit.
+    WriteCharacterAt(kLineNumberColumn + static_cast<int>(changed), kProgressRow,
+                     number.digits[changed]);
+    return;
+  }
   WriteTextAt(kLineNumberColumn + static_cast<int>(changed), kProgressRow,
               DigitsOf(number).substr(changed));
 }
