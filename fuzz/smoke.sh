@@ -19,9 +19,12 @@ for target in build-fuzz/fuzz/*_fuzz; do
   name="$(basename "$target" _fuzz)"
   mkdir -p "$work/$name" "$findings/$name"
   if [ -d "fuzz/corpus/$name" ]; then cp "fuzz/corpus/$name"/* "$work/$name"/; fi
+  dictionary=""
+  if [ -f "fuzz/$name.dict" ]; then dictionary="-dict=$PWD/fuzz/$name.dict"; fi
   echo "fuzz: $name for $seconds s"
+  # shellcheck disable=SC2086
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/$name/" "$work/$name" >"$work/$name.log" 2>&1 || {
+    $dictionary -artifact_prefix="$findings/$name/" "$work/$name" >"$work/$name.log" 2>&1 || {
     tail -n 40 "$work/$name.log"
     echo "fuzz: $name failed; the input is in $findings/$name/" >&2
     exit 1
