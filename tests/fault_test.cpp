@@ -1,0 +1,219 @@
+// Runs of build/vantor that meet a fault while they write: a disk that
+// fills up, a text directory or bulletin the user may not write, and a
+// Ctrl-C during the scan. Each leaves every bulletin with either its
+// earlier content or its complete new one, and no temporary file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_world.h"
+
+namespace vantor::testing {
+namespace {
+
+// What a file of the text directory holds after the faulty run.
+enum class Holds { kEarlier, kNew };
+using Expected = std::map<std::string, Holds>;
+
+// The complete new content of every file a run writes, the temporary
+// bulletins of append mode included (each is its kind's bulletin).
+const Snapshot& NewContents() {
+  static const Snapshot contents = [] {
+    Snapshot files = CompleteBulletins({}, {});
+    const char* kinds[] = {"MODEM", "GENERAL", "MESSAGE", "DOOR"};
+    for (int kind = 1; kind <= 4; ++kind) {
+      for (const char* extension : {".BBS", ".CLR"}) {
+        std::string temporary = "Temp" + std::to_string(kind) + extension;
+        files[temporary] = files[kinds[kind - 1] + std::string(extension)];
+        files[std::string("Bullet1") + extension] += files[temporary];
+      }
+    }
+    return files;
+  }();
+  return contents;
+}
+
+void ExpectContents(const Snapshot& earlier, const Snapshot& after, const Expected& expected) {
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : after) names.insert(name);
+  std::set<std::string> expectedNames;
+  for (const auto& [name, holds] : expected) expectedNames.insert(name);
+  EXPECT_EQ(names, expectedNames) << "every file is one of the run's, no temporary is left";
+  for (const auto& [name, holds] : expected) {
+    if (after.count(name) == 0) continue;
+    const Snapshot& source = holds == Holds::kEarlier ? earlier : NewContents();
+    ASSERT_EQ(source.count(name), 1u) << name;
+    EXPECT_TRUE(after.at(name) == source.at(name))
+        << name << (holds == Holds::kEarlier ? " keeps its earlier content" : " is complete");
+  }
+}
+
+void LimitFileSize(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// With every count below 10000 the files are 1699/2508, 1699/2382,
+// 1213/1619 and 1537/2363 bytes; the combined ones 6148 and 8872.
+TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
+  constexpr Holds E = Holds::kEarlier;
+  constexpr Holds N = Holds::kNew;
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    rlim_t limit;
+    Expected expected;
+  } cases[] = {
+      {"the colour form of the first bulletin",
+       {},
+       2000,
+       {{"MODEM.BBS", N},
+        {"MODEM.CLR", E},
+        {"GENERAL.BBS", E},
+        {"GENERAL.CLR", E},
+        {"MESSAGE.BBS", E},
+        {"MESSAGE.CLR", E},
+        {"DOOR.BBS", E},
+        {"DOOR.CLR", E}}},
+      {"the plain combined bulletin, at its third part",
+       {"/A", "Bullet1"},
+       5000,
+       {{"Bullet1.BBS", E},
+        {"Bullet1.CLR", E},
+        {"Temp3.BBS", N},
+        {"Temp4.BBS", N},
+        {"Temp1.CLR", N},
+        {"Temp2.CLR", N},
+        {"Temp3.CLR", N},
+        {"Temp4.CLR", N}}},
+      {"the colour combined bulletin, at its last part",
+       {"/A", "Bullet1"},
+       7000,
+       {{"Bullet1.BBS", N}, {"Bullet1.CLR", E}, {"Temp4.CLR", N}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("disk-full");
+    Snapshot earlier = WriteEarlierBulletins(
+        board, c.arguments.empty() ? kNormalBulletins
+                                   : std::vector<std::string>{"Bullet1.BBS", "Bullet1.CLR"});
+    ChildRun run = RunOn(board, c.arguments);
+    rlim_t limit = c.limit;
+    run.inChild = [limit] { LimitFileSize(limit); };
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, 101) << result.output;
+    EXPECT_NE(result.output.find("Runtime error 101 at "), std::string::npos) << result.output;
+    ExpectContents(earlier, TakeSnapshot(board.text), c.expected);
+  }
+}
+
+// CI runs as root, whom no permission stops; the runs are made as nobody.
+TEST(FaultRun, WriteRefusedEndsWith5AndChangesNothingElse) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as user nobody";
+  constexpr Holds E = Holds::kEarlier;
+  constexpr Holds N = Holds::kNew;
+  Expected allEarlier;
+  for (const std::string& name : kNormalBulletins) allEarlier[name] = E;
+  Expected lastRefused;
+  for (const std::string& name : kNormalBulletins) lastRefused[name] = N;
+  lastRefused["DOOR.CLR"] = E;
+  const struct {
+    const char* what;
+    bool textDirectoryWritable;
+    const char* readOnlyBulletin;  // owned by root, mode 0444
+    Expected expected;
+  } cases[] = {
+      {"a text directory nobody may write", false, nullptr, allEarlier},
+      {"a first bulletin that may not be written", true, "MODEM.BBS", allEarlier},
+      {"a last bulletin that may not be written", true, "DOOR.CLR", lastRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("write-refused");
+    Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
+    if (c.textDirectoryWritable) {
+      ASSERT_EQ(chown(board.text.c_str(), kNobody, kNobody), 0);
+      for (const std::string& name : kNormalBulletins) {
+        std::string path = board.text + "/" + name;
+        if (c.readOnlyBulletin != nullptr && name == c.readOnlyBulletin) {
+          ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        } else {
+          ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+        }
+      }
+    }
+    Snapshot world = TakeSnapshot(board.root);
+    ChildRun run = RunOn(board);
+    run.inChild = BecomeNobody;
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, 5) << result.output;
+    EXPECT_NE(result.output.find("Runtime error 005 at "), std::string::npos) << result.output;
+    ExpectContents(earlier, TakeSnapshot(board.text), c.expected);
+    Snapshot worldAfter = TakeSnapshot(board.root);
+    for (const std::string& name : kNormalBulletins) {
+      world.erase("TEXT/" + name);
+      worldAfter.erase("TEXT/" + name);
+    }
+    EXPECT_EQ(worldAfter, world) << "nothing outside the bulletins changed";
+  }
+}
+
+// The log is a pipe, so the break surely comes while the scan waits for
+// its next lines; the break takes effect at the next line number shown.
+TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
+  Board board = MakeBoard("ctrl-c");
+  std::string log = board.logs + "/Callers.Log";
+  std::remove(log.c_str());
+  ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+  Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
+  std::string pidFile = board.root + "/child.pid";
+
+  std::thread host([&] {
+    std::string lines;
+    for (int i = 0; i < 100; ++i) lines += "Caller on Node 1 at 2400 BPS\r\n";
+    // Opens once the scan has opened the log for reading.
+    int fifo = -1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fifo < 0) return;
+    fcntl(fifo, F_SETFL, 0);
+    ssize_t written = write(fifo, lines.data(), lines.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pid_t child = std::stoi(ReadWholeFile(pidFile));
+    kill(child, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    written += write(fifo, lines.data(), lines.size());
+    close(fifo);
+    (void)written;
+  });
+  ChildRun run = RunOn(board);
+  run.inChild = [pidFile] { std::ofstream(pidFile) << getpid(); };
+  ChildResult result = RunVantor(run);
+  host.join();
+
+  EXPECT_EQ(result.exitCode, 255) << result.output;
+  std::vector<std::string> rows = DumpRows(result.output);
+  ASSERT_GE(rows.size(), 8u) << result.output;
+  EXPECT_NE(rows[6].find("Scanning Line Number: 100"), std::string::npos) << rows[6];
+  EXPECT_NE(result.output.find("^C"), std::string::npos) << result.output;
+  EXPECT_EQ(TakeSnapshot(board.text), earlier);
+}
+
+}  // namespace
+}  // namespace vantor::testing
