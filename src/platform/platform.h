@@ -34,7 +34,9 @@ struct ConsoleStartup {
   bool isTerminal = false;  // the screen is mirrored to a real terminal
 };
 
-// Called once before anything is drawn.
+// Called once before anything is drawn. On a terminal the keyboard echo is
+// off from here to the end of the process, so keys typed during the run do
+// not land in the mirrored screen.
 ConsoleStartup StartConsole();
 
 // The screen model changed. The mirror may defer the terminal write (it is
@@ -58,7 +60,10 @@ LocalDate TodaysDate();
 void InstallSignalHandlers();
 bool UserBreakPending();  // SIGINT arrived
 // SIGTERM or SIGHUP arrived: restores the terminal and ends the process by
-// that signal. Returns only when no such signal is pending.
+// that signal. Returns only when no such signal is pending. A signal that
+// was ignored when the process started (nohup) stays ignored. The suspend
+// key (SIGTSTP) is acted on here too: the terminal restored, the process
+// stopped, and the screen drawn afresh when it is continued.
 void ActOnTerminationSignal(const ScreenModel& screen);
 
 // Ends the process with `exitCode`. On a terminal the mirror is brought up
@@ -74,7 +79,7 @@ void ActOnTerminationSignal(const ScreenModel& screen);
 using FileHandle = int;
 constexpr FileHandle kNoFile = -1;
 
-// Opens an existing file for reading only.
+// Opens an existing file for reading only; a directory is refused with 5.
 int OpenForReading(std::string_view hostPath, FileHandle* file);
 // Reads up to `capacity` bytes; `*got` is 0 at the end of the file.
 int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got);

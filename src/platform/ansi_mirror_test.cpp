@@ -1,0 +1,132 @@
+#include "platform/ansi_mirror.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/captured_output.h"
+
+namespace vantor::platform {
+namespace {
+
+const std::string CLEAR = "\x1b[0m\x1b[H\x1b[2J";
+const std::string RESET = "\x1b[0m";
+const std::string RED = "\x1b[31m";
+const std::string LIGHT_GREY_ON_BLACK = "\x1b[37;40m";
+const std::string YELLOW_ON_BLUE = "\x1b[93;44m";
+const std::string ON_BLUE = "\x1b[44m";
+const std::string DEFAULT_FOREGROUND = "\x1b[39m";
+const std::string HIDE = "\x1b[?25l";
+const std::string SHOW = "\x1b[?25h";
+const std::string UNDERLINE = "\x1b[4 q";
+const std::string LINUX_UNDERLINE = "\x1b[?2c";
+
+std::string At(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+void Write(ScreenModel& screen, int column, int row, std::string_view bytes) {
+  screen.cursorColumn = column;
+  screen.cursorRow = row;
+  ModelWrite(screen, bytes, nullptr);
+}
+
+void Colour(ScreenModel& screen, int foreground, int background) {
+  screen.attribute.foreground = static_cast<std::uint8_t>(foreground);
+  screen.attribute.background = static_cast<std::uint8_t>(background);
+}
+
+void Hide(ScreenModel& screen) {
+  screen.cursorVisible = false;
+  screen.cursorStartLine = screen.cursorEndLine = 32;
+}
+
+void Restore(ScreenModel& screen) {
+  screen.cursorVisible = true;
+  screen.cursorStartLine = 6;
+  screen.cursorEndLine = 7;
+}
+
+struct Mirror {
+  std::unique_ptr<ScreenModel> screen = std::make_unique<ScreenModel>();
+  std::unique_ptr<TerminalShadow> shadow = std::make_unique<TerminalShadow>();
+  testing::CapturedOutput output;
+
+  Mirror() { ModelClear(*screen); }
+  std::string Frame(MirrorStyle style = {}) {
+    RenderMirror(*screen, *shadow, style, output.Sink());
+    return output.Take();
+  }
+};
+
+TEST(AnsiMirror, FirstFrameClearsTheTerminal) {
+  Mirror mirror;
+  EXPECT_EQ(mirror.Frame(), CLEAR);
+}
+
+TEST(AnsiMirror, SendsOnlyWhatChangedSinceTheLastFrame) {
+  using Change = std::function<void(ScreenModel&)>;
+  struct Row {
+    const char* name;
+    Change before;  // drawn in an earlier frame
+    Change change;
+    bool linuxConsole;
+    std::string expected;
+  };
+  const Change nothing = [](ScreenModel&) {};
+  const Row kRows[] = {
+      {"text at the cursor, terminal colours", nothing,
+       [](ScreenModel& s) { Write(s, 1, 1, "Hi"); }, false, "Hi"},
+      {"red text elsewhere", nothing,
+       [](ScreenModel& s) { Colour(s, 4, kDefaultColour), Write(s, 5, 2, "A"); }, false,
+       At(2, 5) + RED + "A"},
+      {"both colours in one SGR", nothing,
+       [](ScreenModel& s) { Colour(s, 14, 1), Write(s, 1, 1, "Y"); }, false, YELLOW_ON_BLUE + "Y"},
+      {"CP437 as UTF-8", nothing, [](ScreenModel& s) { Write(s, 1, 1, "\xD5\xCD\xFE"); }, false,
+       "\u2552\u2550\u25A0"},
+      {"unchanged screen", [](ScreenModel& s) { Write(s, 1, 1, "Hello"); }, nothing, false, ""},
+      {"only the changed cells", [](ScreenModel& s) { Write(s, 1, 1, "Hello"); },
+       [](ScreenModel& s) { Write(s, 4, 1, "p!"); }, false, At(1, 4) + "p!"},
+      {"cursor moved only", nothing, [](ScreenModel& s) { s.cursorColumn = 41, s.cursorRow = 7; },
+       false, At(7, 41)},
+      {"a move after the last column", nothing, [](ScreenModel& s) { Write(s, 80, 1, "XY"); },
+       false, At(1, 80) + "X" + At(2, 1) + "Y"},
+      {"colour changes back to the terminal's",
+       [](ScreenModel& s) { Colour(s, 4, kDefaultColour), Write(s, 1, 1, "A"); },
+       [](ScreenModel& s) { Colour(s, kDefaultColour, kDefaultColour), Write(s, 2, 1, "B"); },
+       false, DEFAULT_FOREGROUND + "B"},
+      {"background only", [](ScreenModel& s) { Colour(s, 7, 0), Write(s, 1, 1, "A"); },
+       [](ScreenModel& s) { Colour(s, 7, 1), Write(s, 2, 1, "B"); }, false, ON_BLUE + "B"},
+      {"cursor hidden before drawing", nothing,
+       [](ScreenModel& s) { Hide(s), Write(s, 1, 1, "A"); }, false, HIDE + "A"},
+      {"cursor restored as an underline", Hide, Restore, false, UNDERLINE + SHOW},
+      {"Linux console underline", Hide, Restore, true, LINUX_UNDERLINE + SHOW},
+  };
+  for (const Row& row : kRows) {
+    Mirror mirror;
+    MirrorStyle style{row.linuxConsole};
+    mirror.Frame(style);
+    row.before(*mirror.screen);
+    mirror.Frame(style);
+    row.change(*mirror.screen);
+    EXPECT_EQ(mirror.Frame(style), row.expected) << row.name;
+  }
+}
+
+TEST(AnsiMirror, ResetLeavesTerminalColoursAndAVisibleCursor) {
+  Mirror mirror;
+  Colour(*mirror.screen, 7, 0);
+  Hide(*mirror.screen);
+  Write(*mirror.screen, 1, 12, " ");
+  EXPECT_EQ(mirror.Frame(), CLEAR + HIDE + At(12, 1) + LIGHT_GREY_ON_BLACK + " ");
+  RenderTerminalReset(*mirror.shadow, mirror.output.Sink());
+  EXPECT_EQ(mirror.output.Take(), RESET + SHOW);
+  // Drawn again after the reset, the model's colours and cursor are set afresh.
+  Write(*mirror.screen, 2, 12, " ");
+  EXPECT_EQ(mirror.Frame(), HIDE + LIGHT_GREY_ON_BLACK + " ");
+}
+
+}  // namespace
+}  // namespace vantor::platform

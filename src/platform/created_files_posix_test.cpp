@@ -1,0 +1,211 @@
+// Files created whole or not at all.
+#include "platform/created_files_posix.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/scratch_directory.h"
+
+namespace vantor::platform {
+namespace {
+
+using testing::Entries;
+using testing::ModeOf;
+using testing::ReadFile;
+using testing::ScratchDirectory;
+using testing::WriteFile;
+using Names = std::set<std::string>;
+
+int Write(FileHandle file, std::string_view bytes) {
+  return WriteBytes(file, bytes.data(), bytes.size());
+}
+
+bool UnnamedFilesWork(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+}
+
+// Run with files that have no name until the commit, and with hidden names.
+class CreatedFilesTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    scratch.Enter();
+    UseUnnamedTemporaries(GetParam());
+    if (GetParam() && !UnnamedFilesWork(scratch.Path())) {
+      GTEST_SKIP() << "the file system here has no O_TMPFILE";
+    }
+  }
+  void TearDown() override {
+    AbandonAllCreated();
+    UseUnnamedTemporaries(true);
+  }
+  // The entries each file being written adds to its directory.
+  std::size_t EntriesWhileWriting() const { return GetParam() ? 0 : 1; }
+
+  ScratchDirectory scratch;
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, CreatedFilesTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Unnamed" : "Named";
+                         });
+
+TEST_P(CreatedFilesTest, OldFileStaysUntilTheNewOneIsCommitted) {
+  WriteFile(scratch / "MODEM.BBS", "old");
+  FileHandle file = kNoFile;
+  ASSERT_EQ(CreateReplacing("MODEM.BBS", &file), 0);
+  ASSERT_EQ(Write(file, "new "), 0);
+  ASSERT_EQ(Write(file, "content"), 0);
+  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
+  EXPECT_EQ(Entries(scratch.Path()).size(), 1 + EntriesWhileWriting());
+  ASSERT_EQ(CommitCreated(file), 0);
+  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "new content");
+  EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
+}
+
+TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
+  WriteFile(scratch / "GENERAL.BBS", "old");
+  FileHandle first = kNoFile;
+  FileHandle second = kNoFile;
+  FileHandle third = kNoFile;
+  ASSERT_EQ(CreateReplacing("GENERAL.BBS", &first), 0);
+  ASSERT_EQ(CreateReplacing("NEW.BBS", &second), 0);
+  ASSERT_EQ(CreateReplacing("OTHER.BBS", &third), 0);
+  ASSERT_EQ(Write(first, "partial"), 0);
+  AbandonCreated(first);
+  EXPECT_EQ(Entries(scratch.Path()).size(), 1 + 2 * EntriesWhileWriting());
+  AbandonAllCreated();
+  EXPECT_EQ(Entries(scratch.Path()), (Names{"GENERAL.BBS"}));
+  EXPECT_EQ(ReadFile(scratch / "GENERAL.BBS"), "old");
+}
+
+TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
+  testing::MakeDirectories(scratch / "Text");
+  WriteFile(scratch / "Text/Modem.Bbs", "old");
+  FileHandle file = kNoFile;
+  ASSERT_EQ(CreateReplacing("TEXT\\MODEM.BBS", &file), 0);
+  ASSERT_EQ(Write(file, "new"), 0);
+  ASSERT_EQ(CommitCreated(file), 0);
+  EXPECT_EQ(Entries(scratch / "Text"), (Names{"Modem.Bbs"}));
+  EXPECT_EQ(ReadFile(scratch / "Text/Modem.Bbs"), "new");
+}
+
+TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
+  WriteFile(scratch / "DOOR.CLR", "old");
+  ::chmod((scratch / "DOOR.CLR").c_str(), 0640);
+  bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown((scratch / "DOOR.CLR").c_str(), 65534, 65534), 0);
+  }
+  FileHandle file = kNoFile;
+  ASSERT_EQ(CreateReplacing("door.clr", &file), 0);
+  ASSERT_EQ(CommitCreated(file), 0);
+  EXPECT_EQ(ModeOf(scratch / "DOOR.CLR"), 0640u);
+  if (root) {
+    struct stat info {};
+    ::stat((scratch / "DOOR.CLR").c_str(), &info);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+  }
+
+  mode_t previous = ::umask(027);
+  ASSERT_EQ(CreateReplacing("FIRST.BBS", &file), 0);
+  ASSERT_EQ(CommitCreated(file), 0);
+  ::umask(previous);
+  EXPECT_EQ(ModeOf(scratch / "FIRST.BBS"), 0640u);  // 0666 less the umask
+}
+
+TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
+  testing::MakeDirectories(scratch / "shared");
+  WriteFile(scratch / "shared/MSG.BBS", "old");
+  ::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str());
+  FileHandle file = kNoFile;
+  ASSERT_EQ(CreateReplacing("MSG.BBS", &file), 0);
+  ASSERT_EQ(Write(file, "new"), 0);
+  ASSERT_EQ(CommitCreated(file), 0);
+  struct stat info {};
+  ASSERT_EQ(::lstat((scratch / "MSG.BBS").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(ReadFile(scratch / "shared/MSG.BBS"), "new");
+  EXPECT_EQ(Entries(scratch / "shared"), (Names{"MSG.BBS"}));
+}
+
+TEST_P(CreatedFilesTest, FailedCreatesLeaveNoFile) {
+  testing::MakeDirectories(scratch / "TEXT/MODEM.BBS");
+  struct Row {
+    const char* hostPath;
+    int expected;
+  };
+  static constexpr Row kRows[] = {
+      {"NOTEXT\\MODEM.BBS", 3},  // a missing directory
+      {"TEXT\\MODEM.BBS", 5},    // a directory of that name
+      {"Q:\\MODEM.BBS", 3},      // no drive table here
+      {"", 2},                   // no name
+  };
+  ::setenv("WINEPREFIX", (scratch / "no-table").c_str(), 1);
+  for (const Row& row : kRows) {
+    FileHandle file = kNoFile;
+    EXPECT_EQ(CreateReplacing(row.hostPath, &file), row.expected) << row.hostPath;
+    EXPECT_EQ(file, kNoFile) << row.hostPath;
+  }
+  ::unsetenv("WINEPREFIX");
+  EXPECT_EQ(Entries(scratch.Path()), (Names{"TEXT"}));
+  EXPECT_EQ(Entries(scratch / "TEXT"), (Names{"MODEM.BBS"}));
+}
+
+// A disk that fills while the file is written: a child process under a
+// small file-size limit, SIGXFSZ ignored so the write fails with EFBIG.
+TEST_P(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
+  WriteFile(scratch / "MODEM.BBS", "old");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    FileHandle file = kNoFile;
+    if (CreateReplacing("MODEM.BBS", &file) != 0) ::_exit(1);
+    int first = Write(file, std::string(60, 'x'));   // fits
+    int second = Write(file, std::string(60, 'y'));  // stored in part
+    AbandonAllCreated();
+    ::_exit(first == 0 ? second : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 101);
+  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
+  EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
+}
+
+// Killed with no chance to clean up, the process leaves no temporary file:
+// the new file never had a name.
+TEST(UnnamedCreatedFiles, KilledProcessLeavesTheOldFileAndNothingElse) {
+  ScratchDirectory scratch;
+  scratch.Enter();
+  if (!UnnamedFilesWork(scratch.Path())) GTEST_SKIP() << "the file system here has no O_TMPFILE";
+  WriteFile(scratch / "MODEM.BBS", "old");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileHandle file = kNoFile;
+    if (CreateReplacing("MODEM.BBS", &file) != 0) ::_exit(1);
+    Write(file, "half");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
+  EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
+}
+
+}  // namespace
+}  // namespace vantor::platform

@@ -1,0 +1,185 @@
+#include "platform/dos_path_posix.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace vantor::platform {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+bool Exists(const char* path) {
+  struct stat info;
+  return ::lstat(path, &info) == 0 || errno != ENOENT;  // unreadable counts as there
+}
+
+// `path` ends in `name`, which starts at `nameStart` and does not exist under
+// that spelling: replaces it by the entry of its directory that matches it
+// ignoring ASCII case, if there is one.
+void MatchLetterCase(PosixPath& path, std::size_t nameStart) {
+  std::size_t directoryEnd = nameStart > 1 ? nameStart - 1 : nameStart;  // "/" stays "/"
+  char nameBytes[NAME_MAX + 1];
+  std::string_view name(path.bytes + nameStart, path.length - nameStart);
+  std::memcpy(nameBytes, name.data(), name.size());
+  name = std::string_view(nameBytes, name.size());
+
+  char separator = path.bytes[directoryEnd];
+  path.Truncate(directoryEnd);
+  DIR* directory = ::opendir(path.Empty() ? "." : path.CString());
+  path.bytes[directoryEnd] = separator;
+  char best[NAME_MAX + 1] = "";
+  if (directory != nullptr) {
+    while (const dirent* entry = ::readdir(directory)) {
+      if (EqualIgnoringAsciiCase(entry->d_name, name) &&
+          (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)) {
+        std::strcpy(best, entry->d_name);
+      }
+    }
+    ::closedir(directory);
+  }
+  path.Truncate(nameStart);
+  bool fits = path.Append(best[0] != '\0' ? std::string_view(best) : name);
+  (void)fits;  // the same length as before, or the name itself again
+}
+
+// Takes the last component off, unless there is none above `rootLength` or
+// it is a ".." that could not be resolved. False when nothing was taken.
+bool DropLastComponent(PosixPath& path, std::size_t rootLength) {
+  if (path.length <= rootLength) return false;
+  std::string_view text = path.View();
+  std::size_t slash = text.rfind('/');
+  std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  if (text.substr(start) == "..") return false;
+  path.Truncate(slash == std::string_view::npos || slash < rootLength ? rootLength : slash);
+  return true;
+}
+
+bool AppendComponent(PosixPath& path, std::string_view component) {
+  if (!path.Empty() && path.bytes[path.length - 1] != '/' && !path.Append("/")) return false;
+  return path.Append(component);
+}
+
+bool DriveTable(PosixPath* table) {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix != nullptr && *prefix != '\0') {
+    return table->Append(prefix) && table->Append("/dosdevices");
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return false;
+  return table->Append(home) && table->Append("/.wine/dosdevices");
+}
+
+}  // namespace
+
+PathStatus DriveRoot(char letter, PosixPath* root) {
+  root->Truncate(0);
+  if (!IsAsciiLetter(letter)) return PathStatus::kUnmappedDrive;
+  if (!DriveTable(root))
+    return root->length == 0 ? PathStatus::kUnmappedDrive : PathStatus::kTooLong;
+  char entry[3] = {AsciiLower(letter), ':', '\0'};
+  if (!AppendComponent(*root, entry)) return PathStatus::kTooLong;
+  if (Exists(root->CString())) return PathStatus::kOk;
+  MatchLetterCase(*root, root->length - 2);
+  struct stat info;
+  return ::lstat(root->CString(), &info) == 0 ? PathStatus::kOk : PathStatus::kUnmappedDrive;
+}
+
+PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
+  PosixPath& path = *translated;
+  path.Truncate(0);
+  // The host's system reads a path up to its first NUL byte, and so does this.
+  hostPath = hostPath.substr(0, hostPath.find('\0'));
+  std::size_t rootLength = 0;
+  bool relative = false;
+  if (hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) && hostPath[1] == ':') {
+    PathStatus drive = DriveRoot(hostPath[0], &path);
+    if (drive != PathStatus::kOk) return drive;
+    rootLength = path.length;
+    hostPath.remove_prefix(2);
+  } else if (!hostPath.empty() && IsSeparator(hostPath[0])) {
+    // A POSIX path that names an entry as it stands is taken as it stands,
+    // so a directory read back from the system (with a "\" in a name, say)
+    // leads where it came from.
+    if (hostPath[0] == '/' && path.Append(hostPath) && Exists(path.CString())) {
+      return PathStatus::kOk;
+    }
+    path.Truncate(0);
+    if (!path.Append("/")) return PathStatus::kTooLong;
+    rootLength = 1;
+  } else {
+    relative = true;
+  }
+  bool givenEmpty = hostPath.empty() && relative;
+  bool endsWithSeparator = !hostPath.empty() && IsSeparator(hostPath.back());
+
+  while (!hostPath.empty()) {
+    std::size_t end = 0;
+    while (end < hostPath.size() && !IsSeparator(hostPath[end])) ++end;
+    std::string_view component = hostPath.substr(0, end);
+    hostPath.remove_prefix(end < hostPath.size() ? end + 1 : end);
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      // Above the start of a relative path ".." stays for the system to
+      // resolve; at a root it stays at the root.
+      if (!DropLastComponent(path, rootLength) && relative && !AppendComponent(path, "..")) {
+        return PathStatus::kTooLong;
+      }
+      continue;
+    }
+    if (component.size() > NAME_MAX) return PathStatus::kTooLong;
+    if (!AppendComponent(path, component)) return PathStatus::kTooLong;
+    if (!Exists(path.CString())) MatchLetterCase(path, path.length - component.size());
+  }
+  if (endsWithSeparator && !path.Empty() && path.bytes[path.length - 1] != '/' &&
+      !path.Append("/")) {
+    return PathStatus::kTooLong;
+  }
+  // "A\.." is the current directory itself; only an empty path stays empty.
+  if (path.Empty() && !givenEmpty && !path.Append(".")) return PathStatus::kTooLong;
+  return PathStatus::kOk;
+}
+
+int PathStatusError(PathStatus status, bool changeOfDirectory) {
+  switch (status) {
+    case PathStatus::kOk:
+      return 0;
+    case PathStatus::kUnmappedDrive:
+      return changeOfDirectory ? 15 : 3;
+    case PathStatus::kTooLong:
+      break;
+  }
+  return ErrorNumberFromErrno(ENAMETOOLONG);
+}
+
+int MissingEntryError(const PosixPath& path) {
+  PosixPath directory;
+  std::string_view text = path.View();
+  while (text.size() > 1 && text.back() == '/') text.remove_suffix(1);
+  std::size_t slash = text.rfind('/');
+  if (slash == std::string_view::npos) return 2;  // in the current directory
+  bool fits = directory.Append(text.substr(0, slash == 0 ? 1 : slash));
+  (void)fits;  // shorter than `path`
+  struct stat info;
+  return ::stat(directory.CString(), &info) == 0 && S_ISDIR(info.st_mode) ? 2 : 3;
+}
+
+}  // namespace vantor::platform

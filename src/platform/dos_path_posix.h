@@ -1,0 +1,43 @@
+// Paths as the host writes them, on a POSIX file system.
+//
+// "\" and "/" both separate components. A leading letter and colon names a
+// drive, found in the drive table: the directory $WINEPREFIX/dosdevices
+// (default $HOME/.wine/dosdevices), whose entries "c:", "d:", ... link to
+// the drives' roots. A letter the table does not map is no drive; nothing is
+// hard-wired. There is no current directory per drive: "D:TEXT\" is TEXT in
+// the root of D:, as "D:\TEXT\" is. Without a drive, a path is a POSIX path,
+// absolute or relative to the current directory; one starting with "/" that
+// exists exactly as written is used as it is.
+//
+// The host's file system ignores letter case, so a component that does not
+// exist under its exact name stands for the entry of its directory that
+// differs from it only in ASCII letter case (the first in byte order when
+// several do). A component matching nothing is kept as written, which is
+// the name a new file gets. "." is dropped; ".." takes the previous
+// component away as the host reads it, and never climbs above a drive's root
+// or "/". A path ends at its first NUL byte, as the host's system reads it.
+#pragma once
+
+#include <string_view>
+
+#include "platform/posix_path.h"
+
+namespace vantor::platform {
+
+enum class PathStatus { kOk, kUnmappedDrive, kTooLong };
+
+// The POSIX path of `hostPath` on the real file system.
+PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);
+
+// The root of drive `letter` as the drive table links it.
+PathStatus DriveRoot(char letter, PosixPath* root);
+
+// The program's error number for a path that could not be translated: an
+// unknown drive is 15 for a change of directory, 3 in any other path.
+int PathStatusError(PathStatus status, bool changeOfDirectory);
+
+// The error number of ENOENT for `path`: 2 when its directory exists (the
+// file itself is missing), 3 when the directory does not.
+int MissingEntryError(const PosixPath& path);
+
+}  // namespace vantor::platform

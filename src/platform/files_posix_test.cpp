@@ -1,0 +1,121 @@
+// Reading, erasing and changing directories through host paths, and the
+// error numbers they end with.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/scratch_directory.h"
+
+namespace vantor::platform {
+namespace {
+
+using testing::Entries;
+using testing::MakeDirectories;
+using testing::ScratchDirectory;
+using testing::WriteFile;
+
+class HostFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeDirectories(scratch / "Board/LOGS");
+    MakeDirectories(scratch / "drive_c/SF");
+    MakeDirectories(scratch / "wine/dosdevices");
+    WriteFile(scratch / "Board/LOGS/Callers.Log", "line 1\r\nline 2\r\n");
+    ::symlink((scratch / "drive_c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
+    ::symlink((scratch / "nowhere").c_str(), (scratch / "wine/dosdevices/x:").c_str());
+    ::setenv("WINEPREFIX", (scratch / "wine").c_str(), 1);
+    scratch.Enter();
+  }
+  void TearDown() override { ::unsetenv("WINEPREFIX"); }
+
+  ScratchDirectory scratch;
+};
+
+TEST_F(HostFilesTest, ReadsAFileWhateverTheCaseOfItsName) {
+  FileHandle file = kNoFile;
+  ASSERT_EQ(OpenForReading("BOARD\\LOGS\\CALLERS.LOG", &file), 0);
+  char buffer[64];
+  std::size_t got = 0;
+  ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got), 0);
+  EXPECT_EQ(std::string(buffer, got), "line 1\r\nline 2\r\n");
+  ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got), 0);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(CloseReading(file), 0);
+}
+
+TEST_F(HostFilesTest, OpeningForReadingFailsWithTheHostsNumbers) {
+  struct Row {
+    const char* hostPath;
+    int expected;
+  };
+  static constexpr Row kRows[] = {
+      {"Board\\LOGS\\Missing.Log", 2},
+      {"Board\\NOLOGS\\Callers.Log", 3},
+      {"Board\\LOGS\\Callers.Log\\x", 3},  // a file used as a directory
+      {"Board\\LOGS", 5},                  // a directory is refused at the open
+      {"Q:\\Callers.Log", 3},              // no such drive
+      {"X:\\Callers.Log", 3},              // a drive whose root is gone
+  };
+  for (const Row& row : kRows) {
+    FileHandle file = kNoFile;
+    EXPECT_EQ(OpenForReading(row.hostPath, &file), row.expected) << row.hostPath;
+    EXPECT_EQ(file, kNoFile) << row.hostPath;
+  }
+}
+
+TEST_F(HostFilesTest, ErasesWhateverTheCaseAndReportsWhatIsMissing) {
+  WriteFile(scratch / "Board/NONE.BBS", "");
+  EXPECT_EQ(EraseFile("board\\none.bbs"), 0);
+  EXPECT_EQ(Entries(scratch / "Board"), (std::set<std::string>{"LOGS"}));
+  struct Row {
+    const char* hostPath;
+    int expected;
+  };
+  static constexpr Row kRows[] = {
+      {"Board\\NONE.BBS", 2},
+      {"Board\\TEXT\\NONE.BBS", 3},
+      {"Board\\LOGS", 5},
+      {"Q:\\NONE.BBS", 3},
+  };
+  for (const Row& row : kRows) EXPECT_EQ(EraseFile(row.hostPath), row.expected) << row.hostPath;
+}
+
+TEST_F(HostFilesTest, ChangesDirectoryAndDrive) {
+  HostPath start;
+  ASSERT_EQ(GetCurrentDirectory(&start), 0);
+  EXPECT_EQ(start.View(), std::filesystem::current_path().string());
+
+  EXPECT_EQ(ChangeDirectory("board\\logs\\"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "Board/LOGS"));
+  EXPECT_EQ(ChangeDirectory(start), 0);
+  EXPECT_EQ(ChangeToDrive('C'), 0);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c"));
+  EXPECT_EQ(ChangeDirectory("c:\\sf"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c/SF"));
+
+  struct Row {
+    const char* hostPath;
+    int expected;
+  };
+  static constexpr Row kRows[] = {
+      {"Q:\\SF", 15},  // no such drive
+      {"X:\\", 3},     // the drive's root is gone
+      {"C:\\NOSUCH", 3},
+  };
+  for (const Row& row : kRows)
+    EXPECT_EQ(ChangeDirectory(row.hostPath), row.expected) << row.hostPath;
+  EXPECT_EQ(ChangeToDrive('q'), 15);
+  EXPECT_EQ(ChangeToDrive('X'), 15);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c/SF"));
+}
+
+TEST(EnvironmentValue, IsEmptyWhenNotSet) {
+  ::setenv("VANTOR_TEST_VALUE", "C:\\SF\\", 1);
+  EXPECT_EQ(EnvironmentValue("VANTOR_TEST_VALUE"), "C:\\SF\\");
+  ::unsetenv("VANTOR_TEST_VALUE");
+  EXPECT_EQ(EnvironmentValue("VANTOR_TEST_VALUE"), "");
+}
+
+}  // namespace
+}  // namespace vantor::platform

@@ -1,0 +1,204 @@
+// The console on a real terminal device: each case runs in a child whose
+// standard streams are a pseudo-terminal of a given size.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+#include "run/console.h"
+
+namespace vantor::platform {
+namespace {
+
+struct PtyRun {
+  std::string shown;   // what the child wrote to the terminal
+  std::string report;  // what it wrote to the report pipe
+  int exitCode = -1;
+  bool echoAfterwards = false;
+};
+
+PtyRun OnTerminal(winsize size, const char* term, const std::function<void(int report)>& body) {
+  int reportPipe[2];
+  if (::pipe(reportPipe) != 0) std::abort();
+  int master = -1;
+  pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    ::close(reportPipe[0]);
+    ::setenv("TERM", term, 1);
+    body(reportPipe[1]);
+    ::_exit(0);
+  }
+  ::close(reportPipe[1]);
+  PtyRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) run.shown.append(buffer, n);
+  for (ssize_t n; (n = ::read(reportPipe[0], buffer, sizeof buffer)) > 0;) {
+    run.report.append(buffer, n);
+  }
+  termios modes{};
+  if (::tcgetattr(master, &modes) == 0) run.echoAfterwards = (modes.c_lflag & ECHO) != 0;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  ::close(master);
+  ::close(reportPipe[0]);
+  return run;
+}
+
+void Report(int fd, const std::string& text) {
+  ssize_t ignored = ::write(fd, text.data(), text.size());
+  (void)ignored;
+}
+
+TEST(TerminalConsole, TakesItsSizeAndTextModeFromTheTerminal) {
+  struct Row {
+    unsigned short columns, rows;
+    const char* expected;  // columns, rows, text mode
+  };
+  static constexpr Row kRows[] = {
+      {80, 25, "80 25 3"},     {132, 25, "132 25 3"},     {80, 26, "80 26 259"},
+      {100, 50, "100 50 259"}, {300, 300, "255 255 259"}, {0, 0, "80 25 3"},  // size unknown
+  };
+  for (const Row& row : kRows) {
+    PtyRun run = OnTerminal({row.rows, row.columns, 0, 0}, "xterm", [](int report) {
+      ConsoleStartup startup = StartConsole();
+      Report(report, std::to_string(startup.columns) + " " + std::to_string(startup.rows) + " " +
+                         std::to_string(startup.textMode) + (startup.isTerminal ? "" : " no tty"));
+    });
+    EXPECT_EQ(run.report, row.expected) << row.columns << "x" << row.rows;
+  }
+}
+
+// A run in short: cleared, cursor hidden, text, cursor restored, the end.
+void ShortRun(int) {
+  ConsoleStartup startup = StartConsole();
+  Screen.columns = startup.columns;
+  Screen.rows = startup.rows;
+  ModelClear(Screen);
+  Screen.cursorVisible = false;  // as HideCursor leaves it
+  Screen.cursorStartLine = Screen.cursorEndLine = 32;
+  ModelWrite(Screen, "Hi", nullptr);
+  FlushConsole(Screen);
+  Screen.cursorVisible = true;
+  Screen.cursorStartLine = 6;
+  Screen.cursorEndLine = 7;
+  ModelWrite(Screen, "!", nullptr);
+  EndProcess(Screen, 7);
+}
+
+TEST(TerminalConsole, DrawsTheModelAndLeavesTheTerminalAsItWas) {
+  struct Row {
+    const char* term;
+    const char* cursorShape;
+    const char* otherShape;
+  };
+  static constexpr Row kRows[] = {
+      {"xterm", "\x1b[4 q", "\x1b[?2c"},
+      {"linux", "\x1b[?2c", "\x1b[4 q"},  // DECSCUSR would set the keyboard LEDs there
+  };
+  for (const Row& row : kRows) {
+    PtyRun run = OnTerminal({25, 80, 0, 0}, row.term, ShortRun);
+    EXPECT_EQ(run.exitCode, 7) << row.term;
+    EXPECT_EQ(run.shown, std::string("\x1b[0m\x1b[H\x1b[2J\x1b[?25lHi!") + row.cursorShape +
+                             "\x1b[?25h\x1b[0m")
+        << row.term;
+    EXPECT_EQ(run.shown.find(row.otherShape), std::string::npos) << row.term;
+    EXPECT_TRUE(run.echoAfterwards) << row.term;
+  }
+}
+
+// Row 7 from column 41 on, as a terminal shows it after `shown`, which
+// holds only cursor moves, SGR and plain text.
+std::string Row7FromColumn41(const std::string& shown) {
+  std::string row(80, ' ');
+  int cursorRow = 1, cursorColumn = 1;
+  for (std::size_t at = 0; at < shown.size();) {
+    if (shown[at] == '\x1b') {
+      std::size_t end = shown.find_first_of("ABCDEFGHJKSTfmhlqc", at + 2);
+      if (shown[end] == 'H' && end > at + 2) {
+        cursorRow = std::stoi(shown.substr(at + 2));
+        cursorColumn = std::stoi(shown.substr(shown.find(';', at) + 1));
+      }
+      at = end + 1;
+      continue;
+    }
+    if (cursorRow == 7) row[cursorColumn - 1] = shown[at];
+    ++cursorColumn;
+    ++at;
+  }
+  std::string tail = row.substr(40);
+  return tail.substr(0, tail.find_last_not_of(' ') + 1);
+}
+
+// A log of many lines changes the screen for each; the terminal gets a frame
+// only every few dozen milliseconds, and the latest number at the flush.
+TEST(TerminalConsole, ThrottlesFramesAndFlushesTheLatest) {
+  PtyRun run = OnTerminal({25, 80, 0, 0}, "xterm", [](int report) {
+    StartConsole();
+    ModelClear(Screen);
+    auto start = std::chrono::steady_clock::now();
+    for (int line = 1; line <= 300000; ++line) {
+      Screen.cursorColumn = 41;
+      Screen.cursorRow = 7;
+      ModelWrite(Screen, std::to_string(line), nullptr);
+      ConsoleChanged(Screen);
+    }
+    FlushConsole(Screen);
+    auto took = std::chrono::steady_clock::now() - start;
+    Report(report,
+           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  });
+  long took = std::stol(run.report);
+  // A frame sends the changed digits with a cursor move or three, some 40
+  // bytes; one frame per change would send megabytes.
+  std::size_t frameBudget = static_cast<std::size_t>(took / 30 + 2);
+  EXPECT_LE(run.shown.size(), 16 + frameBudget * 40) << took << " ms";
+  EXPECT_EQ(Row7FromColumn41(run.shown), "300000");
+}
+
+// The suspend key hands the terminal back as the shell expects it; when
+// continued, the screen is drawn whole again. (Here the process group has no
+// shell to stop for, so the stop itself returns at once.)
+TEST(TerminalConsole, SuspendRestoresTheTerminalAndRedrawsAfterwards) {
+  PtyRun run = OnTerminal({25, 80, 0, 0}, "xterm", [](int report) {
+    InstallSignalHandlers();
+    StartConsole();
+    ModelClear(Screen);
+    Screen.cursorVisible = false;
+    Screen.cursorStartLine = Screen.cursorEndLine = 32;
+    ModelWrite(Screen, "Hi", nullptr);
+    FlushConsole(Screen);
+    ::raise(SIGTSTP);
+    ActOnTerminationSignal(Screen);
+    termios modes{};
+    ::tcgetattr(STDIN_FILENO, &modes);
+    Report(report, (modes.c_lflag & ECHO) != 0 ? "echo" : "quiet");
+    EndProcess(Screen, 0);
+  });
+  const std::string frame = "\x1b[0m\x1b[H\x1b[2J\x1b[?25lHi";
+  const std::string restore = "\x1b[0m\x1b[?25h";
+  EXPECT_EQ(run.shown, frame + restore + frame + restore);
+  EXPECT_EQ(run.report, "quiet");
+  EXPECT_TRUE(run.echoAfterwards);
+}
+
+TEST(TerminalConsole, KeyboardEchoIsOffDuringTheRun) {
+  PtyRun run = OnTerminal({25, 80, 0, 0}, "xterm", [](int report) {
+    StartConsole();
+    termios modes{};
+    ::tcgetattr(STDIN_FILENO, &modes);
+    Report(report, (modes.c_lflag & ECHO) != 0 ? "echo" : "quiet");
+  });
+  EXPECT_EQ(run.report, "quiet");
+}
+
+}  // namespace
+}  // namespace vantor::platform
