@@ -163,6 +163,12 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file) {
   if (::stat(slot->target.CString(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return ErrorNumberFromErrno(EISDIR);
   }
+  // The rename would replace a file that the user may not write (one kept
+  // read-only on purpose) as well: refused, as writing it would be.
+  if (::faccessat(AT_FDCWD, slot->target.CString(), W_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EPERM)) {
+    return ErrorNumberFromErrno(errno);
+  }
   if (slot->target.Empty() || NameStart(slot->target) == slot->target.length) {
     return MissingEntryError(slot->target);  // no name at all
   }
