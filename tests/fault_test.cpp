@@ -7,9 +7,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -171,48 +174,99 @@ TEST(FaultRun, WriteRefusedEndsWith5AndChangesNothingElse) {
   }
 }
 
-// The log is a pipe, so the break surely comes while the scan waits for
-// its next lines; the break takes effect at the next line number shown.
+// The system call the process waits in, from /proc; -1 when it runs.
+long WaitingIn(pid_t process) {
+  std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
+  std::string first;
+  file >> first;
+  return first.empty() || first == "running" ? -1 : std::stol(first);
+}
+
+bool AwaitSystemCall(pid_t process, long call) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (WaitingIn(process) != call) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+pid_t ReadPid(const std::string& pidFile) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::string text = ReadWholeFile(pidFile);
+    if (!text.empty() && text.back() == '\n') return std::stoi(text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
+}
+
+// The log is a pipe fed by the test, so the break surely comes while the
+// scan waits for the log: for its next lines, for lines that never come,
+// or for the log to be opened at all.
 TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
-  Board board = MakeBoard("ctrl-c");
-  std::string log = board.logs + "/Callers.Log";
-  std::remove(log.c_str());
-  ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
-  Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
-  std::string pidFile = board.root + "/child.pid";
+  enum class Host { kGoesOn, kStalls, kNeverOpens };
+  const struct {
+    const char* what;
+    Host host;
+    const char* row7;  // what the progress row ends with
+  } cases[] = {
+      {"lines come after the break", Host::kGoesOn, "Scanning Line Number: 100^C"},
+      {"the log's writer stalls", Host::kStalls, "Scanning Line Number: 100^C"},
+      {"the log is never opened for writing", Host::kNeverOpens, "^C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("ctrl-c");
+    std::string log = board.logs + "/Callers.Log";
+    std::remove(log.c_str());
+    ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+    Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
+    std::string pidFile = board.root + "/child.pid";
+    std::atomic<bool> ended{false};
 
-  std::thread host([&] {
-    std::string lines;
-    for (int i = 0; i < 100; ++i) lines += "Caller on Node 1 at 2400 BPS\r\n";
-    // Opens once the scan has opened the log for reading.
-    int fifo = -1;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (fifo < 0) return;
-    fcntl(fifo, F_SETFL, 0);
-    ssize_t written = write(fifo, lines.data(), lines.size());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    pid_t child = std::stoi(ReadWholeFile(pidFile));
-    kill(child, SIGINT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    written += write(fifo, lines.data(), lines.size());
-    close(fifo);
-    (void)written;
-  });
-  ChildRun run = RunOn(board);
-  run.inChild = [pidFile] { std::ofstream(pidFile) << getpid(); };
-  ChildResult result = RunVantor(run);
-  host.join();
+    std::thread host([&] {
+      pid_t child = ReadPid(pidFile);
+      if (child == 0) return;
+      if (c.host == Host::kNeverOpens) {
+        if (AwaitSystemCall(child, SYS_openat)) kill(child, SIGINT);
+        return;
+      }
+      std::string lines;
+      for (int i = 0; i < 100; ++i) lines += "Caller on Node 1 at 2400 BPS\r\n";
+      int fifo = -1;  // opens once the scan has opened the log for reading
+      while ((fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !ended) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (fifo < 0) return;
+      fcntl(fifo, F_SETFL, 0);
+      ssize_t written = write(fifo, lines.data(), lines.size());
+      if (AwaitSystemCall(child, SYS_read)) kill(child, SIGINT);
+      if (c.host == Host::kGoesOn) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        written += write(fifo, lines.data(), lines.size());
+      }
+      while (c.host == Host::kStalls && !ended) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      close(fifo);
+      (void)written;
+    });
+    ChildRun run = RunOn(board);
+    run.timeoutSeconds = 30;
+    run.inChild = [pidFile] { std::ofstream(pidFile) << getpid() << '\n'; };
+    ChildResult result = RunVantor(run);
+    ended = true;
+    host.join();
 
-  EXPECT_EQ(result.exitCode, 255) << result.output;
-  std::vector<std::string> rows = DumpRows(result.output);
-  ASSERT_GE(rows.size(), 8u) << result.output;
-  EXPECT_NE(rows[6].find("Scanning Line Number: 100"), std::string::npos) << rows[6];
-  EXPECT_NE(result.output.find("^C"), std::string::npos) << result.output;
-  EXPECT_EQ(TakeSnapshot(board.text), earlier);
+    EXPECT_EQ(result.exitCode, 255) << result.output;
+    std::vector<std::string> rows = DumpRows(result.output);
+    ASSERT_GE(rows.size(), 7u) << result.output;
+    std::string row7 = rows[6];
+    EXPECT_EQ(row7.substr(row7.size() < std::strlen(c.row7) ? 0 : row7.size() - std::strlen(c.row7)),
+              c.row7)
+        << result.output;
+    EXPECT_EQ(TakeSnapshot(board.text), earlier);
+  }
 }
 
 }  // namespace
