@@ -12,8 +12,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -26,8 +26,11 @@
 namespace vantor::testing {
 namespace {
 
-// What a file of the text directory holds after the faulty run.
-enum class Holds { kEarlier, kNew };
+// What a file of the text directory holds after the faulty run. A
+// temporary bulletin of append mode may be gone already, or be left whole:
+// which of them the join has erased when the failure shows depends on how
+// far its writes have gone to the disk.
+enum class Holds { kEarlier, kNew, kNewIfLeft };
 using Expected = std::map<std::string, Holds>;
 
 // The complete new content of every file a run writes, the temporary
@@ -52,7 +55,9 @@ void ExpectContents(const Snapshot& earlier, const Snapshot& after, const Expect
   std::set<std::string> names;
   for (const auto& [name, bytes] : after) names.insert(name);
   std::set<std::string> expectedNames;
-  for (const auto& [name, holds] : expected) expectedNames.insert(name);
+  for (const auto& [name, holds] : expected) {
+    if (holds != Holds::kNewIfLeft || after.count(name) != 0) expectedNames.insert(name);
+  }
   EXPECT_EQ(names, expectedNames) << "every file is one of the run's, no temporary is left";
   for (const auto& [name, holds] : expected) {
     if (after.count(name) == 0) continue;
@@ -74,6 +79,7 @@ void LimitFileSize(rlim_t bytes) {
 TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
   constexpr Holds E = Holds::kEarlier;
   constexpr Holds N = Holds::kNew;
+  constexpr Holds L = Holds::kNewIfLeft;
   const struct {
     const char* what;
     std::vector<std::string> arguments;
@@ -91,12 +97,13 @@ TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
         {"MESSAGE.CLR", E},
         {"DOOR.BBS", E},
         {"DOOR.CLR", E}}},
-      {"the plain combined bulletin, at its third part",
+      {"the plain combined bulletin, at its second part",
        {"/A", "Bullet1"},
-       5000,
+       3000,
        {{"Bullet1.BBS", E},
         {"Bullet1.CLR", E},
-        {"Temp3.BBS", N},
+        {"Temp2.BBS", L},
+        {"Temp3.BBS", L},
         {"Temp4.BBS", N},
         {"Temp1.CLR", N},
         {"Temp2.CLR", N},
@@ -105,7 +112,11 @@ TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
       {"the colour combined bulletin, at its last part",
        {"/A", "Bullet1"},
        7000,
-       {{"Bullet1.BBS", N}, {"Bullet1.CLR", E}, {"Temp4.CLR", N}}},
+       {{"Bullet1.BBS", N},
+        {"Bullet1.CLR", E},
+        {"Temp2.CLR", L},
+        {"Temp3.CLR", L},
+        {"Temp4.CLR", N}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,6 +225,7 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
       {"the log's writer stalls", Host::kStalls, "Scanning Line Number: 100^C"},
       {"the log is never opened for writing", Host::kNeverOpens, "^C"},
   };
+  signal(SIGPIPE, SIG_IGN);  // the test's writes once the run has ended
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Board board = MakeBoard("ctrl-c");
@@ -262,8 +274,9 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
     std::vector<std::string> rows = DumpRows(result.output);
     ASSERT_GE(rows.size(), 7u) << result.output;
     std::string row7 = rows[6];
-    EXPECT_EQ(row7.substr(row7.size() < std::strlen(c.row7) ? 0 : row7.size() - std::strlen(c.row7)),
-              c.row7)
+    EXPECT_EQ(
+        row7.substr(row7.size() < std::strlen(c.row7) ? 0 : row7.size() - std::strlen(c.row7)),
+        c.row7)
         << result.output;
     EXPECT_EQ(TakeSnapshot(board.text), earlier);
   }

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -22,7 +25,7 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kMemoryLimitKilobytes = 0;  // the sanitizer's shadow memory has its own size
 #else
-constexpr long kMemoryLimitKilobytes = 64 * 1024;
+constexpr long kMemoryLimitKilobytes = 16 * 1024;  // about 3 MiB are used
 #endif
 
 // The text directory after the run.
@@ -65,22 +68,37 @@ void SetEnvironment(ChildRun& run, const std::string& name, const std::string& v
     if (entry == name) setting = value;
 }
 
-// A chain of directories whose whole path is longer than PATH_MAX, reached
-// through a short link: TEXT -> d.../d.../...
-void LinkDeepTextDirectory(Board& board) {
-  std::filesystem::remove_all(board.text);
+// Twenty directories of 200-character names below `directory`: the
+// relative path to the innermost, and its descriptor.
+std::string MakeChain(int directory, int* innermost) {
   std::string component(200, 'd');
   std::string chain;
-  int directory = open(board.root.c_str(), O_DIRECTORY);
-  for (int depth = 0; chain.size() <= PATH_MAX; ++depth) {
-    mkdirat(directory, component.c_str(), 0755);
-    int inner = openat(directory, component.c_str(), O_DIRECTORY);
-    close(directory);
-    directory = inner;
+  int at = dup(directory);
+  for (int depth = 0; depth < 20; ++depth) {
+    mkdirat(at, component.c_str(), 0755);
+    int inner = openat(at, component.c_str(), O_DIRECTORY);
+    close(at);
+    at = inner;
     chain += (depth ? "/" : "") + component;
   }
-  close(directory);
-  symlink(chain.c_str(), board.text.c_str());
+  *innermost = at;
+  return chain;
+}
+
+// A text directory whose whole path is twice PATH_MAX, reached through two
+// links whose texts fit: TEXT -> chain/more, more -> chain.
+void LinkDeepTextDirectory(Board& board) {
+  std::filesystem::remove_all(board.text);
+  int root = open(board.root.c_str(), O_DIRECTORY);
+  int outer = -1, inner = -1;
+  std::string outerChain = MakeChain(root, &outer);
+  std::string innerChain = MakeChain(outer, &inner);
+  ASSERT_EQ(symlinkat(innerChain.c_str(), outer, "more"), 0);
+  ASSERT_EQ(symlink((outerChain + "/more").c_str(), board.text.c_str()), 0);
+  char resolved[PATH_MAX];
+  EXPECT_EQ(realpath(board.text.c_str(), resolved), nullptr);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  for (int descriptor : {root, outer, inner}) close(descriptor);
 }
 
 const HostileCase kCases[] = {
@@ -155,6 +173,7 @@ TEST_P(HostileInput, EndsWithItsDocumentedResult) {
   EXPECT_EQ(result.signal, 0) << "ended by a signal (a crash, or killed as hung)";
   EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
   EXPECT_NE(result.output.find(c.shown), std::string::npos) << result.output;
+  std::printf("exit %d, peak memory %ld KiB\n", result.exitCode, result.maxResidentKilobytes);
   if (kMemoryLimitKilobytes != 0) {
     EXPECT_LT(result.maxResidentKilobytes, kMemoryLimitKilobytes);
   }
