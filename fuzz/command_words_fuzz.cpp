@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "run/command_line.h"
 
 namespace {
@@ -54,10 +55,6 @@ CommandOutcome ExpectedOutcome(const std::vector<std::string>& words) {
                                    : CommandOutcome::kAppendRun;
 }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,15 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::vector<std::string> expected = SplitWords(joined);
-  Check(words.count == static_cast<int>(expected.size()));
-  if (!expected.empty()) Check(words.first.View() == std::string_view(expected[0]).substr(0, 255));
+  FUZZ_CHECK(words.count == static_cast<int>(expected.size()));
+  if (!expected.empty())
+    FUZZ_CHECK(words.first.View() == std::string_view(expected[0]).substr(0, 255));
   if (expected.size() > 1)
-    Check(words.second.View() == std::string_view(expected[1]).substr(0, 255));
+    FUZZ_CHECK(words.second.View() == std::string_view(expected[1]).substr(0, 255));
 
   CommandOutcome outcome = vantor::DecideCommandOutcome(words);
-  Check(outcome == ExpectedOutcome(expected));
+  FUZZ_CHECK(outcome == ExpectedOutcome(expected));
   bool readsConfig = outcome != CommandOutcome::kHelpScreen &&
                      !(words.count > 0 && vantor::IsAppendSwitch(words.first));
-  Check(vantor::ReadsConfigFile(words) == readsConfig);
+  FUZZ_CHECK(vantor::ReadsConfigFile(words) == readsConfig);
   return 0;
 }

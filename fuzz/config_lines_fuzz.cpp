@@ -8,13 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "run/config_lines.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // CR ends a line and takes one LF after it along; byte 26 ends the file; a
 // line keeps 255 bytes; five lines at most.
@@ -49,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string expected[6];
   ExpectedLines(file, expected);
   for (int line = 1; line <= vantor::kConfigLineCount; ++line) {
-    Check(whole.lines[line].View() == expected[line]);
-    Check(inBlocks.lines[line].View() == expected[line]);
+    FUZZ_CHECK(whole.lines[line].View() == expected[line]);
+    FUZZ_CHECK(inBlocks.lines[line].View() == expected[line]);
   }
   return 0;
 }

@@ -11,12 +11,9 @@
 #include <string_view>
 
 #include "bulletin/join_line_reader.h"
+#include "fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The file in blocks of a given size, as the join reads a temporary file.
 struct BlockSource {
@@ -46,9 +43,9 @@ std::string Copy(Source& source, std::size_t limit) {
   std::size_t lines = 0;
   do {
     vantor::ReadJoinLine(source, line);
-    Check(line.View().find_first_of("\r\x1a") == std::string_view::npos);
+    FUZZ_CHECK(line.View().find_first_of("\r\x1a") == std::string_view::npos);
     copy.append(line.View()).append("\r\n");
-    Check(++lines <= limit);
+    FUZZ_CHECK(++lines <= limit);
   } while (!vantor::AtJoinEnd(source));
   return copy;
 }
@@ -92,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vantor::JoinTextSource whole{file};
   std::string copy = Copy(whole, file.size() + 1);
   BlockSource blocks{file, static_cast<std::size_t>(data[0] % 64 + 1), {}};
-  Check(Copy(blocks, file.size() + 1) == copy);
-  Check(copy == ExpectedCopy(file));
-  if (WellFormedRows(file)) Check(copy == file);
+  FUZZ_CHECK(Copy(blocks, file.size() + 1) == copy);
+  FUZZ_CHECK(copy == ExpectedCopy(file));
+  if (WellFormedRows(file)) FUZZ_CHECK(copy == file);
   return 0;
 }

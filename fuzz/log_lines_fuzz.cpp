@@ -12,15 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "log/keyword_finder.h"
 #include "log/keywords.h"
 #include "log/line_reader.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // CR ends a line and one LF after it belongs to the line end; Ctrl-Z ends
 // the log; a line keeps its first 79 bytes.
@@ -50,8 +47,8 @@ void CheckKeywords(std::string_view line) {
   vantor::KeywordSet portable = vantor::FindKeywordsPortable(line.data(), line.size());
   for (int k = 1; k <= vantor::kKeywordCount; ++k) {
     bool expected = text.find(vantor::EventKeyword(k)) != std::string::npos;
-    Check(vantor::Contains(found, k) == expected);
-    Check(vantor::Contains(portable, k) == expected);
+    FUZZ_CHECK(vantor::Contains(found, k) == expected);
+    FUZZ_CHECK(vantor::Contains(portable, k) == expected);
   }
 }
 
@@ -67,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vantor::LineReader reader;
   std::size_t next = 0;
   auto take = [&](std::string_view line) {
-    Check(line.size() <= vantor::kRetainedLineLength);
-    Check(next < expected.size() && line == expected[next]);
+    FUZZ_CHECK(line.size() <= vantor::kRetainedLineLength);
+    FUZZ_CHECK(next < expected.size() && line == expected[next]);
     ++next;
     CheckKeywords(line);
   };
@@ -86,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (vantor::NextLine(reader, lines, &line)) take(line);
     if (reader.ended) break;
   }
-  Check(next == expected.size());
+  FUZZ_CHECK(next == expected.size());
   return 0;
 }

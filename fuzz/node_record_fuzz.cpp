@@ -5,6 +5,7 @@
 // path made of them must translate to a POSIX path in a small board of its
 // own, the same path again when translated a second time.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,23 +15,16 @@
 #include <string>
 #include <string_view>
 
-#include "run/host_node.h"
-
-#if __has_include("platform/dos_path_posix.h")
+#include "fuzz_check.h"
 #include "platform/dos_path_posix.h"
-#define VANTOR_FUZZ_PATHS 1
-#endif
+#include "run/host_node.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 void CheckText(const vantor::HostNodeRecordBytes& record, int offset) {
   vantor::ByteString text = vantor::LengthPrefixedText(record, offset);
-  Check(text.Size() == record.bytes[offset]);
-  Check(std::memcmp(text.bytes, record.bytes + offset + 1, text.Size()) == 0);
+  FUZZ_CHECK(text.Size() == record.bytes[offset]);
+  FUZZ_CHECK(std::memcmp(text.bytes, record.bytes + offset + 1, text.Size()) == 0);
 }
 
 void CheckPlan(std::string_view sfPath) {
@@ -38,28 +32,30 @@ void CheckPlan(std::string_view sfPath) {
   std::string_view value = sfPath.substr(0, 127);
   bool drive = value.size() >= 2 && value[1] == ':' &&
                ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
-  Check(change.drive == (drive ? value[0] : 0));
-  Check(change.directory == (drive && value.size() == 2 ? std::string_view() : value));
+  FUZZ_CHECK(change.drive == (drive ? value[0] : 0));
+  FUZZ_CHECK(change.directory == (drive && value.size() == 2 ? std::string_view() : value));
 }
 
-#ifdef VANTOR_FUZZ_PATHS
 void CheckTranslation(std::string_view hostPath) {
   vantor::platform::PosixPath first;
   vantor::platform::PathStatus status = vantor::platform::TranslateHostPath(hostPath, &first);
   if (status != vantor::platform::PathStatus::kOk) return;
-  Check(first.length < vantor::platform::PosixPath::kCapacity);
-  Check(first.bytes[first.length] == '\0');
-  Check(first.View().find('\\') == std::string_view::npos);
+  FUZZ_CHECK(first.length < vantor::platform::PosixPath::kCapacity);
+  FUZZ_CHECK(first.bytes[first.length] == '\0');
+  // Only a POSIX path that names an existing entry as it stands keeps a
+  // "\\", as part of a name.
+  struct stat info;
+  std::string given(hostPath.substr(0, hostPath.find('\0')));
+  bool asItStands = !given.empty() && given[0] == '/' && lstat(given.c_str(), &info) == 0;
+  FUZZ_CHECK(asItStands || first.View().find('\\') == std::string_view::npos);
   // A result that begins like a drive is a relative name such as ".\C:X".
   std::string_view posix = first.View();
   if (posix.size() >= 2 && posix[1] == ':') return;
   vantor::platform::PosixPath second;
-  Check(vantor::platform::TranslateHostPath(posix, &second) == vantor::platform::PathStatus::kOk);
-  Check(second.View() == posix);
+  FUZZ_CHECK(vantor::platform::TranslateHostPath(posix, &second) ==
+             vantor::platform::PathStatus::kOk);
+  FUZZ_CHECK(second.View() == posix);
 }
-#else
-void CheckTranslation(std::string_view) {}
-#endif
 
 char boardRoot[] = "/tmp/vantor-fuzz-XXXXXX";
 
