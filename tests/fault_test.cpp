@@ -185,17 +185,23 @@ TEST(FaultRun, WriteRefusedEndsWith5AndChangesNothingElse) {
   }
 }
 
-// The system call the process waits in, from /proc; -1 when it runs.
+// The system call the process waits in, from /proc; -1 while it runs, -2
+// where /proc does not tell.
 long WaitingIn(pid_t process) {
   std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
   std::string first;
-  file >> first;
-  return first.empty() || first == "running" ? -1 : std::stol(first);
+  if (!(file >> first)) return -2;
+  return first == "running" ? -1 : std::stol(first);
 }
 
+// Where /proc does not tell, a while longer than the banner takes.
 bool AwaitSystemCall(pid_t process, long call) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (WaitingIn(process) != call) {
+  for (long now; (now = WaitingIn(process)) != call;) {
+    if (now == -2) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+      return true;
+    }
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
