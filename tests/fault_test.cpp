@@ -278,7 +278,10 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
 
     EXPECT_EQ(result.exitCode, 255) << result.output;
     std::vector<std::string> rows = DumpRows(result.output);
-    ASSERT_GE(rows.size(), 7u) << result.output;
+    if (rows.size() < 7) {
+      ADD_FAILURE() << "no progress row: " << result.output;
+      continue;
+    }
     std::string row7 = rows[6];
     EXPECT_EQ(
         row7.substr(row7.size() < std::strlen(c.row7) ? 0 : row7.size() - std::strlen(c.row7)),
