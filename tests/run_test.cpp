@@ -17,7 +17,7 @@ TEST(Run, WithoutCallersLogReportsError2AtRow7) {
   EXPECT_EQ(result.exitCode, 2);
   std::vector<std::string> rows = DumpRows(result.output);
   ASSERT_GE(rows.size(), 7u);
-  EXPECT_EQ(rows[6].substr(0, 22), "Runtime error 002 at ");
+  EXPECT_EQ(rows[6].substr(0, 21), "Runtime error 002 at ");
 }
 
 }  // namespace

@@ -1,13 +1,31 @@
 #!/bin/sh
-# Runs the program on the sample start directory of examples/ in a copy
-# under the build directory, so the source tree stays clean.
+# The demo: makes a sample board under the build directory, runs the
+# program there as an operator would (SFPATH naming the board's directory)
+# and shows the four Colour bulletins as a caller's terminal shows them.
 set -eu
 demo="$BINARY_DIR/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
-cp -R examples/sample/. "$demo/"
+"$SAMPLE_BOARD" --out "$demo" --days 30 --seed 1996
+
 cd "$demo"
 status=0
-"$VANTOR" </dev/null || status=$?
-echo "vantor exited with $status in $demo"
-exit "$status"
+SFPATH=board "$VANTOR" </dev/null || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "demo: vantor ended with exit code $status" >&2
+  exit "$status"
+fi
+
+# The text directory holds MODEM, GENERAL, MESSAGE and DOORS, as
+# VANTOR.CFG names them.
+for name in MODEM GENERAL MESSAGE DOORS; do
+  file=$(find board -maxdepth 2 -iname "$name.CLR" | head -n 1)
+  printf '\n'
+  # CP437 to UTF-8; the colour escapes pass through unchanged.
+  iconv -f CP437 -t UTF-8 "$file"
+  printf '\033[0m\n'
+done
+
+echo
+echo "demo: exit code 0; the eight bulletin files are in $demo/board/TEXT:"
+ls -l "$demo"/board/TEXT

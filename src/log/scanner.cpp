@@ -1,8 +1,142 @@
-// Placeholder until the callers log is scanned.
 #include "log/scanner.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "log/keyword_finder.h"
+#include "log/line_number_text.h"
+#include "log/line_reader.h"
+#include "run/byte_string.h"
+#include "run/console.h"
+#include "run/host_files.h"
+#include "run/host_node.h"
+#include "run/number_text.h"
+#include "run/run_settings.h"
 
 namespace vantor {
 
-void ScanCallersLog() {}
+namespace {
+
+constexpr std::uint16_t kScannerSegment = 0x2200;
+constexpr FailureSite kOpenLogSite{kScannerSegment, 0x0010};
+constexpr FailureSite kReadLogSite{kScannerSegment, 0x0020};
+constexpr FailureSite kCloseLogSite{kScannerSegment, 0x0030};
+
+constexpr int kLightCyan = 11;
+constexpr int kLightMagenta = 13;
+constexpr int kWhite = 15;
+
+constexpr int kProgressRow = 7;
+constexpr int kSummaryRow = 8;
+constexpr int kLabelColumn = 2;
+constexpr int kLineNumberColumn = 41;  // right after the 39-byte label
+
+constexpr std::string_view kProgressLabel = "\xFE Please Hold... Scanning Line Number: ";
+static_assert(kProgressLabel.size() == kLineNumberColumn - kLabelColumn);
+
+constexpr int kFirstCdRomCounter = 30;
+constexpr int kLastCdRomCounter = 37;
+constexpr int kLocalLogonCounter = 1;
+
+// The log is read in large blocks, never a call per line; the block lives
+// for the whole process so the scan allocates nothing.
+constexpr std::size_t kLogBlockSize = 256 * 1024;
+alignas(64) char logBlock[kLogBlockSize + kMarkingSlack];
+BlockMarks logBlockMarks;
+static_assert(kLogBlockSize <= kMaxMarkedBlock && kLineSlack <= kMarkingSlack);
+
+// The line number at column 41 of row 7, rewritten for every line. Only the
+// digits that changed are written again, which leaves the same screen as
+// writing the whole number at column 41.
+void ShowLineNumber(LineNumberText& number) {
+  std::size_t changed = CountUp(number);
+  if (kLineNumberColumn + static_cast<int>(number.length) - 1 > Screen.columns) changed = 0;
+  WriteTextAt(kLineNumberColumn + static_cast<int>(changed), kProgressRow,
+              DigitsOf(number).substr(changed));
+}
+
+std::int64_t SumOfCounters(const RunStatisticsRecord& statistics, int first, int last) {
+  std::int64_t sum = 0;
+  for (int k = first; k <= last; ++k) sum += statistics.counters[k];
+  return sum;
+}
+
+// A line view of the reader, which has the slack that the finder reads.
+void CountReadLine(std::string_view line, RunStatisticsRecord& statistics) {
+  ++statistics.linesScanned;
+  AddToCounters(FindKeywords(line.data(), line.size()), statistics.counters);
+}
+
+// A line of the marked block, or one gathered across blocks.
+void CountBlockLine(std::string_view line, const LineBlock& block,
+                    RunStatisticsRecord& statistics) {
+  if (line.data() < block.start || line.data() >= block.end) {
+    CountReadLine(line, statistics);
+    return;
+  }
+  ++statistics.linesScanned;
+  std::size_t start = static_cast<std::size_t>(line.data() - block.start);
+  AddMarkedKeywords(block.start, start, line.size(), *block.marks, statistics.counters);
+}
+
+}  // namespace
+
+void CountLine(std::string_view line, RunStatisticsRecord& statistics) {
+  char padded[kRetainedLineLength + kLineSlack] = {};
+  std::size_t length = line.size() < kRetainedLineLength ? line.size() : kRetainedLineLength;
+  std::memcpy(padded, line.data(), length);
+  CountReadLine(std::string_view(padded, length), statistics);
+}
+
+void CompleteScanFigures(RunStatisticsRecord& statistics, bool includeLocalLogons) {
+  if (!includeLocalLogons) statistics.counters[kLocalLogonCounter] = 0;
+  statistics.cdRomTotal = SumOfCounters(statistics, kFirstCdRomCounter, kLastCdRomCounter);
+  statistics.doorTotal = SumOfCounters(statistics, kFirstDoorCounter, kLastDoorCounter);
+}
+
+void ScanCallersLog() {
+  HostPath logPath;
+  logPath.Append(LogDirectory());
+  logPath.Append("Callers.Log");
+  FileHandle log = OpenForReadingOrFail(logPath, kOpenLogSite);
+
+  SetTextColour(kLightCyan);
+  MoveCursor(kLabelColumn, kProgressRow);
+  WriteText(kProgressLabel);
+  SetTextColour(kWhite);
+
+  RunStatistics.linesScanned = 0;
+  LineNumberText lineNumber;
+  LineReader reader;
+  std::string_view line;
+  for (;;) {
+    std::size_t got = ReadOrFail(log, logBlock, kLogBlockSize, kReadLogSite);
+    if (got == 0) {
+      if (FinishLines(reader, &line)) {
+        ShowLineNumber(lineNumber);
+        CountReadLine(line, RunStatistics);
+      }
+      break;
+    }
+    LineBlock block = MakeLineBlock(logBlock, got);
+    MarkBlock(block.start, static_cast<std::size_t>(block.end - block.start), logBlockMarks);
+    block.marks = &logBlockMarks;
+    while (NextLine(reader, block, &line)) {
+      ShowLineNumber(lineNumber);
+      CountBlockLine(line, block, RunStatistics);
+    }
+    if (reader.ended) break;
+  }
+  CloseReadingOrFail(log, kCloseLogSite);
+
+  CompleteScanFigures(RunStatistics, RunSettings.includeLocalLogons);
+
+  MoveCursor(kLabelColumn, kSummaryRow);
+  SetTextColour(kLightMagenta);
+  ByteString summary("\xFE There Were ");
+  AppendDecimal(summary, CalculationsMade(RunStatistics.linesScanned));
+  summary.Append(" Calculations Made!");
+  WriteLine(summary);
+}
 
 }  // namespace vantor

@@ -1,9 +1,27 @@
 // The one pass over the callers log.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
+#include "log/statistics.h"
+
 namespace vantor {
 
-// Stage 8.
+// Stage 8: counts the keywords of every line of the log directory's
+// Callers.Log into RunStatistics, with the progress and summary rows 7 and 8.
 void ScanCallersLog();
+
+// Counts one retained line (at most 79 bytes) into `statistics`.
+void CountLine(std::string_view line, RunStatisticsRecord& statistics);
+
+// After the pass: counter 1 cleared when local logons are left out, then
+// the CD-ROM and door totals.
+void CompleteScanFigures(RunStatisticsRecord& statistics, bool includeLocalLogons);
+
+// The summary's figure: one keyword test per keyword per line.
+inline std::int64_t CalculationsMade(std::int64_t linesScanned) {
+  return linesScanned * kKeywordCount;
+}
 
 }  // namespace vantor

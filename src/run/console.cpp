@@ -28,6 +28,17 @@ void LineDown(ScreenModel& screen) {
   BlankRow(screen, screen.rows);
 }
 
+// True when writing `bytes` at the cursor only puts characters on the
+// cursor's row: no control byte and no wrap.
+bool StaysOnRow(const ScreenModel& screen, std::string_view bytes) {
+  if (screen.cursorColumn + static_cast<int>(bytes.size()) > screen.columns) return false;
+  for (char byte : bytes) {
+    unsigned char code = static_cast<unsigned char>(byte);
+    if (code == 13 || code == 10 || code == 8 || code == 7) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ModelClear(ScreenModel& screen) {
@@ -96,6 +107,24 @@ void WriteText(std::string_view bytes) {
   int beeps = 0;
   ModelWrite(Screen, bytes, &beeps);
   for (; beeps > 0; --beeps) platform::Beep();
+  platform::ConsoleChanged(Screen);
+}
+
+void WriteTextAt(int column, int row, std::string_view bytes) {
+  ActOnPendingBreak();
+  if (column >= 1 && column <= Screen.columns && row >= 1 && row <= Screen.rows) {
+    Screen.cursorColumn = column;
+    Screen.cursorRow = row;
+  }
+  if (StaysOnRow(Screen, bytes)) {
+    Cell* cell = &Screen.cells[Screen.cursorRow - 1][Screen.cursorColumn - 1];
+    for (char byte : bytes) *cell++ = Cell{byte, Screen.attribute};
+    Screen.cursorColumn += static_cast<int>(bytes.size());
+  } else {
+    int beeps = 0;
+    ModelWrite(Screen, bytes, &beeps);
+    for (; beeps > 0; --beeps) platform::Beep();
+  }
   platform::ConsoleChanged(Screen);
 }
 

@@ -60,6 +60,10 @@ void SetTextColour(int colour);
 void SetBackgroundColour(int colour);
 void WriteText(std::string_view bytes);
 void WriteLine(std::string_view bytes);
+// MoveCursor, then WriteText, as one console write: what a figure that is
+// rewritten in place for every line of the log (the scan's line number)
+// uses.
+void WriteTextAt(int column, int row, std::string_view bytes);
 void StartTone(std::uint16_t hertz);
 void StopTone();
 void Wait(std::uint16_t milliseconds);

@@ -1,0 +1,52 @@
+// Writing one bulletin file: created, given its rows and put in place,
+// every step tested at once.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "bulletin/bulletin_kind.h"
+#include "bulletin/bulletin_row.h"
+#include "run/byte_string.h"
+#include "run/host_files.h"
+
+namespace vantor {
+
+// A bulletin fits this many bytes with room to spare, so each file reaches
+// the disk in one write; longer content is written in pieces of this size.
+constexpr std::size_t kBulletinBufferSize = 4096;
+
+// A file being written, with the bytes not yet handed to the system and the
+// call site any failing write is reported at.
+struct BulletinFile {
+  FileHandle handle = platform::kNoFile;
+  FailureSite writeSite{};
+  FixedBytes<kBulletinBufferSize> pending;
+};
+
+// The call sites of the three steps of one form.
+struct BulletinFormSites {
+  FailureSite create;
+  FailureSite write;
+  FailureSite commit;
+};
+
+BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, FailureSite write);
+void WriteToBulletinFile(BulletinFile& file, std::string_view bytes);
+// Hands the pending bytes to the system and puts the file in place.
+void CommitBulletinFile(BulletinFile& file, FailureSite commit);
+
+// The row's pieces followed by CR LF.
+void WriteRow(BulletinFile& file, const BulletinRow& row);
+void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows);
+
+// The seven rows every bulletin begins with and the four it ends with.
+void WriteBulletinHeader(BulletinFile& file, BulletinKind kind, BulletinForm form);
+void WriteBulletinFooter(BulletinFile& file, BulletinForm form);
+
+// One form of one kind at its BulletinPath: header, the kind's body rows of
+// that form, footer.
+void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body,
+                       const BulletinFormSites& sites);
+
+}  // namespace vantor

@@ -1,0 +1,14 @@
+// Where each bulletin file goes and under which name.
+#pragma once
+
+#include "bulletin/bulletin_kind.h"
+#include "run/byte_string.h"
+
+namespace vantor {
+
+// The text directory, then the kind's name (its configured bulletin name,
+// or "Temp" and the kind number in append mode), then the form's
+// extension, joined with nothing in between.
+HostPath BulletinPath(BulletinKind kind, BulletinForm form);
+
+}  // namespace vantor

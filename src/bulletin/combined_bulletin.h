@@ -1,0 +1,19 @@
+// Append mode's combined bulletin and the removal of bulletins named NONE,
+// the two steps that close the bulletin output.
+#pragma once
+
+#include <string_view>
+
+namespace vantor {
+
+// Joins Temp1 to Temp4 of each form, line by line, into the combined name
+// of the command line, erasing each temporary file once it is copied.
+void JoinCombinedBulletin();
+
+// A configured name "NONE" (exactly so) asks for a bulletin not to be kept.
+bool IsNoneName(std::string_view bulletinName);
+
+// When any bulletin is named NONE, erases NONE.BBS and NONE.CLR, once each.
+void RemoveNoneBulletins();
+
+}  // namespace vantor

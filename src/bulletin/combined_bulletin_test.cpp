@@ -1,0 +1,143 @@
+// Append mode's combined bulletin and the removal of NONE bulletins, on real
+// files in a text directory of the test's own.
+#include "bulletin/combined_bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "bulletin/bulletins.h"
+#include "bulletin_world.h"
+#include "log/statistics.h"
+
+namespace vantor::testing {
+namespace {
+
+using CombinedBulletin = BulletinWorld;
+using Names = std::set<std::string>;
+
+void WriteAllBulletins() {
+  WriteModemBulletin();
+  WriteGeneralBulletin();
+  WriteMessageBulletin();
+  WriteDoorBulletin();
+}
+
+TEST_F(CombinedBulletin, JoinsTheFourBulletinsOfEachFormAndErasesThem) {
+  struct Counts {
+    const char* name;
+    std::int64_t everyCounter;
+    std::size_t plainBytes;  // 0: not checked
+    std::size_t colourBytes;
+  };
+  const Counts kCounts[] = {{"zero counts", 0, 6148, 8872}, {"wide counts", 123456, 0, 0}};
+  for (const Counts& counts : kCounts) {
+    SCOPED_TRACE(counts.name);
+    EmptyTextDirectory();
+    RunSettings = RunSettingsRecord{};
+    for (std::int64_t& counter : RunStatistics.counters) counter = counts.everyCounter;
+    NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
+    WriteAllBulletins();
+    std::string plain =
+        Read("MODEM.BBS") + Read("GENERAL.BBS") + Read("MESSAGE.BBS") + Read("DOOR.BBS");
+    std::string colour =
+        Read("MODEM.CLR") + Read("GENERAL.CLR") + Read("MESSAGE.CLR") + Read("DOOR.CLR");
+    Names before = Entries();
+
+    UseAppendMode("Bullet1");
+    WriteAllBulletins();
+    EXPECT_TRUE(Read("Bullet1.BBS") == plain);
+    EXPECT_TRUE(Read("Bullet1.CLR") == colour);
+    EXPECT_EQ(RowsOf(Read("Bullet1.BBS")).size(), 84u);
+    EXPECT_EQ(RowsOf(Read("Bullet1.CLR")).size(), 84u);
+    if (counts.plainBytes != 0) {
+      EXPECT_EQ(plain.size(), counts.plainBytes);
+      EXPECT_EQ(colour.size(), counts.colourBytes);
+    }
+    Names after = before;
+    after.insert({"Bullet1.BBS", "Bullet1.CLR"});
+    EXPECT_EQ(Entries(), after);  // no Temp file and nothing else is left
+  }
+}
+
+TEST_F(CombinedBulletin, CopiesTemporaryFilesByItsLineRules) {
+  // A CR LF that straddles the reader's 4096-byte blocks.
+  std::string acrossBlocks = std::string(4095, 'b') + "\r\nafter";
+  std::string longLine = std::string(300, 'c') + "\r\n";
+  struct Temporary {
+    const char* name;
+    std::string bytes;
+    std::string copied;
+  };
+  const Temporary kTemporaries[] = {
+      {"Temp1", "", "\r\n"},
+      {"Temp2",
+       "a\x1A"
+       "bc\r\n",
+       "a\r\n"},
+      {"Temp3", "x\r\ny" + acrossBlocks, "x\r\ny" + std::string(254, 'b') + "\r\nafter\r\n"},
+      {"Temp4", longLine + "d\ne", std::string(255, 'c') + "\r\nd\ne\r\n"},
+  };
+  UseAppendMode("ALL");
+  std::string expected;
+  for (const Temporary& temporary : kTemporaries) {
+    Write(std::string(temporary.name) + ".BBS", temporary.bytes);
+    Write(std::string(temporary.name) + ".CLR", temporary.bytes);
+    expected += temporary.copied;
+  }
+  JoinCombinedBulletin();
+  EXPECT_EQ(Read("ALL.BBS"), expected);
+  EXPECT_EQ(Read("ALL.CLR"), expected);
+  EXPECT_EQ(Entries(), (Names{"ALL.BBS", "ALL.CLR"}));
+}
+
+TEST(NoneName, OnlyTheExactUpperCaseName) {
+  struct Case {
+    const char* name;
+    bool none;
+  };
+  const Case kCases[] = {{"NONE", true},   {"none", false},     {"None", false}, {"NONE ", false},
+                         {" NONE", false}, {"NONE.BBS", false}, {"", false}};
+  for (const Case& c : kCases) EXPECT_EQ(IsNoneName(c.name), c.none) << '"' << c.name << '"';
+}
+
+TEST_F(CombinedBulletin, BulletinsNamedNoneAreWrittenThenRemoved) {
+  struct Case {
+    const char* names[4];
+    Names kept;
+  };
+  const Case kCases[] = {
+      {{"MODEM", "NONE", "MESSAGE", "DOOR"},
+       {"MODEM.BBS", "MODEM.CLR", "MESSAGE.BBS", "MESSAGE.CLR", "DOOR.BBS", "DOOR.CLR"}},
+      {{"NONE", "GENERAL", "NONE", "DOOR"}, {"GENERAL.BBS", "GENERAL.CLR", "DOOR.BBS", "DOOR.CLR"}},
+      {{"none", "GENERAL", "MESSAGE", "DOOR"},
+       {"none.BBS", "none.CLR", "GENERAL.BBS", "GENERAL.CLR", "MESSAGE.BBS", "MESSAGE.CLR",
+        "DOOR.BBS", "DOOR.CLR"}},
+  };
+  for (const Case& c : kCases) {
+    EmptyTextDirectory();
+    NameBulletins(c.names[0], c.names[1], c.names[2], c.names[3]);
+    WriteModemBulletin();
+    WriteGeneralBulletin();
+    WriteMessageBulletin();
+    bool noneWritten = Entries().count("NONE.BBS") == 1 && Entries().count("NONE.CLR") == 1;
+    bool anyNone = std::string(c.names[0]) == "NONE" || std::string(c.names[1]) == "NONE";
+    EXPECT_EQ(noneWritten, anyNone) << "a bulletin named NONE is written like the others";
+    WriteDoorBulletin();
+    EXPECT_EQ(Entries(), c.kept) << c.names[0] << ' ' << c.names[1] << ' ' << c.names[2];
+  }
+}
+
+TEST_F(CombinedBulletin, WithoutNoneNamesNothingIsErased) {
+  Write("NONE.BBS", "an operator's own file");
+  Write("NONE.CLR", "an operator's own file");
+  RemoveNoneBulletins();
+  EXPECT_EQ(Entries(), (Names{"NONE.BBS", "NONE.CLR"}));
+  UseAppendMode("Bull");
+  RemoveNoneBulletins();
+  EXPECT_EQ(Entries(), (Names{"NONE.BBS", "NONE.CLR"}));
+}
+
+}  // namespace
+}  // namespace vantor::testing

@@ -1,0 +1,20 @@
+// The field a bulletin shows a count in.
+#pragma once
+
+#include <cstdint>
+
+#include "run/byte_string.h"
+#include "run/number_text.h"
+
+namespace vantor {
+
+constexpr std::size_t kCounterFieldColumns = 4;
+
+using CounterFieldText = FixedBytes<kMaxDecimalLength>;
+
+// The decimal text of `value`, minus sign included, right-aligned in four
+// columns. A longer text is given in full and widens its row: a count is
+// never cut.
+CounterFieldText CounterField(std::int64_t value);
+
+}  // namespace vantor

@@ -1,0 +1,124 @@
+// The door usage bulletin: the door total, the most-used door, improper
+// returns and the runs of each of the 24 doors.
+#include "bulletin/bulletin_file.h"
+#include "bulletin/bulletins.h"
+#include "bulletin/combined_bulletin.h"
+#include "bulletin/cp437_literal.h"
+#include "bulletin/frame_rows.h"
+#include "run/run_settings.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr std::uint16_t kSegment = 0x3500;
+constexpr BulletinFormSites kPlainSites{{kSegment, 0x0010}, {kSegment, 0x0020}, {kSegment, 0x0030}};
+constexpr BulletinFormSites kColourSites{
+    {kSegment, 0x0040}, {kSegment, 0x0050}, {kSegment, 0x0060}};
+
+// The rows between the header and the footer, from row 8 on.
+constexpr BulletinRow kPlainBody[] = {
+    BoxTop(BulletinForm::Plain),  // row 8
+    // row 9
+    {Text("│ │ Total Door Usage: "_cp437, 22), kDoorTotalField, Text("     Most Used Door: ", 21),
+     kMostUsedDoorLetter, Text("     Improper Returns: ", 23), Counter(84), Text(" │ │"_cp437, 4)},
+    BoxSeparator(BulletinForm::Plain),  // row 10
+    // row 11
+    {Text("│ │ Door A: "_cp437, 12), Counter(60), Text("       Door B: ", 15), Counter(61),
+     Text("        Door C: ", 16), Counter(62), Text("        Door D: ", 16), Counter(63),
+     Text(" │ │"_cp437, 4)},
+    // row 12
+    {Text("│ │ Door E: "_cp437, 12), Counter(64), Text("       Door F: ", 15), Counter(65),
+     Text("        Door H: ", 16), Counter(66), Text("        Door I: ", 16), Counter(67),
+     Text(" │ │"_cp437, 4)},
+    // row 13
+    {Text("│ │ Door J: "_cp437, 12), Counter(68), Text("       Door K: ", 15), Counter(69),
+     Text("        Door L: ", 16), Counter(70), Text("        Door M: ", 16), Counter(71),
+     Text(" │ │"_cp437, 4)},
+    // row 14
+    {Text("│ │ Door N: "_cp437, 12), Counter(72), Text("       Door O: ", 15), Counter(73),
+     Text("        Door P: ", 16), Counter(74), Text("        Door R: ", 16), Counter(75),
+     Text(" │ │"_cp437, 4)},
+    // row 15
+    {Text("│ │ Door S: "_cp437, 12), Counter(76), Text("       Door T: ", 15), Counter(77),
+     Text("        Door U: ", 16), Counter(78), Text("        Door V: ", 16), Counter(79),
+     Text(" │ │"_cp437, 4)},
+    // row 16
+    {Text("│ │ Door W: "_cp437, 12), Counter(80), Text("       Door X: ", 15), Counter(81),
+     Text("        Door Y: ", 16), Counter(82), Text("        Door Z: ", 16), Counter(83),
+     Text(" │ │"_cp437, 4)},
+    BoxBottom(BulletinForm::Plain),  // row 17
+};
+
+// Each escape stands exactly where this bulletin has always had it: some
+// rows place theirs otherwise than the shared rows do, and callers' screens
+// and scripts that read the files rely on the bytes.
+constexpr BulletinRow kColourBody[] = {
+    BoxTop(BulletinForm::Colour),  // row 8
+    // row 9
+    {Text("│"_cp437, 1), Colour(BoxColour), Text(" │"_cp437, 2), Colour(LabelColour),
+     Text(" Total Door Usage: ", 19), Colour(ValueColour), kDoorTotalField, Colour(LabelColour),
+     Text("     Most Used Door: ", 21), Colour(ValueColour), kMostUsedDoorLetter,
+     Colour(LabelColour), Text("     Improper Returns: ", 23), Colour(ValueColour), Counter(84),
+     Colour(BoxColour), Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+    // row 10
+    {Text("│"_cp437, 1), Colour(BoxColour), Text(" ├"_cp437), Text(kSingleRule), Text("┤"_cp437),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
+    // row 11
+    {Text("│"_cp437, 1),           Colour(BoxColour),   Text(" │ "_cp437, 3), Colour(LabelColour),
+     Text("Door A: ", 8),          Colour(ValueColour), Counter(60),          Colour(LabelColour),
+     Text("       Door B: ", 15),  Colour(ValueColour), Counter(61),          Colour(LabelColour),
+     Text("        Door C: ", 16), Colour(ValueColour), Counter(62),          Colour(LabelColour),
+     Text("        Door D: ", 16), Colour(ValueColour), Counter(63),          Colour(BoxColour),
+     Text(" │ "_cp437, 3),         Colour(FrameColour), Text("│"_cp437, 1)},
+    // row 12
+    {Text("│"_cp437, 1),           Colour(BoxColour),   Text(" │ "_cp437, 3), Colour(LabelColour),
+     Text("Door E: ", 8),          Colour(ValueColour), Counter(64),          Colour(LabelColour),
+     Text("       Door F: ", 15),  Colour(ValueColour), Counter(65),          Colour(LabelColour),
+     Text("        Door H: ", 16), Colour(ValueColour), Counter(66),          Colour(LabelColour),
+     Text("        Door I: ", 16), Colour(ValueColour), Counter(67),          Colour(BoxColour),
+     Text(" │ "_cp437, 3),         Colour(FrameColour), Text("│"_cp437, 1)},
+    // row 13
+    {Text("│"_cp437, 1),           Colour(BoxColour),   Text(" │ "_cp437, 3), Colour(LabelColour),
+     Text("Door J: ", 8),          Colour(ValueColour), Counter(68),          Colour(LabelColour),
+     Text("       Door K: ", 15),  Colour(ValueColour), Counter(69),          Colour(LabelColour),
+     Text("        Door L: ", 16), Colour(ValueColour), Counter(70),          Colour(LabelColour),
+     Text("        Door M: ", 16), Colour(ValueColour), Counter(71),          Colour(BoxColour),
+     Text(" │ "_cp437, 3),         Colour(FrameColour), Text("│"_cp437, 1)},
+    // row 14
+    {Text("│"_cp437, 1),           Colour(BoxColour),   Text(" │ "_cp437, 3), Colour(LabelColour),
+     Text("Door N: ", 8),          Colour(ValueColour), Counter(72),          Colour(LabelColour),
+     Text("       Door O: ", 15),  Colour(ValueColour), Counter(73),          Colour(LabelColour),
+     Text("        Door P: ", 16), Colour(ValueColour), Counter(74),          Colour(LabelColour),
+     Text("        Door R: ", 16), Colour(ValueColour), Counter(75),          Colour(BoxColour),
+     Text(" │ "_cp437, 3),         Colour(FrameColour), Text("│"_cp437, 1)},
+    // row 15
+    {Text("│"_cp437, 1),           Colour(BoxColour),   Text(" │ "_cp437, 3), Colour(LabelColour),
+     Text("Door S: ", 8),          Colour(ValueColour), Counter(76),          Colour(LabelColour),
+     Text("       Door T: ", 15),  Colour(ValueColour), Counter(77),          Colour(LabelColour),
+     Text("        Door U: ", 16), Colour(ValueColour), Counter(78),          Colour(LabelColour),
+     Text("        Door V: ", 16), Colour(ValueColour), Counter(79),          Colour(BoxColour),
+     Text(" │ "_cp437, 3),         Colour(FrameColour), Text("│"_cp437, 1)},
+    // row 16
+    {Text("│"_cp437, 1),           Colour(BoxColour),   Text(" │ "_cp437, 3), Colour(LabelColour),
+     Text("Door W: ", 8),          Colour(ValueColour), Counter(80),          Colour(LabelColour),
+     Text("       Door X: ", 15),  Colour(ValueColour), Counter(81),          Colour(LabelColour),
+     Text("        Door Y: ", 16), Colour(ValueColour), Counter(82),          Colour(LabelColour),
+     Text("        Door Z: ", 16), Colour(ValueColour), Counter(83),          Colour(BoxColour),
+     Text(" │ "_cp437, 3),         Colour(FrameColour), Text("│"_cp437, 1)},
+    BoxBottom(BulletinForm::Colour),  // row 17
+};
+
+static_assert(EveryRowColumns(kPlainBody, kBulletinColumns));
+static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
+
+}  // namespace
+
+void WriteDoorBulletin() {
+  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Plain, kPlainBody, kPlainSites);
+  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Colour, kColourBody, kColourSites);
+  if (RunSettings.appendMode) JoinCombinedBulletin();
+  RemoveNoneBulletins();
+}
+
+}  // namespace vantor

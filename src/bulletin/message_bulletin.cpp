@@ -1,0 +1,70 @@
+// The message information bulletin: message, mail and node-chat figures.
+#include "bulletin/bulletin_file.h"
+#include "bulletin/bulletins.h"
+#include "bulletin/cp437_literal.h"
+#include "bulletin/frame_rows.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr std::uint16_t kSegment = 0x3400;
+constexpr BulletinFormSites kPlainSites{{kSegment, 0x0010}, {kSegment, 0x0020}, {kSegment, 0x0030}};
+constexpr BulletinFormSites kColourSites{
+    {kSegment, 0x0040}, {kSegment, 0x0050}, {kSegment, 0x0060}};
+
+// The rows between the header and the footer, from row 8 on.
+constexpr BulletinRow kPlainBody[] = {
+    BoxTop(BulletinForm::Plain),  // row 8
+    // row 9
+    {Text("│ │    SF-Quick Mail: "_cp437, 22), Counter(51), Text("   Full Lakota Use: ", 20),
+     Counter(52), Text("    Public Messages: ", 21), Counter(53), Text(" │ │"_cp437, 4)},
+    BoxSeparator(BulletinForm::Plain),  // row 10
+    // row 11
+    {Text("│ │ Net-Mail Entered: "_cp437, 22), Counter(54), Text("   Delete Messages: ", 20),
+     Counter(55), Text("    Node Chats Used: ", 21), Counter(56), Text(" │ │"_cp437, 4)},
+    // row 12
+    {Text("│ │ Lakota Exp Used : "_cp437, 22), Counter(57), Text("   Lakota Imp Used: ", 20),
+     Counter(58), Text("    Non-Public Msgs: ", 21), Counter(59), Text(" │ │"_cp437, 4)},
+    BoxBottom(BulletinForm::Plain),  // row 13
+};
+
+// Each escape stands exactly where this bulletin has always had it: some
+// rows place theirs otherwise than the shared rows do, and callers' screens
+// and scripts that read the files rely on the bytes.
+constexpr BulletinRow kColourBody[] = {
+    BoxTop(BulletinForm::Colour),  // row 8
+    // row 9
+    {Text("│ "_cp437, 2), Colour(BoxColour), Text("│"_cp437, 1), Colour(LabelColour),
+     Text("    SF-Quick Mail: ", 19), Colour(ValueColour), Counter(51), Colour(LabelColour),
+     Text("   Full Lakota Use: ", 20), Colour(ValueColour), Counter(52), Colour(LabelColour),
+     Text("    Public Messages: ", 21), Colour(ValueColour), Counter(53), Colour(BoxColour),
+     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+    BoxSeparator(BulletinForm::Colour),  // row 10
+    // row 11
+    {Text("│ "_cp437, 2), Colour(BoxColour), Text("│"_cp437, 1), Colour(LabelColour),
+     Text(" Net-Mail Entered: ", 19), Colour(ValueColour), Counter(54), Colour(LabelColour),
+     Text("   Delete Messages: ", 20), Colour(ValueColour), Counter(55), Colour(LabelColour),
+     Text("    Node Chats Used: ", 21), Colour(ValueColour), Counter(56), Colour(BoxColour),
+     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+    // row 12
+    {Text("│"_cp437, 1), Colour(BoxColour), Text(" │"_cp437, 2), Colour(LabelColour),
+     Text(" Lakota Exp Used : ", 19), Colour(ValueColour), Counter(57), Colour(LabelColour),
+     Text("   Lakota Imp Used: ", 20), Colour(ValueColour), Counter(58), Colour(LabelColour),
+     Text("    Non-Public Msgs: ", 21), Colour(ValueColour), Counter(59), Colour(BoxColour),
+     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+    BoxBottom(BulletinForm::Colour),  // row 13
+};
+
+static_assert(EveryRowColumns(kPlainBody, kBulletinColumns));
+static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
+
+}  // namespace
+
+void WriteMessageBulletin() {
+  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Plain, kPlainBody, kPlainSites);
+  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Colour, kColourBody,
+                    kColourSites);
+}
+
+}  // namespace vantor

@@ -1,0 +1,212 @@
+#include "log/scanner.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "log/keywords.h"
+#include "platform_double.h"
+#include "run/console.h"
+#include "run/run_settings.h"
+
+namespace vantor {
+namespace {
+
+using testing::ProcessEnded;
+using testing::ResetProcess;
+using testing::ScreenRow;
+
+constexpr int LIGHT_CYAN = 11;
+constexpr int LIGHT_MAGENTA = 13;
+constexpr int WHITE = 15;
+
+// A fresh directory made current for one test; the log directory of the
+// zeroed node record is empty, so the scan opens Callers.Log here.
+class ScanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProcess();
+    directory_ = std::filesystem::path(::testing::TempDir()) /
+                 ("scan-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+    MoveCursor(1, 7);  // where the banner leaves it
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+  void WriteLog(const std::string& bytes) {
+    std::ofstream(directory_ / "Callers.Log", std::ios::binary) << bytes;
+  }
+
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
+};
+
+const std::string kSmallLog =
+    "12:00  Caller on Node 3 at 2400 bps, ANSI\r\n"
+    "12:01  Local Log On, Node 1\r\n"
+    "12:02  Executed Door C\r\n"
+    "12:03  Requested D:\\CD\\A.ZIP, executed door z\r\n"
+    "12:04  Requested K:\\CD\\B.ZIP\r\n"
+    "12:05  Improper return from Door C\r\n";
+
+struct CounterExpectation {
+  int counter;
+  std::int64_t count;
+};
+
+TEST_F(ScanTest, CountsTheKeywordsOfEveryLineAndShowsRows7And8) {
+  WriteLog(kSmallLog);
+  ScanCallersLog();
+
+  EXPECT_EQ(RunStatistics.linesScanned, 6);
+  const CounterExpectation expected[] = {
+      {1, 1},  {2, 1},  {12, 1}, {14, 1}, {17, 1}, {19, 1}, {30, 1},
+      {37, 1}, {62, 1}, {83, 1}, {84, 1}, {13, 0}, {60, 0},
+  };
+  for (auto [counter, count] : expected)
+    EXPECT_EQ(RunStatistics.counters[counter], count) << counter;
+  EXPECT_EQ(RunStatistics.cdRomTotal, 2);
+  EXPECT_EQ(RunStatistics.doorTotal, 2);  // the improper return is not a door use
+
+  EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: 6");
+  EXPECT_EQ(ScreenRow(8), " \xFE There Were 504 Calculations Made!");
+  struct Colour {
+    int column, row, colour;
+  };
+  for (auto [column, row, colour] :
+       {Colour{2, 7, LIGHT_CYAN}, Colour{40, 7, LIGHT_CYAN}, Colour{41, 7, WHITE},
+        Colour{2, 8, LIGHT_MAGENTA}, Colour{36, 8, LIGHT_MAGENTA}}) {
+    EXPECT_EQ(Screen.At(column, row).attribute.foreground, colour) << column << "," << row;
+  }
+  EXPECT_EQ(Screen.cursorColumn, 1);
+  EXPECT_EQ(Screen.cursorRow, 9);
+}
+
+TEST_F(ScanTest, LeavesLocalLogonsOutOnlyWhenConfiguredSo) {
+  for (bool include : {true, false}) {
+    ResetProcess();
+    RunSettings.includeLocalLogons = include;
+    WriteLog(kSmallLog + "LOCAL LOG ON\r\n");
+    ScanCallersLog();
+    EXPECT_EQ(RunStatistics.counters[1], include ? 2 : 0);
+    EXPECT_EQ(RunStatistics.cdRomTotal, 2);
+    EXPECT_EQ(RunStatistics.doorTotal, 2);
+    EXPECT_EQ(ScreenRow(8), " \xFE There Were 588 Calculations Made!") << include;
+  }
+}
+
+TEST_F(ScanTest, EmptyLogShowsNoLineNumberAndNoCalculations) {
+  WriteLog("");
+  ScanCallersLog();
+  EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number:");
+  EXPECT_EQ(ScreenRow(8), " \xFE There Were 0 Calculations Made!");
+  EXPECT_EQ(RunStatistics.linesScanned, 0);
+  for (int k = 1; k <= kKeywordCount; ++k) EXPECT_EQ(RunStatistics.counters[k], 0);
+}
+
+struct WholeLogCase {
+  const char* name;
+  std::string log;
+  std::int64_t lines;
+  std::int64_t callers;  // counter 12
+};
+
+const WholeLogCase kWholeLogCases[] = {
+    {"three lines", "caller\r\nCALLER caller\r\nno one\r\n", 3, 2},
+    {"last line without an end", "caller\r\ncaller", 2, 2},
+    {"Ctrl-Z ends the log", "caller\r\ncal\x1aler\r\ncaller\r\n", 2, 1},
+    {"Ctrl-Z first",
+     "\x1a"
+     "caller\r\n",
+     0, 0},
+    {"LF alone is no line end", "caller\ncaller\ncaller\n", 1, 1},
+    {"CR alone ends a line", "caller\rcaller\r", 2, 2},
+    {"byte 0 ends the searched text", std::string("x\0caller\r\ncaller\0\r\n", 19), 2, 1},
+    {"keyword past column 79",
+     std::string(74, ' ') + "caller\r\n" + std::string(73, ' ') + "caller\r\n", 2, 1},
+};
+
+TEST_F(ScanTest, ReadsTheWholeLogByTheLineRules) {
+  for (const WholeLogCase& c : kWholeLogCases) {
+    ResetProcess();
+    WriteLog(c.log);
+    ScanCallersLog();
+    EXPECT_EQ(RunStatistics.linesScanned, c.lines) << c.name;
+    EXPECT_EQ(RunStatistics.counters[12], c.callers) << c.name;
+  }
+}
+
+TEST_F(ScanTest, MissingLogEndsTheRunWithError2BeforeAnythingIsShown) {
+  try {
+    ScanCallersLog();
+    FAIL() << "the scan went on without a log";
+  } catch (const ProcessEnded& end) {
+    EXPECT_EQ(end.exitCode, 2);
+  }
+  EXPECT_EQ(ScreenRow(7), "Runtime error 002 at 2200:0010.");
+  EXPECT_EQ(ScreenRow(8), "");
+}
+
+// The same counts as 84 plain substring tests per line, on a log several
+// read blocks long whose lines are cut, split across blocks and mixed case.
+TEST_F(ScanTest, LargeLogCountsEqualPlainSubstringTests) {
+  std::mt19937 random(28800);
+  std::string log;
+  std::int64_t expected[kKeywordCount + 1] = {};
+  int lines = 0;
+  while (log.size() < 900 * 1024) {
+    std::string line;
+    std::size_t length = random() % 140;
+    while (line.size() < length) {
+      if (random() % 3 == 0) {
+        line += EventKeyword(1 + static_cast<int>(random() % kKeywordCount));
+      } else {
+        line += std::string("aZ \\:-0\0\n", 9)[random() % 9];
+      }
+      if (random() % 5 == 0) line.back() = static_cast<char>(std::tolower(line.back()));
+    }
+    std::string searched = line.substr(0, 79);
+    searched = searched.substr(0, searched.find('\0'));
+    for (char& c : searched) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int k = 1; k <= kKeywordCount; ++k) {
+      if (searched.find(EventKeyword(k)) != std::string::npos) ++expected[k];
+    }
+    log += line + "\r\n";
+    ++lines;
+  }
+  WriteLog(log);
+  ScanCallersLog();
+  EXPECT_EQ(RunStatistics.linesScanned, lines);
+  for (int k = 1; k <= kKeywordCount; ++k) EXPECT_EQ(RunStatistics.counters[k], expected[k]) << k;
+  EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: " + std::to_string(lines));
+}
+
+TEST(ScanFigures, CountPastSixteenAndThirtyTwoBitsExactly) {
+  RunStatisticsRecord statistics;
+  statistics.counters[12] = 32767;
+  CountLine("CALLER", statistics);
+  EXPECT_EQ(statistics.counters[12], 32768);
+
+  for (int k = 30; k <= 37; ++k) statistics.counters[k] = 5000;
+  for (int k = 60; k <= 83; ++k) statistics.counters[k] = 2000;
+  statistics.counters[84] = 7;
+  CompleteScanFigures(statistics, true);
+  EXPECT_EQ(statistics.cdRomTotal, 40000);
+  EXPECT_EQ(statistics.doorTotal, 48000);
+
+  EXPECT_EQ(CalculationsMade(3), 252);
+  EXPECT_EQ(CalculationsMade(25565282), 2147483688);
+}
+
+}  // namespace
+}  // namespace vantor

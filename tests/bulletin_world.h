@@ -1,0 +1,177 @@
+// A fresh process for the bulletin tests: a text directory of its own
+// (made current as well, so the files land in it however the text
+// directory is taken from the node record), the palette set up, the date
+// stamp of the examples and four bulletin names.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bulletin/palette.h"
+#include "platform_double.h"
+#include "run/console.h"
+#include "run/date_stamp.h"
+#include "run/host_node.h"
+#include "run/run_settings.h"
+
+namespace vantor::testing {
+
+inline void SetTextDirectory(const std::string& text) {
+  HostNodeRecord.bytes[kTextDirectoryOffset] = static_cast<std::uint8_t>(text.size());
+  std::memcpy(&HostNodeRecord.bytes[kTextDirectoryOffset + 1], text.data(), text.size());
+}
+
+// How a run that was meant to end ended: its exit code and the failure
+// report line, if one was shown.
+struct RunEnd {
+  int exitCode = -1;
+  std::string report;
+};
+
+inline RunEnd EndOf(const std::function<void()>& stage) {
+  RunEnd end;
+  try {
+    stage();
+  } catch (const ProcessEnded& ended) {
+    end.exitCode = ended.exitCode;
+  }
+  for (int row = 1; row <= Screen.rows; ++row) {
+    std::string text = ScreenRow(row);
+    std::size_t at = text.find("Runtime error");
+    if (at != std::string::npos) end.report = text.substr(at);
+  }
+  return end;
+}
+
+// Lowers the file-size limit of this process for one test, so a bulletin
+// write stops where a full disk would stop it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+class BulletinWorld : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ResetProcess();
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantor-bulletins-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern + "/";
+    startDirectory_ = std::filesystem::current_path();
+    std::filesystem::current_path(pattern);
+    SetTextDirectory(directory_);
+    SetUpAnsiPalette();
+    DateStamp.Assign("01-05-96");
+    NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(startDirectory_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  static void NameBulletins(const char* modem, const char* general, const char* message,
+                            const char* door) {
+    RunSettings.bulletinNames[1].Assign(modem);
+    RunSettings.bulletinNames[2].Assign(general);
+    RunSettings.bulletinNames[3].Assign(message);
+    RunSettings.bulletinNames[4].Assign(door);
+  }
+
+  static void UseAppendMode(const char* combinedName) {
+    RunSettings = RunSettingsRecord{};
+    RunSettings.appendMode = true;
+    RunSettings.combinedName.Assign(combinedName);
+  }
+
+  // The text directory is taken from the node record once that is read;
+  // until then the bulletins go to the current directory.
+  static bool TextDirectoryFromRecord() { return !TextDirectory().Empty(); }
+
+  std::string PathOf(const std::string& name) const { return directory_ + name; }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream file(PathOf(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream file(PathOf(name), std::ios::binary | std::ios::trunc);
+    file << bytes;
+  }
+
+  // Empties the text directory, which stays the current one.
+  void EmptyTextDirectory() const {
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      std::filesystem::remove_all(entry.path());
+    }
+  }
+
+  // Every entry of the text directory by name.
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  std::string directory_;
+  std::filesystem::path startDirectory_;
+};
+
+// The rows of a bulletin file, each without its CR LF.
+inline std::vector<std::string> RowsOf(const std::string& file) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    rows.push_back(file.substr(start, end - start));
+  }
+  if (start != file.size()) rows.push_back(file.substr(start));  // an unterminated tail
+  return rows;
+}
+
+// A Colour row with every escape sequence, ESC "[" up to the next "m",
+// taken out.
+inline std::string WithoutEscapes(const std::string& row) {
+  std::string shown;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '\x1B' && i + 1 < row.size() && row[i + 1] == '[') {
+      std::size_t end = row.find('m', i);
+      if (end == std::string::npos) break;
+      i = end;
+      continue;
+    }
+    shown += row[i];
+  }
+  return shown;
+}
+
+}  // namespace vantor::testing
