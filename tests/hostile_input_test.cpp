@@ -152,6 +152,17 @@ const HostileCase kCases[] = {
      36, "Runtime error 036 at ", Bulletins::kUnchanged},
     {"TextDirectoryBeyondPathMax", [](Board& board, ChildRun&) { LinkDeepTextDirectory(board); }, 0,
      "Calculations Made!", Bulletins::kInDeepDirectory},
+    {"StartDirectoryOf1200Characters",
+     [](Board& board, ChildRun& run) {
+       std::string start = board.root;
+       for (int depth = 0; depth < 6; ++depth) start += "/" + std::string(200, 's');
+       std::filesystem::create_directories(start);
+       std::filesystem::copy_file(board.root + "/VANTOR.CFG", start + "/VANTOR.CFG");
+       std::string up = "..\\..\\..\\..\\..\\..\\";  // back to the board
+       WriteWholeFile(board.host + "/SFNODE.DAT", NodeRecord(up + "LOGS\\", up + "TEXT\\"));
+       run.directory = start;
+     },
+     0, "Calculations Made!", Bulletins::kEightWritten},
     {"ConfigurationFileFullOfNulBytes",
      [](Board& board, ChildRun&) {
        WriteWholeFile(board.root + "/VANTOR.CFG", std::string(64 << 10, '\0'));
