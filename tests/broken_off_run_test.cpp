@@ -1,8 +1,10 @@
 // Runs of build/vantor over a large callers log killed (SIGKILL) at random
-// moments, most of them while the bulletins are being written. At every
-// moment each bulletin must hold either its earlier content or its complete
-// new one: checked after every run, and all along by a reader that opens
-// the bulletins in a loop, as the host's nodes do when they show them.
+// moments, most of them while the bulletins are being written, in normal
+// and in append mode. At every moment each bulletin, the combined one
+// included, must hold either its earlier content or its complete new one:
+// checked after every run, and all along by a reader that opens the
+// bulletins in a loop, as the host's nodes do when they show them. A
+// temporary bulletin of append mode that a killed run leaves is whole too.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -46,7 +49,7 @@ struct WriteWindow {
   double last = -1;
 };
 
-WriteWindow WatchOneRun(const Board& board) {
+WriteWindow WatchOneRun(const Board& board, const std::vector<std::string>& arguments) {
   int watch = inotify_init1(IN_NONBLOCK);
   inotify_add_watch(watch, board.text.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
   WriteWindow window;
@@ -64,7 +67,7 @@ WriteWindow WatchOneRun(const Board& board) {
       }
     }
   });
-  RunVantor(RunOn(board));
+  RunVantor(RunOn(board, arguments));
   done = true;
   watcher.join();
   close(watch);
@@ -78,14 +81,33 @@ void ReplaceWhole(const std::string& path, const std::string& bytes) {
 
 std::string Earlier(const std::string& name) { return "the earlier " + name + "\r\n"; }
 
+struct Mode {
+  std::vector<std::string> arguments;
+  WriteWindow window;
+};
+
 TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   BoardSetup setup;
   setup.log = LargeLog();
   Board board = MakeBoard("killed", setup);
-  WriteWindow window = WatchOneRun(board);
+  Mode modes[] = {{{}, {}}, {{"/A", "Bullet1"}, {}}};
+  for (Mode& mode : modes) {
+    mode.window = WatchOneRun(board, mode.arguments);
+    ASSERT_GE(mode.window.first, 0);
+  }
+  // The eight bulletins of the normal run and the two combined ones; a
+  // temporary bulletin holds what its kind's bulletin does.
   Snapshot complete = TakeSnapshot(board.text);
-  ASSERT_EQ(complete.size(), kNormalBulletins.size());
-  ASSERT_GE(window.first, 0);
+  std::vector<std::string> watched = kNormalBulletins;
+  watched.insert(watched.end(), {"Bullet1.BBS", "Bullet1.CLR"});
+  ASSERT_EQ(complete.size(), watched.size());
+  const char* kinds[] = {"MODEM", "GENERAL", "MESSAGE", "DOOR"};
+  std::map<std::string, std::string> temporaries;
+  for (int kind = 1; kind <= 4; ++kind) {
+    for (const char* extension : {".BBS", ".CLR"})
+      temporaries["Temp" + std::to_string(kind) + extension] =
+          complete[kinds[kind - 1] + std::string(extension)];
+  }
 
   std::atomic<bool> running{true};
   std::atomic<long> reads{0}, newSeen{0};
@@ -93,7 +115,7 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   std::vector<std::string> problems;
   std::thread reader([&] {
     while (running) {
-      for (const std::string& name : kNormalBulletins) {
+      for (const std::string& name : watched) {
         std::string bytes = ReadWholeFile(board.text + "/" + name);
         ++reads;
         if (bytes == complete[name]) {
@@ -110,29 +132,33 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   int temporariesLeft = 0;
   int runsMixed = 0;
   for (int run = 0; run < kRuns; ++run) {
-    for (const std::string& name : kNormalBulletins)
-      ReplaceWhole(board.text + "/" + name, Earlier(name));
+    const Mode& mode = modes[run % 2];
+    for (const std::string& name : watched) ReplaceWhole(board.text + "/" + name, Earlier(name));
     // Two runs in three are killed while the bulletins are written, the
     // others at any moment up to then.
-    double from = run % 3 != 2 ? window.first - 2 : 0;
-    double to = window.last + 2;
+    double from = run % 3 != 2 ? mode.window.first - 2 : 0;
+    double to = mode.window.last + 2;
     int delay = static_cast<int>(std::uniform_real_distribution<double>(from, to)(random));
-    ChildRun killed = RunOn(board);
+    ChildRun killed = RunOn(board, mode.arguments);
     killed.signalAfterMilliseconds = delay < 0 ? 0 : delay;
     ChildResult result = RunVantor(killed);
     EXPECT_EQ(result.signal, SIGKILL) << "run " << run << " ended by itself";
 
     int fresh = 0;
     for (const auto& [name, bytes] : TakeSnapshot(board.text)) {
-      if (complete.count(name) == 0) {
-        ++temporariesLeft;  // the hidden temporary of the file being written
+      std::string where = name + " after run " + std::to_string(run) + ", killed at " +
+                          std::to_string(delay) + " ms";
+      if (temporaries.count(name) != 0) {
+        EXPECT_TRUE(bytes == temporaries[name]) << where << " is not whole";
         std::remove((board.text + "/" + name).c_str());
-        continue;
-      }
-      if (bytes == complete[name]) {
+      } else if (complete.count(name) == 0) {
+        ++temporariesLeft;  // the hidden name of a file being committed
+        std::printf("left after run %d: %s\n", run, name.c_str());
+        std::remove((board.text + "/" + name).c_str());
+      } else if (bytes == complete[name]) {
         ++fresh;
       } else {
-        EXPECT_EQ(bytes, Earlier(name)) << name << " after the run killed at " << delay << " ms";
+        EXPECT_EQ(bytes, Earlier(name)) << where;
       }
     }
     if (fresh != 0 && fresh != static_cast<int>(complete.size())) ++runsMixed;
@@ -144,7 +170,7 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
                                 << (problems.empty() ? "" : problems[0]);
   EXPECT_GT(reads.load(), 0);
   std::printf(
-      "%d runs killed: %d between their first and last bulletin, %d temporaries left; "
+      "%d runs killed: %d of them with some bulletins new, %d hidden names left; "
       "%ld reads, %ld of new bulletins\n",
       kRuns, runsMixed, temporariesLeft, reads.load(), newSeen.load());
 }
