@@ -144,23 +144,48 @@ TEST(FaultRun, WriteRefusedEndsWith5AndChangesNothingElse) {
   Expected lastRefused;
   for (const std::string& name : kNormalBulletins) lastRefused[name] = N;
   lastRefused["DOOR.CLR"] = E;
+  // The combined bulletin is created before any temporary one is read.
+  Expected combinedRefused{{"Bullet1.BBS", E}, {"Bullet1.CLR", E}};
+  for (const char* temporary : {"Temp1", "Temp2", "Temp3", "Temp4"}) {
+    combinedRefused[temporary + std::string(".BBS")] = N;
+    combinedRefused[temporary + std::string(".CLR")] = N;
+  }
+  const std::vector<std::string> kCombined = {"Bullet1.BBS", "Bullet1.CLR"};
   const struct {
     const char* what;
+    std::vector<std::string> arguments;
+    const std::vector<std::string>& bulletins;  // with an earlier content
     bool textDirectoryWritable;
     const char* readOnlyBulletin;  // owned by root, mode 0444
     Expected expected;
   } cases[] = {
-      {"a text directory nobody may write", false, nullptr, allEarlier},
-      {"a first bulletin that may not be written", true, "MODEM.BBS", allEarlier},
-      {"a last bulletin that may not be written", true, "DOOR.CLR", lastRefused},
+      {"a text directory nobody may write", {}, kNormalBulletins, false, nullptr, allEarlier},
+      {"a first bulletin that may not be written",
+       {},
+       kNormalBulletins,
+       true,
+       "MODEM.BBS",
+       allEarlier},
+      {"a last bulletin that may not be written",
+       {},
+       kNormalBulletins,
+       true,
+       "DOOR.CLR",
+       lastRefused},
+      {"a combined bulletin that may not be written",
+       {"/A", "Bullet1"},
+       kCombined,
+       true,
+       "Bullet1.BBS",
+       combinedRefused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Board board = MakeBoard("write-refused");
-    Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
+    Snapshot earlier = WriteEarlierBulletins(board, c.bulletins);
     if (c.textDirectoryWritable) {
       ASSERT_EQ(chown(board.text.c_str(), kNobody, kNobody), 0);
-      for (const std::string& name : kNormalBulletins) {
+      for (const std::string& name : c.bulletins) {
         std::string path = board.text + "/" + name;
         if (c.readOnlyBulletin != nullptr && name == c.readOnlyBulletin) {
           ASSERT_EQ(chmod(path.c_str(), 0444), 0);
@@ -170,18 +195,16 @@ TEST(FaultRun, WriteRefusedEndsWith5AndChangesNothingElse) {
       }
     }
     Snapshot world = TakeSnapshot(board.root);
-    ChildRun run = RunOn(board);
+    ChildRun run = RunOn(board, c.arguments);
     run.inChild = BecomeNobody;
     ChildResult result = RunVantor(run);
     EXPECT_EQ(result.exitCode, 5) << result.output;
     EXPECT_NE(result.output.find("Runtime error 005 at "), std::string::npos) << result.output;
     ExpectContents(earlier, TakeSnapshot(board.text), c.expected);
     Snapshot worldAfter = TakeSnapshot(board.root);
-    for (const std::string& name : kNormalBulletins) {
-      world.erase("TEXT/" + name);
-      worldAfter.erase("TEXT/" + name);
-    }
-    EXPECT_EQ(worldAfter, world) << "nothing outside the bulletins changed";
+    std::erase_if(world, [](const auto& entry) { return entry.first.starts_with("TEXT/"); });
+    std::erase_if(worldAfter, [](const auto& entry) { return entry.first.starts_with("TEXT/"); });
+    EXPECT_EQ(worldAfter, world) << "nothing outside the text directory changed";
   }
 }
 
