@@ -198,12 +198,18 @@ int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
   return 0;
 }
 
-// The content is not forced to disk first: the file is rewritten at every
-// run, and waiting for the disk would cost more than losing it in a crash.
+// The content reaches the disk before the rename: otherwise a power loss
+// soon after the run can leave the new name on an empty file, and the host
+// would show callers a blank bulletin in place of the earlier one.
 int CommitCreated(FileHandle file) {
   PendingCreate* pending = FindPending(file);
   if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
   TakeOverOwnerAndMode(file, pending->target);
+  if (::fdatasync(file) != 0 && errno != EINVAL && errno != EROFS) {
+    int error = ErrorNumberFromErrno(errno, true);
+    Discard(*pending);
+    return error;
+  }
   if (pending->temporary.Empty()) {
     if (int error = NameUnnamed(*pending); error != 0) {
       Discard(*pending);
