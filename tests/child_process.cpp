@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,11 +63,24 @@ ChildResult RunVantor(const ChildRun& run) {
   close(err[1]);
 
   ChildResult result;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
+  auto started = std::chrono::steady_clock::now();
+  auto deadline = started + std::chrono::seconds(run.timeoutSeconds);
+  bool signalPending = run.signalAfterMilliseconds >= 0;
+  auto signalAt = started + std::chrono::milliseconds(run.signalAfterMilliseconds);
   bool outOpen = true, errOpen = true;
   while (outOpen || errOpen) {
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int ready = poll(fds, 2, 200);
+    int wait = 200;
+    if (signalPending) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          signalAt - std::chrono::steady_clock::now());
+      wait = left.count() < 0 ? 0 : left.count() < wait ? static_cast<int>(left.count()) : wait;
+    }
+    int ready = poll(fds, 2, wait);
+    if (signalPending && std::chrono::steady_clock::now() >= signalAt) {
+      kill(child, run.signalToSend);
+      signalPending = false;
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
       break;
@@ -83,17 +97,38 @@ ChildResult RunVantor(const ChildRun& run) {
   close(out[0]);
   close(err[0]);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.maxResidentKilobytes = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 
+namespace {
+
+// This process's scratch directories, removed when the test process ends
+// (kept when VANTOR_KEEP_SCRATCH is set, to look into a failure).
+struct ScratchRoot {
+  std::filesystem::path path;
+  ScratchRoot() {
+    const char* base = std::getenv("TMPDIR");
+    path = std::filesystem::path(base && *base ? base : "/tmp") /
+           ("vantor-test-" + std::to_string(getpid()));
+  }
+  ~ScratchRoot() {
+    if (std::getenv("VANTOR_KEEP_SCRATCH") != nullptr) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 std::string MakeScratchDirectory(const std::string& name) {
-  const char* base = std::getenv("TMPDIR");
-  std::filesystem::path directory = std::filesystem::path(base && *base ? base : "/tmp") /
-                                    ("vantor-test-" + std::to_string(getpid())) / name;
+  static ScratchRoot root;
+  std::filesystem::path directory = root.path / name;
   std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);
   return directory.string();

@@ -3,6 +3,7 @@
 // printed and how it ended.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,18 +12,23 @@
 namespace vantor::testing {
 
 struct ChildRun {
-  std::vector<std::string> arguments;                          // after the program name
-  std::string directory;                                       // where it starts
+  std::vector<std::string> arguments;                            // after the program name
+  std::string directory;                                         // where it starts
   std::vector<std::pair<std::string, std::string>> environment;  // the whole environment
   std::function<void()> inChild;  // runs in the child just before exec (limits, user)
   int timeoutSeconds = 60;
+  // When not negative, `signalToSend` is sent to the child this long after
+  // it was started (a broken-off run).
+  int signalAfterMilliseconds = -1;
+  int signalToSend = SIGKILL;
 };
 
 struct ChildResult {
-  int exitCode = -1;    // -1 when ended by a signal
-  int signal = 0;       // the signal that ended it, 0 otherwise
-  std::string output;   // stdout
-  std::string errors;   // stderr
+  int exitCode = -1;              // -1 when ended by a signal
+  int signal = 0;                 // the signal that ended it, 0 otherwise
+  std::string output;             // stdout
+  std::string errors;             // stderr
+  long maxResidentKilobytes = 0;  // the child's peak resident memory
 };
 
 ChildResult RunVantor(const ChildRun& run);

@@ -5,12 +5,11 @@
 #include "bulletin/cp437_literal.h"
 #include "bulletin/frame_rows.h"
 #include "run/console.h"
+#include "run/console_colours.h"
 
 namespace vantor {
 
 namespace {
-
-constexpr int kYellow = 14;
 
 constexpr std::uint16_t kSegment = 0x3300;
 constexpr BulletinFormSites kPlainSites{{kSegment, 0x0010}, {kSegment, 0x0020}, {kSegment, 0x0030}};

@@ -5,6 +5,7 @@
 // the old file as it was and no temporary file behind.
 #include "platform/created_files_posix.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,6 +129,48 @@ int NameUnnamed(PendingCreate& pending) {
   return error;
 }
 
+// Whether `entry` is a hidden name that CreateReplacing gives the target
+// `name`: ".NAME." and eight hex digits, or six characters where the file
+// was named from the start.
+bool IsTemporaryNameOf(std::string_view entry, std::string_view name) {
+  if (name.size() > 200) name = name.substr(0, 200);
+  if (entry.size() < name.size() + 2 || entry[0] != '.' ||
+      entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.') {
+    return false;
+  }
+  std::string_view suffix = entry.substr(name.size() + 2);
+  if (suffix.size() != 8 && suffix.size() != 6) return false;
+  for (char c : suffix) {
+    bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alphanumeric) return false;
+  }
+  return true;
+}
+
+// A run killed between naming its new file and the rename leaves that file
+// under its hidden name. The next commit of the same target removes such
+// leftovers; a live run holds its hidden name for a moment only, so an entry
+// a minute old is no other run's.
+void RemoveLeftTemporaries(const PosixPath& target) {
+  std::size_t nameStart = NameStart(target);
+  std::string_view name = target.View().substr(nameStart);
+  PosixPath directory;
+  if (!directory.Append(nameStart == 0 ? "." : target.View().substr(0, nameStart))) return;
+  DIR* entries = ::opendir(directory.CString());
+  if (entries == nullptr) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  while (const dirent* entry = ::readdir(entries)) {
+    if (!IsTemporaryNameOf(entry->d_name, name)) continue;
+    struct stat info;
+    if (::fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && now.tv_sec - info.st_mtim.tv_sec > 60) {
+      ::unlinkat(dirfd(entries), entry->d_name, 0);
+    }
+  }
+  ::closedir(entries);
+}
+
 // The new file gets the owner and permissions of the one it replaces, so the
 // host can go on reading it; a first file gets the usual 0666 less umask.
 // Failures are ignored: some file systems keep fixed owners and modes.
@@ -162,6 +205,12 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file) {
   struct stat info;
   if (::stat(slot->target.CString(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return ErrorNumberFromErrno(EISDIR);
+  }
+  // The rename would replace a file that the user may not write (one kept
+  // read-only on purpose) as well: refused, as writing it would be.
+  if (::faccessat(AT_FDCWD, slot->target.CString(), W_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EPERM)) {
+    return ErrorNumberFromErrno(errno);
   }
   if (slot->target.Empty() || NameStart(slot->target) == slot->target.length) {
     return MissingEntryError(slot->target);  // no name at all
@@ -198,12 +247,18 @@ int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
   return 0;
 }
 
-// The content is not forced to disk first: the file is rewritten at every
-// run, and waiting for the disk would cost more than losing it in a crash.
+// The content reaches the disk before the rename: otherwise a power loss
+// soon after the run can leave the new name on an empty file, and the host
+// would show callers a blank bulletin in place of the earlier one.
 int CommitCreated(FileHandle file) {
   PendingCreate* pending = FindPending(file);
   if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
   TakeOverOwnerAndMode(file, pending->target);
+  if (::fdatasync(file) != 0 && errno != EINVAL && errno != EROFS) {
+    int error = ErrorNumberFromErrno(errno, true);
+    Discard(*pending);
+    return error;
+  }
   if (pending->temporary.Empty()) {
     if (int error = NameUnnamed(*pending); error != 0) {
       Discard(*pending);
@@ -225,6 +280,7 @@ int CommitCreated(FileHandle file) {
     return error;
   }
   pending->temporary.Truncate(0);
+  RemoveLeftTemporaries(pending->target);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -84,6 +85,30 @@ TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
   AbandonAllCreated();
   EXPECT_EQ(Entries(scratch.Path()), (Names{"GENERAL.BBS"}));
   EXPECT_EQ(ReadFile(scratch / "GENERAL.BBS"), "old");
+}
+
+// What a run killed between naming its new file and the rename leaves: the
+// next commit of that bulletin removes it once it is old, and nothing else.
+TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
+  const char* const kLeftovers[] = {".DOORS.BBS.1e695bb3", ".DOORS.BBS.a1B2c3"};
+  const char* const kKept[] = {".DOORS.BBS.0000000f",  // a minute old at most: a live run's
+                               ".DOORS.BBS.notes", ".DOORS.CLR.1e695bb3", ".profile"};
+  timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const char* name : kLeftovers) {
+    WriteFile(scratch / name, "killed");
+    ASSERT_EQ(::utimensat(AT_FDCWD, (scratch / name).c_str(), old, 0), 0);
+  }
+  for (const char* name : kKept) WriteFile(scratch / name, "kept");
+  ASSERT_EQ(::utimensat(AT_FDCWD, (scratch / ".DOORS.BBS.notes").c_str(), old, 0), 0);
+
+  FileHandle file = kNoFile;
+  ASSERT_EQ(CreateReplacing("DOORS.BBS", &file), 0);
+  ASSERT_EQ(Write(file, "new"), 0);
+  ASSERT_EQ(CommitCreated(file), 0);
+
+  Names expected{"DOORS.BBS"};
+  for (const char* name : kKept) expected.insert(name);
+  EXPECT_EQ(Entries(scratch.Path()), expected);
 }
 
 TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {

@@ -118,8 +118,11 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
   } else if (!hostPath.empty() && IsSeparator(hostPath[0])) {
     // A POSIX path that names an entry as it stands is taken as it stands,
     // so a directory read back from the system (with a "\" in a name, say)
-    // leads where it came from.
-    if (hostPath[0] == '/' && path.Append(hostPath) && Exists(path.CString())) {
+    // leads where it came from. Only an entry that is surely there counts:
+    // a host path whose "\" parts make one name too long for the system
+    // is still split at them.
+    struct stat info;
+    if (hostPath[0] == '/' && path.Append(hostPath) && ::lstat(path.CString(), &info) == 0) {
       return PathStatus::kOk;
     }
     path.Truncate(0);

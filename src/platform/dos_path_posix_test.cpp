@@ -79,6 +79,8 @@ TEST_F(DosPathTest, TranslatesHostPathsToTheFilesOnDisk) {
       {scratch / "BOARD/logs", scratch / "Board/LOGS"},  // a POSIX path
       {"\\..\\" + scratch.Path().substr(1), scratch.Path()},
       {scratch / "Back\\Slash/..", scratch / "Back\\Slash/.."},  // an existing POSIX path as is
+      {scratch / ("Board\\TEXT\\" + std::string(250, 'N')),      // split although too long as one
+       scratch / ("Board/TEXT/" + std::string(250, 'N'))},
   };
   for (const Row& row : kRows) EXPECT_EQ(Translated(row.hostPath), row.expected) << row.hostPath;
 }

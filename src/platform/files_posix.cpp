@@ -24,7 +24,10 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
   PosixPath path;
   PathStatus status = TranslateHostPath(hostPath, &path);
   if (status != PathStatus::kOk) return PathStatusError(status, false);
-  int fd = ::open(path.CString(), O_RDONLY | O_CLOEXEC);
+  int fd = -1;
+  do {
+    fd = ::open(path.CString(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR && !UserBreakPending());
   if (fd < 0) return ErrorOfPathCall(path, errno);
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -43,6 +46,10 @@ int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* 
       return 0;
     }
     if (errno != EINTR) return ErrorNumberFromErrno(errno);
+    // A Ctrl-C while the read waits (the log is a pipe whose writer is
+    // slow) goes back to the caller, which acts on it: the data may never
+    // come. The open above does the same.
+    if (UserBreakPending()) return ErrorNumberFromErrno(errno);
   }
 }
 

@@ -53,7 +53,9 @@ bool operator==(const FixedBytes<N>& a, std::string_view b) {
 using ByteString = FixedBytes<255>;
 
 // A path built from host texts: a 255-byte directory, a 255-byte name and an
-// extension always fit, so no path is cut short by its own buffer.
-using HostPath = FixedBytes<1024>;
+// extension always fit, so no path is cut short by its own buffer. The start
+// directory, read back from the system, is kept in one too: it may be as
+// long as the system's own limit for a path (4096 bytes on Linux).
+using HostPath = FixedBytes<4096>;
 
 }  // namespace vantor

@@ -6,6 +6,7 @@ namespace vantor {
 constexpr int kBlack = 0;
 constexpr int kLightGrey = 7;
 constexpr int kLightBlue = 9;
+constexpr int kLightCyan = 11;
 constexpr int kLightMagenta = 13;
 constexpr int kYellow = 14;
 constexpr int kWhite = 15;

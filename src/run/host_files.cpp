@@ -4,8 +4,11 @@ namespace vantor {
 
 namespace {
 
+// An operation cut short by a user break ends the run as the break does.
 void FailIfError(int errorNumber, FailureSite site) {
-  if (errorNumber != 0) RunFailureReport(errorNumber, site);
+  if (errorNumber == 0) return;
+  ActOnPendingBreak();
+  RunFailureReport(errorNumber, site);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// VANTOR.CFG: the input is the file. It is fed to the reader in blocks
+// whose sizes come from the input's own first byte, and the five lines must
+// be the same as when the file is fed whole, and the same as an independent
+// reading of the line rules.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "run/config_lines.h"
+
+namespace {
+
+// CR ends a line and takes one LF after it along; byte 26 ends the file; a
+// line keeps 255 bytes; five lines at most.
+void ExpectedLines(std::string_view file, std::string lines[6]) {
+  int line = 1;
+  for (std::size_t i = 0; i < file.size() && line <= 5; ++i) {
+    char c = file[i];
+    if (c == 26) break;
+    if (c == 13) {
+      ++line;
+      if (i + 1 < file.size() && file[i + 1] == 10) ++i;
+    } else if (lines[line].size() < 255) {
+      lines[line] += c;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::size_t blockSize = data[0] % 64 + 1;
+  std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  vantor::ConfigLines whole;
+  vantor::FeedConfigBytes(whole, file);
+
+  vantor::ConfigLines inBlocks;
+  for (std::size_t at = 0; at < file.size() && !vantor::ConfigComplete(inBlocks); at += blockSize)
+    vantor::FeedConfigBytes(inBlocks, file.substr(at, blockSize));
+
+  std::string expected[6];
+  ExpectedLines(file, expected);
+  for (int line = 1; line <= vantor::kConfigLineCount; ++line) {
+    FUZZ_CHECK(whole.lines[line].View() == expected[line]);
+    FUZZ_CHECK(inBlocks.lines[line].View() == expected[line]);
+  }
+  return 0;
+}

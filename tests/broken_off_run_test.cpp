@@ -1,0 +1,179 @@
+// Runs of build/vantor over a large callers log killed (SIGKILL) at random
+// moments, most of them while the bulletins are being written, in normal
+// and in append mode. At every moment each bulletin, the combined one
+// included, must hold either its earlier content or its complete new one:
+// checked after every run, and all along by a reader that opens the
+// bulletins in a loop, as the host's nodes do when they show them. A
+// temporary bulletin of append mode that a killed run leaves is whole too.
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_world.h"
+
+namespace vantor::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 30;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Some megabytes of log: enough for a scan that takes a while.
+std::string LargeLog() {
+  std::string log;
+  const char* lines[] = {
+      "Caller on Node 3 at 14400 BPS, error correction\r\n", "Executed Door K, improper return\r\n",
+      "Downloaded FILE.ZIP, requested D:\\GAMES\r\n", "New user logged on, ANSI graphics\r\n"};
+  for (int i = 0; i < 100000; ++i) log += lines[i % 4];
+  return log;
+}
+
+// The first and the last change in the text directory during one whole
+// run, in milliseconds from its start.
+struct WriteWindow {
+  double first = -1;
+  double last = -1;
+};
+
+WriteWindow WatchOneRun(const Board& board, const std::vector<std::string>& arguments) {
+  int watch = inotify_init1(IN_NONBLOCK);
+  inotify_add_watch(watch, board.text.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+  WriteWindow window;
+  std::atomic<bool> done{false};
+  Clock::time_point start = Clock::now();
+  std::thread watcher([&] {
+    char events[4096];
+    while (!done) {
+      if (read(watch, events, sizeof events) > 0) {
+        double at = MillisecondsSince(start);
+        if (window.first < 0) window.first = at;
+        window.last = at;
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    }
+  });
+  RunVantor(RunOn(board, arguments));
+  done = true;
+  watcher.join();
+  close(watch);
+  return window;
+}
+
+void ReplaceWhole(const std::string& path, const std::string& bytes) {
+  WriteWholeFile(path + ".test", bytes);
+  std::rename((path + ".test").c_str(), path.c_str());
+}
+
+std::string Earlier(const std::string& name) { return "the earlier " + name + "\r\n"; }
+
+struct Mode {
+  std::vector<std::string> arguments;
+  WriteWindow window;
+};
+
+TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
+  BoardSetup setup;
+  setup.log = LargeLog();
+  Board board = MakeBoard("killed", setup);
+  Mode modes[] = {{{}, {}}, {{"/A", "Bullet1"}, {}}};
+  for (Mode& mode : modes) {
+    mode.window = WatchOneRun(board, mode.arguments);
+    ASSERT_GE(mode.window.first, 0);
+  }
+  // The eight bulletins of the normal run and the two combined ones; a
+  // temporary bulletin holds what its kind's bulletin does.
+  Snapshot complete = TakeSnapshot(board.text);
+  std::vector<std::string> watched = kNormalBulletins;
+  watched.insert(watched.end(), {"Bullet1.BBS", "Bullet1.CLR"});
+  ASSERT_EQ(complete.size(), watched.size());
+  const char* kinds[] = {"MODEM", "GENERAL", "MESSAGE", "DOOR"};
+  std::map<std::string, std::string> temporaries;
+  for (int kind = 1; kind <= 4; ++kind) {
+    for (const char* extension : {".BBS", ".CLR"})
+      temporaries["Temp" + std::to_string(kind) + extension] =
+          complete[kinds[kind - 1] + std::string(extension)];
+  }
+
+  std::atomic<bool> running{true};
+  std::atomic<long> reads{0}, newSeen{0};
+  std::mutex problemsLock;
+  std::vector<std::string> problems;
+  std::thread reader([&] {
+    while (running) {
+      for (const std::string& name : watched) {
+        std::string bytes = ReadWholeFile(board.text + "/" + name);
+        ++reads;
+        if (bytes == complete[name]) {
+          ++newSeen;
+        } else if (bytes != Earlier(name)) {
+          std::lock_guard<std::mutex> hold(problemsLock);
+          problems.push_back(name + " read with " + std::to_string(bytes.size()) + " bytes");
+        }
+      }
+    }
+  });
+
+  std::mt19937 random(20251223);
+  int temporariesLeft = 0;
+  int runsMixed = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const Mode& mode = modes[run % 2];
+    for (const std::string& name : watched) ReplaceWhole(board.text + "/" + name, Earlier(name));
+    // Two runs in three are killed while the bulletins are written, the
+    // others at any moment up to then.
+    double from = run % 3 != 2 ? mode.window.first - 2 : 0;
+    double to = mode.window.last + 2;
+    int delay = static_cast<int>(std::uniform_real_distribution<double>(from, to)(random));
+    ChildRun killed = RunOn(board, mode.arguments);
+    killed.signalAfterMilliseconds = delay < 0 ? 0 : delay;
+    ChildResult result = RunVantor(killed);
+    EXPECT_EQ(result.signal, SIGKILL) << "run " << run << " ended by itself";
+
+    int fresh = 0;
+    for (const auto& [name, bytes] : TakeSnapshot(board.text)) {
+      std::string where = name + " after run " + std::to_string(run) + ", killed at " +
+                          std::to_string(delay) + " ms";
+      if (temporaries.count(name) != 0) {
+        EXPECT_TRUE(bytes == temporaries[name]) << where << " is not whole";
+        std::remove((board.text + "/" + name).c_str());
+      } else if (complete.count(name) == 0) {
+        ++temporariesLeft;  // the hidden name of a file being committed
+        std::printf("left after run %d: %s\n", run, name.c_str());
+        std::remove((board.text + "/" + name).c_str());
+      } else if (bytes == complete[name]) {
+        ++fresh;
+      } else {
+        EXPECT_EQ(bytes, Earlier(name)) << where;
+      }
+    }
+    if (fresh != 0 && fresh != static_cast<int>(complete.size())) ++runsMixed;
+  }
+  running = false;
+  reader.join();
+
+  EXPECT_TRUE(problems.empty()) << problems.size() << " partial reads, first: "
+                                << (problems.empty() ? "" : problems[0]);
+  EXPECT_GT(reads.load(), 0);
+  std::printf(
+      "%d runs killed: %d of them with some bulletins new, %d hidden names left; "
+      "%ld reads, %ld of new bulletins\n",
+      kRuns, runsMixed, temporariesLeft, reads.load(), newSeen.load());
+}
+
+}  // namespace
+}  // namespace vantor::testing

@@ -1,0 +1,318 @@
+// Runs of build/vantor that meet a fault while they write: a disk that
+// fills up, a text directory or bulletin the user may not write, and a
+// Ctrl-C during the scan. Each leaves every bulletin with either its
+// earlier content or its complete new one, and no temporary file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_world.h"
+
+namespace vantor::testing {
+namespace {
+
+// What a file of the text directory holds after the faulty run. A
+// temporary bulletin of append mode may be gone already, or be left whole:
+// which of them the join has erased when the failure shows depends on how
+// far its writes have gone to the disk.
+enum class Holds { kEarlier, kNew, kNewIfLeft };
+using Expected = std::map<std::string, Holds>;
+
+// The complete new content of every file a run writes, the temporary
+// bulletins of append mode included (each is its kind's bulletin).
+const Snapshot& NewContents() {
+  static const Snapshot contents = [] {
+    Snapshot files = CompleteBulletins({}, {});
+    const char* kinds[] = {"MODEM", "GENERAL", "MESSAGE", "DOOR"};
+    for (int kind = 1; kind <= 4; ++kind) {
+      for (const char* extension : {".BBS", ".CLR"}) {
+        std::string temporary = "Temp" + std::to_string(kind) + extension;
+        files[temporary] = files[kinds[kind - 1] + std::string(extension)];
+        files[std::string("Bullet1") + extension] += files[temporary];
+      }
+    }
+    return files;
+  }();
+  return contents;
+}
+
+void ExpectContents(const Snapshot& earlier, const Snapshot& after, const Expected& expected) {
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : after) names.insert(name);
+  std::set<std::string> expectedNames;
+  for (const auto& [name, holds] : expected) {
+    if (holds != Holds::kNewIfLeft || after.count(name) != 0) expectedNames.insert(name);
+  }
+  EXPECT_EQ(names, expectedNames) << "every file is one of the run's, no temporary is left";
+  for (const auto& [name, holds] : expected) {
+    if (after.count(name) == 0) continue;
+    const Snapshot& source = holds == Holds::kEarlier ? earlier : NewContents();
+    ASSERT_EQ(source.count(name), 1u) << name;
+    EXPECT_TRUE(after.at(name) == source.at(name))
+        << name << (holds == Holds::kEarlier ? " keeps its earlier content" : " is complete");
+  }
+}
+
+void LimitFileSize(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// With every count below 10000 the files are 1699/2508, 1699/2382,
+// 1213/1619 and 1537/2363 bytes; the combined ones 6148 and 8872.
+TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
+  constexpr Holds E = Holds::kEarlier;
+  constexpr Holds N = Holds::kNew;
+  constexpr Holds L = Holds::kNewIfLeft;
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    rlim_t limit;
+    Expected expected;
+  } cases[] = {
+      {"the colour form of the first bulletin",
+       {},
+       2000,
+       {{"MODEM.BBS", N},
+        {"MODEM.CLR", E},
+        {"GENERAL.BBS", E},
+        {"GENERAL.CLR", E},
+        {"MESSAGE.BBS", E},
+        {"MESSAGE.CLR", E},
+        {"DOOR.BBS", E},
+        {"DOOR.CLR", E}}},
+      {"the plain combined bulletin, at its second part",
+       {"/A", "Bullet1"},
+       3000,
+       {{"Bullet1.BBS", E},
+        {"Bullet1.CLR", E},
+        {"Temp2.BBS", L},
+        {"Temp3.BBS", L},
+        {"Temp4.BBS", N},
+        {"Temp1.CLR", N},
+        {"Temp2.CLR", N},
+        {"Temp3.CLR", N},
+        {"Temp4.CLR", N}}},
+      {"the colour combined bulletin, at its last part",
+       {"/A", "Bullet1"},
+       7000,
+       {{"Bullet1.BBS", N},
+        {"Bullet1.CLR", E},
+        {"Temp2.CLR", L},
+        {"Temp3.CLR", L},
+        {"Temp4.CLR", N}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("disk-full");
+    Snapshot earlier = WriteEarlierBulletins(
+        board, c.arguments.empty() ? kNormalBulletins
+                                   : std::vector<std::string>{"Bullet1.BBS", "Bullet1.CLR"});
+    ChildRun run = RunOn(board, c.arguments);
+    rlim_t limit = c.limit;
+    run.inChild = [limit] { LimitFileSize(limit); };
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, 101) << result.output;
+    EXPECT_NE(result.output.find("Runtime error 101 at "), std::string::npos) << result.output;
+    ExpectContents(earlier, TakeSnapshot(board.text), c.expected);
+  }
+}
+
+// CI runs as root, whom no permission stops; the runs are made as nobody.
+TEST(FaultRun, WriteRefusedEndsWith5AndChangesNothingElse) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as user nobody";
+  constexpr Holds E = Holds::kEarlier;
+  constexpr Holds N = Holds::kNew;
+  Expected allEarlier;
+  for (const std::string& name : kNormalBulletins) allEarlier[name] = E;
+  Expected lastRefused;
+  for (const std::string& name : kNormalBulletins) lastRefused[name] = N;
+  lastRefused["DOOR.CLR"] = E;
+  // The combined bulletin is created before any temporary one is read.
+  Expected combinedRefused{{"Bullet1.BBS", E}, {"Bullet1.CLR", E}};
+  for (const char* temporary : {"Temp1", "Temp2", "Temp3", "Temp4"}) {
+    combinedRefused[temporary + std::string(".BBS")] = N;
+    combinedRefused[temporary + std::string(".CLR")] = N;
+  }
+  const std::vector<std::string> kCombined = {"Bullet1.BBS", "Bullet1.CLR"};
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    const std::vector<std::string>& bulletins;  // with an earlier content
+    bool textDirectoryWritable;
+    const char* readOnlyBulletin;  // owned by root, mode 0444
+    Expected expected;
+  } cases[] = {
+      {"a text directory nobody may write", {}, kNormalBulletins, false, nullptr, allEarlier},
+      {"a first bulletin that may not be written",
+       {},
+       kNormalBulletins,
+       true,
+       "MODEM.BBS",
+       allEarlier},
+      {"a last bulletin that may not be written",
+       {},
+       kNormalBulletins,
+       true,
+       "DOOR.CLR",
+       lastRefused},
+      {"a combined bulletin that may not be written",
+       {"/A", "Bullet1"},
+       kCombined,
+       true,
+       "Bullet1.BBS",
+       combinedRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("write-refused");
+    Snapshot earlier = WriteEarlierBulletins(board, c.bulletins);
+    if (c.textDirectoryWritable) {
+      ASSERT_EQ(chown(board.text.c_str(), kNobody, kNobody), 0);
+      for (const std::string& name : c.bulletins) {
+        std::string path = board.text + "/" + name;
+        if (c.readOnlyBulletin != nullptr && name == c.readOnlyBulletin) {
+          ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        } else {
+          ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+        }
+      }
+    }
+    Snapshot world = TakeSnapshot(board.root);
+    ChildRun run = RunOn(board, c.arguments);
+    run.inChild = BecomeNobody;
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, 5) << result.output;
+    EXPECT_NE(result.output.find("Runtime error 005 at "), std::string::npos) << result.output;
+    ExpectContents(earlier, TakeSnapshot(board.text), c.expected);
+    Snapshot worldAfter = TakeSnapshot(board.root);
+    std::erase_if(world, [](const auto& entry) { return entry.first.starts_with("TEXT/"); });
+    std::erase_if(worldAfter, [](const auto& entry) { return entry.first.starts_with("TEXT/"); });
+    EXPECT_EQ(worldAfter, world) << "nothing outside the text directory changed";
+  }
+}
+
+// The system call the process waits in, from /proc; -1 while it runs, -2
+// where /proc does not tell.
+long WaitingIn(pid_t process) {
+  std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
+  std::string first;
+  if (!(file >> first)) return -2;
+  return first == "running" ? -1 : std::stol(first);
+}
+
+// Where /proc does not tell, a while longer than the banner takes.
+bool AwaitSystemCall(pid_t process, long call) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (long now; (now = WaitingIn(process)) != call;) {
+    if (now == -2) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+pid_t ReadPid(const std::string& pidFile) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::string text = ReadWholeFile(pidFile);
+    if (!text.empty() && text.back() == '\n') return std::stoi(text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
+}
+
+// The log is a pipe fed by the test, so the break surely comes while the
+// scan waits for the log: for its next lines, for lines that never come,
+// or for the log to be opened at all.
+TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
+  enum class Host { kGoesOn, kStalls, kNeverOpens };
+  const struct {
+    const char* what;
+    Host host;
+    const char* row7;  // what the progress row ends with
+  } cases[] = {
+      {"lines come after the break", Host::kGoesOn, "Scanning Line Number: 100^C"},
+      {"the log's writer stalls", Host::kStalls, "Scanning Line Number: 100^C"},
+      {"the log is never opened for writing", Host::kNeverOpens, "^C"},
+  };
+  signal(SIGPIPE, SIG_IGN);  // the test's writes once the run has ended
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("ctrl-c");
+    std::string log = board.logs + "/Callers.Log";
+    std::remove(log.c_str());
+    ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+    Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
+    std::string pidFile = board.root + "/child.pid";
+    std::atomic<bool> ended{false};
+
+    std::thread host([&] {
+      pid_t child = ReadPid(pidFile);
+      if (child == 0) return;
+      if (c.host == Host::kNeverOpens) {
+        if (AwaitSystemCall(child, SYS_openat)) kill(child, SIGINT);
+        return;
+      }
+      std::string lines;
+      for (int i = 0; i < 100; ++i) lines += "Caller on Node 1 at 2400 BPS\r\n";
+      int fifo = -1;  // opens once the scan has opened the log for reading
+      while ((fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !ended) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (fifo < 0) return;
+      fcntl(fifo, F_SETFL, 0);
+      ssize_t written = write(fifo, lines.data(), lines.size());
+      if (AwaitSystemCall(child, SYS_read)) kill(child, SIGINT);
+      if (c.host == Host::kGoesOn) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        written += write(fifo, lines.data(), lines.size());
+      }
+      while (c.host == Host::kStalls && !ended) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      close(fifo);
+      (void)written;
+    });
+    ChildRun run = RunOn(board);
+    run.timeoutSeconds = 30;
+    run.inChild = [pidFile] { std::ofstream(pidFile) << getpid() << '\n'; };
+    ChildResult result = RunVantor(run);
+    ended = true;
+    host.join();
+
+    EXPECT_EQ(result.exitCode, 255) << result.output;
+    std::vector<std::string> rows = DumpRows(result.output);
+    if (rows.size() < 7) {
+      ADD_FAILURE() << "no progress row: " << result.output;
+      continue;
+    }
+    std::string row7 = rows[6];
+    EXPECT_EQ(
+        row7.substr(row7.size() < std::strlen(c.row7) ? 0 : row7.size() - std::strlen(c.row7)),
+        c.row7)
+        << result.output;
+    EXPECT_EQ(TakeSnapshot(board.text), earlier);
+  }
+}
+
+}  // namespace
+}  // namespace vantor::testing
