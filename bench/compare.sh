@@ -1,7 +1,8 @@
 #!/bin/sh
 # Measures the callers-log scan side by side with grep and wc on the
 # sample board's log, checks its counts against an independent count, and
-# prints the figures and ratios. Run by hand: bench/compare.sh [RUNS]
+# prints the figures and ratios. Run by hand, on a quiet machine (the load
+# average before and after is printed): bench/compare.sh [RUNS]
 #
 #   scan cost   whole-process time of build/vantor on a 2,000,000-line log
 #               minus its time on an empty log (stdout to a file both times)
@@ -13,7 +14,7 @@
 # (tmux) <= 1.2 x the run to a file.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-7}
+runs=${1:-11}
 cd "$root"
 
 cmake --preset default >/dev/null
@@ -68,6 +69,12 @@ tmux_run() {
   tail -1 "$work/tmux.figures" | cut -d' ' -f1 >>"$work/tmux.times"
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+# One untimed round first, so that every program and file is warm.
+rm -f "$work"/*.times "$work"/*.rss
+time_run vantor "$work/log2m" "$vantor"
+time_run empty "$work/empty" "$vantor"
+time_run grep "$work/log2m" grep -c -F -i -f "$work/keywords.txt" "$log"
 rm -f "$work"/*.times "$work"/*.rss
 i=0
 while [ "$i" -lt "$runs" ]; do
@@ -96,6 +103,7 @@ rss_20m=$(cat "$work/big.rss")
 echo "VANTOR scan benchmark"
 echo "machine:   $(uname -srm), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) CPUs"
 echo "date:      $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "load:      $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after (1, 5, 15 min)"
 echo "log:       $(wc -l <"$log") lines, $(wc -c <"$log") bytes; medians of $runs runs"
 awk -v v="$vantor_time" -v e="$empty_time" -v gd="$grep_default" -v gc="$grep_c" -v w="$wc_time" \
     -v r2="$rss_2m" -v r20="$rss_20m" -v big="$(cat "$work/big.times")" 'BEGIN {

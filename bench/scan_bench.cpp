@@ -1,6 +1,6 @@
 // Bytes per second of the scan's parts on generated callers-log lines:
-// the line reader, the keyword finder, both together, and the line number
-// on the console.
+// the line reader, the keyword finder, both together (line by line, and
+// the scan's own way), and the line number on the console.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -155,6 +155,64 @@ void MarkedScanBench(benchmark::State& state) {
 }
 BENCHMARK(MarkedScanBench);
 
+// The scan's way for blocks without a byte 0: the whole lines of each
+// marked block counted from its CR marks, the long ones searched alone,
+// and the keywords of the rest found in one pass over the candidates.
+void TalliedScanBench(benchmark::State& state) {
+  static BlockMarks marks;
+  static char block[kMaxMarkedBlock + kMarkingSlack];
+  static KeywordTally tally;
+  const std::string& log = GeneratedLog();
+  std::int64_t counters[kKeywordCount + 1] = {};
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    LineReader reader;
+    std::string_view line;
+    for (std::size_t at = 0; at < LogBytes(); at += kMaxMarkedBlock) {
+      std::size_t count = std::min(kMaxMarkedBlock, LogBytes() - at);
+      std::memcpy(block, log.data() + at, count);
+      LineBlock marked = MakeLineBlock(block, count);
+      MarkBlock(marked.start, static_cast<std::size_t>(marked.end - marked.start), marks);
+      marked.marks = &marks;
+      std::size_t from = 0, to = 0;
+      bool any = false;
+      auto longLine = [&](std::size_t start, std::size_t length) {
+        AddMarkedKeywords(block, start, kRetainedLineLength, marks, counters);
+        ClearCandidates(marks, start, start + length);
+      };
+      for (;;) {
+        MarkedLines taken = TakeMarkedLines(reader, marked, kRetainedLineLength, longLine);
+        if (taken.count != 0) {
+          lines += static_cast<std::int64_t>(taken.count);
+          if (!any) from = taken.from;
+          any = true;
+          to = taken.to;
+        }
+        if (!NextLine(reader, marked, &line)) break;
+        ++lines;
+        if (line.data() >= block && line.data() < block + count) {
+          std::size_t start = static_cast<std::size_t>(line.data() - block);
+          if (!any) from = start;
+          any = true;
+          to = static_cast<std::size_t>(marked.next - block);
+          if (line.size() == kRetainedLineLength) {
+            AddMarkedKeywords(block, start, line.size(), marks, counters);
+            ClearCandidates(marks, start, to);
+          }
+        } else {
+          AddToCounters(FindKeywords(line.data(), line.size()), counters);
+        }
+      }
+      TallyMarkedLines(block, from, to, marks, tally);
+    }
+    benchmark::DoNotOptimize(counters[12]);
+    benchmark::DoNotOptimize(lines);
+  }
+  AddTally(tally, counters);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
+}
+BENCHMARK(TalliedScanBench);
+
 void MarkBlockBench(benchmark::State& state) {
   static BlockMarks marks;
   const std::string& log = GeneratedLog();
@@ -179,7 +237,11 @@ void LineNumberBench(benchmark::State& state) {
   LineNumberText number;
   for (auto _ : state) {
     std::size_t changed = CountUp(number);
-    WriteTextAt(41 + static_cast<int>(changed), 7, DigitsOf(number).substr(changed));
+    if (changed + 1 == number.length) {
+      WriteCharacterAt(41 + static_cast<int>(changed), 7, number.digits[changed]);
+    } else {
+      WriteTextAt(41 + static_cast<int>(changed), 7, DigitsOf(number).substr(changed));
+    }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }

@@ -473,7 +473,14 @@ const bool kHasSsse3 = [] {
 KeywordSet FindKeywordsPortable(const char* line, std::size_t length) {
   KeywordSet found;
   length = SearchedLength(line, length < kRetainedLineLength ? length : kRetainedLineLength);
-  for (std::size_t i = 0; i + kKeyLength <= length; ++i) CheckPosition(line + i, length - i, found);
+  for (std::size_t i = 0; i + kKeyLength <= length; ++i) {
+    // Most positions hash to no group; they are passed over at once, as
+    // with every position tested there is no filter before this one.
+    std::uint32_t key;
+    std::memcpy(&key, line + i, kKeyLength);
+    if (kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)] == 0) continue;
+    CheckPosition(line + i, length - i, found);
+  }
   return found;
 }
 
