@@ -33,12 +33,12 @@ constexpr std::size_t kKeyLength = 4;
 constexpr int kBucketCount = 8;
 constexpr int kSlotBits = 12;
 constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
-constexpr int kPickRange = 64;  // picking bytes are folded to six bits
-constexpr std::size_t kKeywordWords = 3;  // every keyword fits in 24 bytes
+constexpr int kPickRange = 64;             // picking bytes are folded to six bits
+constexpr std::size_t kKeywordWords = 3;   // every keyword fits in 24 bytes
 constexpr std::uint8_t kNeverFits = 0xFF;  // the length of keyword 0
 
 struct KeywordGroup {
-  std::uint32_t key = 0;    // the four first bytes, as the line's bytes load
+  std::uint32_t key = 0;   // the four first bytes, as the line's bytes load
   std::uint8_t first = 0;  // into `members`
   std::uint8_t count = 0;
 };
@@ -135,7 +135,8 @@ constexpr void IndexByPick(FinderTables& tables, int g) {
     }
     if (!apart) continue;
     tables.picks[g + 1] = static_cast<std::uint8_t>(at);
-    for (int i = 0; i < group.count; ++i) byPick[PickIndex(EventKeyword(members[i])[at])] = members[i];
+    for (int i = 0; i < group.count; ++i)
+      byPick[PickIndex(EventKeyword(members[i])[at])] = members[i];
     return;
   }
   throw "no byte tells the members of a keyword group apart";  // stops the constant build
@@ -639,8 +640,8 @@ void ClearCandidates(BlockMarks& marks, std::size_t from, std::size_t to) {
   for (std::size_t at = from; at < to;) {
     std::size_t w = at >> 6;
     std::size_t stop = (w + 1) * 64 < to ? (w + 1) * 64 : to;
-    std::uint64_t span = stop - at == 64 ? ~std::uint64_t{0}
-                                         : ((std::uint64_t{1} << (stop - at)) - 1) << (at & 63);
+    std::uint64_t span =
+        stop - at == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (stop - at)) - 1) << (at & 63);
     marks.candidates[w] &= ~span;
     at = stop;
   }

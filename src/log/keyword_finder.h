@@ -60,7 +60,7 @@ struct KeywordTally {
   std::uint32_t found[kWordsPerRound * 64];  // keywords of one round, before they are counted
   std::int64_t counts[kKeywordCount + 1] = {};
   std::uint64_t lastLine[kKeywordCount + 1] = {};  // where k was last counted
-  std::uint64_t lineBase = 1;  // the number of the next block's first line
+  std::uint64_t lineBase = 1;                      // the number of the next block's first line
 };
 
 // Tallies the lines in bytes [from, to) of a marked block that has no

@@ -62,9 +62,9 @@ TEST(WriteCharacterAt, LeavesTheScreenAsWriteTextAtOfOneCharacter) {
     int column, row;
   };
   const CharacterCase cases[] = {
-      {"first column", 1, 7},          {"the line number's column", 47, 7},
-      {"last column", 80, 7},          {"last column of the last row", 80, 25},
-      {"left of the screen", 0, 7},    {"right of the screen", 81, 7},
+      {"first column", 1, 7},       {"the line number's column", 47, 7},
+      {"last column", 80, 7},       {"last column of the last row", 80, 25},
+      {"left of the screen", 0, 7}, {"right of the screen", 81, 7},
       {"below the screen", 41, 26},
   };
   for (const CharacterCase& c : cases) {
