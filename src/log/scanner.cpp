@@ -85,10 +85,11 @@ void CountBlockLine(std::string_view line, const LineBlock& block,
   AddMarkedKeywords(block.start, start, line.size(), *block.marks, statistics.counters);
 }
 
-// The lines of a marked block without a byte 0: each is numbered on the
-// screen as it is split off, and the keywords of all that lie wholly in
-// the block are tallied afterwards in one pass. A line of 79 bytes or more
-// may be cut, so its keywords are found on their own.
+// The lines of a marked block without a byte 0: its whole lines are
+// counted from the CR marks and numbered on the screen one by one, and the
+// keywords of all that lie wholly in the block are tallied afterwards in
+// one pass. A line of 79 bytes or more may be cut, so its keywords are
+// found on their own.
 void CountBlockLines(LineReader& reader, LineBlock& block, LineNumberText& lineNumber,
                      KeywordTally& tally) {
   std::size_t from = 0, to = 0;
