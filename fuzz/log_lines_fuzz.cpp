@@ -5,7 +5,9 @@
 // gives, at most 79 bytes, and its keywords those of 84 plain substring
 // tests on the same retained line, upper-cased and cut at its first byte 0,
 // whether found from the block's marks, by the line finder or by the
-// portable one.
+// portable one. A second reader takes the same blocks the scan's way
+// (whole lines counted from the marks, their keywords tallied per block)
+// and must end with the same number of lines and the same counts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +44,8 @@ std::vector<std::string> ExpectedLines(std::string_view log) {
   return lines;
 }
 
+std::int64_t expectedCounts[vantor::kKeywordCount + 1];
+
 void CheckKeywords(std::string_view line, const vantor::LineBlock& block) {
   std::string text(line.substr(0, line.find('\0')));
   for (char& c : text)
@@ -58,10 +62,50 @@ void CheckKeywords(std::string_view line, const vantor::LineBlock& block) {
   }
   for (int k = 1; k <= vantor::kKeywordCount; ++k) {
     bool expected = text.find(vantor::EventKeyword(k)) != std::string::npos;
+    expectedCounts[k] += expected;
     FUZZ_CHECK(vantor::Contains(found, k) == expected);
     FUZZ_CHECK(vantor::Contains(portable, k) == expected);
     if (inBlock) FUZZ_CHECK(vantor::Contains(marked, k) == expected);
   }
+}
+
+// The scan's way with one block: what the scanner does for a block without
+// a byte 0 (a block with one is searched line by line, as checked above).
+void TallyBlock(vantor::LineReader& reader, vantor::LineBlock block, vantor::BlockMarks& marks,
+                vantor::KeywordTally& tally, std::int64_t* counts, std::size_t& lines) {
+  std::size_t from = 0, to = 0;
+  bool any = false;
+  auto longLine = [&](std::size_t start, std::size_t length) {
+    FUZZ_CHECK(length >= vantor::kRetainedLineLength);
+    vantor::AddMarkedKeywords(block.start, start, vantor::kRetainedLineLength, marks, counts);
+    vantor::ClearCandidates(marks, start, start + length);
+  };
+  std::string_view line;
+  for (;;) {
+    vantor::MarkedLines taken =
+        vantor::TakeMarkedLines(reader, block, vantor::kRetainedLineLength, longLine);
+    if (taken.count != 0) {
+      lines += taken.count;
+      if (!any) from = taken.from;
+      any = true;
+      to = taken.to;
+    }
+    if (!vantor::NextLine(reader, block, &line)) break;
+    ++lines;
+    if (line.data() < block.start || line.data() >= block.end) {
+      vantor::AddToCounters(vantor::FindKeywords(line.data(), line.size()), counts);
+      continue;
+    }
+    std::size_t start = static_cast<std::size_t>(line.data() - block.start);
+    if (!any) from = start;
+    any = true;
+    to = static_cast<std::size_t>(block.next - block.start);
+    if (line.size() == vantor::kRetainedLineLength) {
+      vantor::AddMarkedKeywords(block.start, start, line.size(), marks, counts);
+      vantor::ClearCandidates(marks, start, to);
+    }
+  }
+  vantor::TallyMarkedLines(block.start, from, to, marks, tally);
 }
 
 }  // namespace
@@ -80,6 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vantor::LineReader reader;
   static vantor::BlockMarks marks;
   std::size_t next = 0;
+  for (std::int64_t& count : expectedCounts) count = 0;
+  // The scan's way, when no block holds a byte 0.
+  bool tallied = log.find('\0') == std::string_view::npos;
+  vantor::LineReader scanReader;
+  static vantor::BlockMarks scanMarks;
+  static vantor::KeywordTally tally;
+  tally = vantor::KeywordTally{};
+  std::int64_t scanCounts[vantor::kKeywordCount + 1] = {};
+  std::size_t scanLines = 0;
   auto take = [&](std::string_view line, const vantor::LineBlock& block) {
     FUZZ_CHECK(line.size() <= vantor::kRetainedLineLength);
     FUZZ_CHECK(next < expected.size() && line == expected[next]);
@@ -90,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = 0;; at += blockSize) {
     if (at >= log.size()) {
       if (vantor::FinishLines(reader, &line)) take(line, vantor::LineBlock{});
+      if (tallied && vantor::FinishLines(scanReader, &line)) {
+        ++scanLines;
+        vantor::AddToCounters(vantor::FindKeywords(line.data(), line.size()), scanCounts);
+      }
       break;
     }
     std::size_t count = log.size() - at < blockSize ? log.size() - at : blockSize;
@@ -99,9 +156,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vantor::LineBlock lines = vantor::MakeLineBlock(block.data(), count);
     vantor::MarkBlock(lines.start, static_cast<std::size_t>(lines.end - lines.start), marks, way);
     lines.marks = &marks;
+    if (tallied && !scanReader.ended) {
+      vantor::LineBlock scanLinesBlock = vantor::MakeLineBlock(block.data(), count);
+      vantor::MarkBlock(scanLinesBlock.start,
+                        static_cast<std::size_t>(scanLinesBlock.end - scanLinesBlock.start),
+                        scanMarks, way);
+      scanLinesBlock.marks = &scanMarks;
+      TallyBlock(scanReader, scanLinesBlock, scanMarks, tally, scanCounts, scanLines);
+    }
     while (vantor::NextLine(reader, lines, &line)) take(line, lines);
     if (reader.ended) break;
   }
   FUZZ_CHECK(next == expected.size());
+  if (tallied) {
+    vantor::AddTally(tally, scanCounts);
+    FUZZ_CHECK(scanLines == expected.size());
+    for (int k = 1; k <= vantor::kKeywordCount; ++k) FUZZ_CHECK(scanCounts[k] == expectedCounts[k]);
+  }
   return 0;
 }
