@@ -8,6 +8,7 @@
 #include "log/line_reader.h"
 #include "run/byte_string.h"
 #include "run/console.h"
+#include "run/console_colours.h"
 #include "run/host_files.h"
 #include "run/host_node.h"
 #include "run/number_text.h"
@@ -21,10 +22,6 @@ constexpr std::uint16_t kScannerSegment = 0x2200;
 constexpr FailureSite kOpenLogSite{kScannerSegment, 0x0010};
 constexpr FailureSite kReadLogSite{kScannerSegment, 0x0020};
 constexpr FailureSite kCloseLogSite{kScannerSegment, 0x0030};
-
-constexpr int kLightCyan = 11;
-constexpr int kLightMagenta = 13;
-constexpr int kWhite = 15;
 
 constexpr int kProgressRow = 7;
 constexpr int kSummaryRow = 8;
