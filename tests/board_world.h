@@ -35,15 +35,6 @@ struct Board {
   std::string text;  // the text directory as a POSIX path
 };
 
-inline std::string NodeRecord(const std::string& logDirectory, const std::string& textDirectory) {
-  std::string record(512, '\0');
-  record[18] = static_cast<char>(logDirectory.size());
-  record.replace(19, logDirectory.size(), logDirectory);
-  record[47] = static_cast<char>(textDirectory.size());
-  record.replace(48, textDirectory.size(), textDirectory);
-  return record;
-}
-
 inline Board MakeBoard(const std::string& name, const BoardSetup& setup = {}) {
   Board board;
   board.root = MakeScratchDirectory(name);

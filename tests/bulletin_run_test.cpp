@@ -41,13 +41,7 @@ Board MakeBoard(const std::string& name, const std::string& textDirectory = "TEX
   std::filesystem::create_directories(board.directory + "/host");
   std::filesystem::create_directories(board.directory + "/LOGS");
   std::filesystem::create_directories(board.text);
-  std::string record(512, '\0');
-  std::string logDirectory = "LOGS\\";
-  record[18] = static_cast<char>(logDirectory.size());
-  record.replace(19, logDirectory.size(), logDirectory);
-  record[47] = static_cast<char>(textDirectory.size());
-  record.replace(48, textDirectory.size(), textDirectory);
-  WriteWholeFile(board.directory + "/host/SFNODE.DAT", record);
+  WriteWholeFile(board.directory + "/host/SFNODE.DAT", NodeRecord("LOGS\\", textDirectory));
   WriteWholeFile(board.directory + "/LOGS/Callers.Log", "");
   WriteWholeFile(board.directory + "/VANTOR.CFG", "Y\r\nMODEM\r\nGENERAL\r\nMESSAGE\r\nDOOR\r\n");
   return board;

@@ -152,6 +152,15 @@ bool FileExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+std::string NodeRecord(const std::string& logDirectory, const std::string& textDirectory) {
+  std::string record(512, '\0');
+  record[18] = static_cast<char>(logDirectory.size());
+  record.replace(19, logDirectory.size(), logDirectory);
+  record[47] = static_cast<char>(textDirectory.size());
+  record.replace(48, textDirectory.size(), textDirectory);
+  return record;
+}
+
 std::vector<std::string> DumpRows(const std::string& output) {
   std::vector<std::string> rows;
   std::size_t start = 0;

@@ -40,6 +40,10 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// The first record of a node file holding the two directory texts as the
+// host stores them (a length byte, then the characters).
+std::string NodeRecord(const std::string& logDirectory, const std::string& textDirectory);
+
 // The lines of the non-terminal screen dump (one string per row).
 std::vector<std::string> DumpRows(const std::string& output);
 

@@ -146,17 +146,6 @@ TEST(SettingsRun, NodeFileNeedsOnlyReadAccess) {
   }
 }
 
-// A node record whose directory texts are relative to the start directory,
-// as the host stores them.
-std::string NodeRecord(const std::string& logDirectory, const std::string& textDirectory) {
-  std::string record(512, '\0');
-  record[18] = static_cast<char>(logDirectory.size());
-  record.replace(19, logDirectory.size(), logDirectory);
-  record[47] = static_cast<char>(textDirectory.size());
-  record.replace(48, textDirectory.size(), textDirectory);
-  return record;
-}
-
 TEST(SettingsRun, RunsThatGoOnShowTheBannerAndEndWithExitCode0) {
   const struct {
     std::vector<std::string> arguments;
