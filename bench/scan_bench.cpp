@@ -13,7 +13,7 @@
 #include "log/line_number_text.h"
 #include "log/line_reader.h"
 #include "log/statistics.h"
-#include "run/console.h"
+#include "runtime/console.h"
 
 namespace vantor {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "run/command_line.h"
+#include "settings/command_line.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "run/config_lines.h"
+#include "base/dos_lines.h"
 
 namespace {
 

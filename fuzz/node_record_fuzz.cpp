@@ -17,7 +17,7 @@
 
 #include "fuzz_check.h"
 #include "platform/dos_path_posix.h"
-#include "run/host_node.h"
+#include "settings/host_node.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "bulletin/palette.h"
 #include "log/statistics.h"
-#include "run/console.h"
-#include "run/date_stamp.h"
-#include "run/host_node.h"
-#include "run/run_settings.h"
+#include "runtime/console.h"
+#include "settings/date_stamp.h"
+#include "settings/host_node.h"
+#include "settings/run_settings.h"
 
 namespace vantor::testing {
 

@@ -7,8 +7,8 @@
 
 #include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
-#include "run/byte_string.h"
-#include "run/host_files.h"
+#include "base/byte_string.h"
+#include "runtime/host_files.h"
 
 namespace vantor {
 

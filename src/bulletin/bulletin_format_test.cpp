@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bulletin/bulletins.h"
-#include "bulletin/cp437_literal.h"
+#include "base/cp437_literal.h"
 #include "bulletin/frame_rows.h"
 #include "bulletin_world.h"
 #include "log/statistics.h"

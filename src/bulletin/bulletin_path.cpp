@@ -1,7 +1,7 @@
 #include "bulletin/bulletin_path.h"
 
-#include "run/host_node.h"
-#include "run/run_settings.h"
+#include "settings/host_node.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bulletin/bulletin_kind.h"
-#include "run/byte_string.h"
+#include "base/byte_string.h"
 
 namespace vantor {
 

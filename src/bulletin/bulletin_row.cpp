@@ -1,7 +1,7 @@
 #include "bulletin/bulletin_row.h"
 
 #include "log/statistics.h"
-#include "run/date_stamp.h"
+#include "settings/date_stamp.h"
 
 namespace vantor {
 

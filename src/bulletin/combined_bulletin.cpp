@@ -3,8 +3,8 @@
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_path.h"
 #include "bulletin/join_line_reader.h"
-#include "run/host_node.h"
-#include "run/run_settings.h"
+#include "settings/host_node.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "run/byte_string.h"
-#include "run/number_text.h"
+#include "base/byte_string.h"
+#include "base/number_text.h"
 
 namespace vantor {
 

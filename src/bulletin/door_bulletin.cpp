@@ -3,9 +3,9 @@
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
-#include "bulletin/cp437_literal.h"
+#include "base/cp437_literal.h"
 #include "bulletin/frame_rows.h"
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 

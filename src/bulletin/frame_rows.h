@@ -7,7 +7,7 @@
 
 #include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
-#include "bulletin/cp437_literal.h"
+#include "base/cp437_literal.h"
 
 namespace vantor {
 

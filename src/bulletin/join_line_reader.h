@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "run/byte_string.h"
+#include "base/byte_string.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 // The message information bulletin: message, mail and node-chat figures.
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletins.h"
-#include "bulletin/cp437_literal.h"
+#include "base/cp437_literal.h"
 #include "bulletin/frame_rows.h"
 
 namespace vantor {

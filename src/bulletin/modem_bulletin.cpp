@@ -2,10 +2,10 @@
 // connection figures.
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletins.h"
-#include "bulletin/cp437_literal.h"
+#include "base/cp437_literal.h"
 #include "bulletin/frame_rows.h"
-#include "run/console.h"
-#include "run/console_colours.h"
+#include "runtime/console.h"
+#include "base/colours.h"
 
 namespace vantor {
 

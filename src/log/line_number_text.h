@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "run/number_text.h"
+#include "base/number_text.h"
 
 namespace vantor {
 

@@ -6,13 +6,13 @@
 #include "log/keyword_finder.h"
 #include "log/line_number_text.h"
 #include "log/line_reader.h"
-#include "run/byte_string.h"
-#include "run/console.h"
-#include "run/console_colours.h"
-#include "run/host_files.h"
-#include "run/host_node.h"
-#include "run/number_text.h"
-#include "run/run_settings.h"
+#include "base/byte_string.h"
+#include "runtime/console.h"
+#include "base/colours.h"
+#include "runtime/host_files.h"
+#include "settings/host_node.h"
+#include "base/number_text.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 

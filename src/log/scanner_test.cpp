@@ -10,8 +10,8 @@
 
 #include "log/keywords.h"
 #include "platform_double.h"
-#include "run/console.h"
-#include "run/run_settings.h"
+#include "runtime/console.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/scratch_directory.h"
-#include "run/console.h"
+#include "runtime/console.h"
 
 namespace vantor::platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/screen_dump.h"
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace vantor::platform {
 

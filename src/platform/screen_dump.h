@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/output_sink.h"
-#include "run/console.h"
+#include "runtime/console.h"
 
 namespace vantor::platform {
 

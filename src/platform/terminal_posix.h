@@ -1,7 +1,7 @@
 // The end of the console, for the process-end and signal paths.
 #pragma once
 
-#include "run/console.h"
+#include "runtime/console.h"
 
 namespace vantor::platform {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "run/console.h"
+#include "runtime/console.h"
 
 namespace vantor::platform {
 namespace {

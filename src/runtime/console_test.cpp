@@ -1,11 +1,11 @@
-#include "run/console.h"
+#include "runtime/console.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform_double.h"
-#include "run/console_colours.h"
+#include "base/colours.h"
 
 namespace vantor {
 namespace {

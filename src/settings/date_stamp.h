@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "run/byte_string.h"
+#include "base/byte_string.h"
 
 namespace vantor {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "run/run_end.h"
+#include "runtime/run_end.h"
 
 namespace vantor {
 

@@ -1,5 +1,5 @@
 // ReadRunSettings over a real start directory, through the test double.
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "platform_double.h"
 #include "process_end.h"
-#include "run/console.h"
-#include "run/console_colours.h"
+#include "runtime/console.h"
+#include "base/colours.h"
 #include "scratch_directory.h"
 
 namespace vantor {

@@ -1,6 +1,6 @@
 // The run driver through the test double: the screen map, tones and
 // durations of a full run, and the ways a run ends early.
-#include "run/run_program.h"
+#include "driver/run_program.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,10 +11,10 @@
 
 #include "platform_double.h"
 #include "process_end.h"
-#include "run/console.h"
-#include "run/console_colours.h"
-#include "run/run_end.h"
-#include "run/run_settings.h"
+#include "runtime/console.h"
+#include "base/colours.h"
+#include "runtime/run_end.h"
+#include "settings/run_settings.h"
 #include "scratch_directory.h"
 
 namespace vantor {

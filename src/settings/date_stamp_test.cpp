@@ -1,4 +1,4 @@
-#include "run/date_stamp.h"
+#include "settings/date_stamp.h"
 
 #include <gtest/gtest.h>
 

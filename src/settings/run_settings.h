@@ -1,9 +1,9 @@
 // The command line and VANTOR.CFG: what the run was asked to do.
 #pragma once
 
-#include "run/byte_string.h"
-#include "run/command_line.h"
-#include "run/help_screen.h"
+#include "base/byte_string.h"
+#include "settings/command_line.h"
+#include "settings/help_screen.h"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "run/host_files.h"
+#include "runtime/host_files.h"
 
 namespace vantor {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "run/byte_string.h"
+#include "base/byte_string.h"
 
 namespace vantor {
 

@@ -1,10 +1,10 @@
-#include "run/host_node.h"
+#include "settings/host_node.h"
 
 #include "platform/platform.h"
-#include "run/console.h"
-#include "run/console_colours.h"
-#include "run/host_files.h"
-#include "run/run_end.h"
+#include "runtime/console.h"
+#include "base/colours.h"
+#include "runtime/host_files.h"
+#include "runtime/run_end.h"
 
 namespace vantor {
 

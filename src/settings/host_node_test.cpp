@@ -1,6 +1,6 @@
 // The node record's directory texts, and LoadHostNodeRecord over real
 // directories through the test double.
-#include "run/host_node.h"
+#include "settings/host_node.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,8 +13,8 @@
 
 #include "platform_double.h"
 #include "process_end.h"
-#include "run/console.h"
-#include "run/console_colours.h"
+#include "runtime/console.h"
+#include "base/colours.h"
 #include "scratch_directory.h"
 
 namespace vantor {

@@ -1,7 +1,7 @@
-#include "run/run_end.h"
+#include "runtime/run_end.h"
 
 #include "platform/platform.h"
-#include "run/console.h"
+#include "runtime/console.h"
 
 namespace vantor {
 

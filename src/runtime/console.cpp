@@ -1,7 +1,7 @@
-#include "run/console.h"
+#include "runtime/console.h"
 
 #include "platform/platform.h"
-#include "run/run_end.h"
+#include "runtime/run_end.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/byte_string.h"
+#include "base/byte_string.h"
 
 namespace vantor {
 

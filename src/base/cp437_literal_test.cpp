@@ -1,5 +1,5 @@
 // The bulletin texts in the source against the bytes the bulletins need.
-#include "bulletin/cp437_literal.h"
+#include "base/cp437_literal.h"
 
 #include <gtest/gtest.h>
 

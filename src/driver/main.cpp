@@ -1,6 +1,6 @@
 #include "platform/platform.h"
-#include "run/run_program.h"
-#include "run/run_settings.h"
+#include "driver/run_program.h"
+#include "settings/run_settings.h"
 
 int main(int argc, char** argv) {
   vantor::platform::InstallSignalHandlers();

@@ -1,8 +1,8 @@
-#include "run/help_screen.h"
+#include "settings/help_screen.h"
 
-#include "run/console.h"
-#include "run/console_colours.h"
-#include "run/run_end.h"
+#include "runtime/console.h"
+#include "base/colours.h"
+#include "runtime/run_end.h"
 
 namespace vantor {
 

@@ -1,11 +1,11 @@
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 
 #include "platform/platform.h"
-#include "run/config_lines.h"
-#include "run/console.h"
-#include "run/console_colours.h"
-#include "run/host_files.h"
-#include "run/run_end.h"
+#include "base/dos_lines.h"
+#include "runtime/console.h"
+#include "base/colours.h"
+#include "runtime/host_files.h"
+#include "runtime/run_end.h"
 
 namespace vantor {
 

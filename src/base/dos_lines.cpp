@@ -1,4 +1,4 @@
-#include "run/config_lines.h"
+#include "base/dos_lines.h"
 
 namespace vantor {
 

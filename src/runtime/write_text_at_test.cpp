@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform_double.h"
-#include "run/console.h"
+#include "runtime/console.h"
 
 namespace vantor {
 namespace {

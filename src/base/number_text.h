@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "run/byte_string.h"
+#include "base/byte_string.h"
 
 namespace vantor {
 

@@ -1,17 +1,17 @@
-#include "run/run_program.h"
+#include "driver/run_program.h"
 
 #include "bulletin/bulletins.h"
 #include "bulletin/palette.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
 #include "platform/platform.h"
-#include "run/byte_string.h"
-#include "run/console.h"
-#include "run/console_colours.h"
-#include "run/date_stamp.h"
-#include "run/host_node.h"
-#include "run/run_end.h"
-#include "run/run_settings.h"
+#include "base/byte_string.h"
+#include "runtime/console.h"
+#include "base/colours.h"
+#include "settings/date_stamp.h"
+#include "settings/host_node.h"
+#include "runtime/run_end.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 
