@@ -1,5 +1,5 @@
-#include "platform/platform.h"
 #include "driver/run_program.h"
+#include "platform/platform.h"
 #include "settings/run_settings.h"
 
 int main(int argc, char** argv) {

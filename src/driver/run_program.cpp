@@ -1,16 +1,16 @@
 #include "driver/run_program.h"
 
+#include "base/byte_string.h"
+#include "base/colours.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/palette.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
 #include "platform/platform.h"
-#include "base/byte_string.h"
 #include "runtime/console.h"
-#include "base/colours.h"
+#include "runtime/run_end.h"
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
-#include "runtime/run_end.h"
 #include "settings/run_settings.h"
 
 namespace vantor {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/colours.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"
-#include "base/colours.h"
 #include "runtime/run_end.h"
-#include "settings/run_settings.h"
 #include "scratch_directory.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 namespace {

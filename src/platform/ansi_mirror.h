@@ -4,8 +4,8 @@
 // OutputSink and never touches the terminal itself.
 #pragma once
 
+#include "base/screen_model.h"
 #include "platform/output_sink.h"
-#include "runtime/console.h"
 
 namespace vantor::platform {
 

@@ -10,12 +10,15 @@
 #include <functional>
 #include <string>
 
+#include "base/screen_model.h"
 #include "platform/platform.h"
 #include "platform/scratch_directory.h"
-#include "runtime/console.h"
 
 namespace vantor::platform {
 namespace {
+
+// The screen the tested process draws; the platform takes it as an argument.
+ScreenModel screen;
 
 using testing::Entries;
 using testing::ScratchDirectory;
@@ -60,10 +63,10 @@ TEST(EndProcess, PrintsTheScreenAndAbandonsCreatesWithoutATerminal) {
   ScratchDirectory scratch;
   scratch.Enter();
   Ended ended = InChild([] {
-    ModelClear(Screen);
-    ModelWrite(Screen, "\xFE Banner\r\n\r\nRuntime error 101 at 3100:0004.\r\n", nullptr);
+    ModelClear(screen);
+    ModelWrite(screen, "\xFE Banner\r\n\r\nRuntime error 101 at 3100:0004.\r\n", nullptr);
     StartCreate();
-    EndProcess(Screen, 101);
+    EndProcess(screen, 101);
   });
   EXPECT_EQ(ended.exitCode, 101);
   EXPECT_EQ(ended.output, "\u25A0 Banner\n\nRuntime error 101 at 3100:0004.\n");
@@ -77,10 +80,10 @@ TEST(TerminationSignal, AbandonsCreatesAndEndsByTheSignal) {
     Ended ended = InChild([signalNumber] {
       InstallSignalHandlers();
       StartCreate();
-      ActOnTerminationSignal(Screen);  // nothing pending yet: returns
+      ActOnTerminationSignal(screen);  // nothing pending yet: returns
       ::raise(signalNumber);
       if (UserBreakPending()) ::_exit(91);
-      ActOnTerminationSignal(Screen);
+      ActOnTerminationSignal(screen);
       ::_exit(92);
     });
     EXPECT_EQ(ended.signal, signalNumber);
@@ -94,7 +97,7 @@ TEST(TerminationSignal, HangUpIgnoredAtStartStaysIgnored) {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
     InstallSignalHandlers();
     ::raise(SIGHUP);
-    ActOnTerminationSignal(Screen);
+    ActOnTerminationSignal(screen);
     ::_exit(0);
   });
   EXPECT_EQ(ended.exitCode, 0);
@@ -105,7 +108,7 @@ TEST(UserBreak, InterruptOnlySetsTheFlag) {
     InstallSignalHandlers();
     if (UserBreakPending()) ::_exit(1);
     ::raise(SIGINT);
-    ActOnTerminationSignal(Screen);  // a break is not a termination
+    ActOnTerminationSignal(screen);  // a break is not a termination
     ::_exit(UserBreakPending() ? 0 : 2);
   });
   EXPECT_EQ(ended.exitCode, 0);

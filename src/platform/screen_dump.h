@@ -3,8 +3,8 @@
 // without its trailing blanks and ended by LF, in UTF-8.
 #pragma once
 
+#include "base/screen_model.h"
 #include "platform/output_sink.h"
-#include "runtime/console.h"
 
 namespace vantor::platform {
 

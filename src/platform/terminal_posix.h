@@ -1,7 +1,7 @@
 // The end of the console, for the process-end and signal paths.
 #pragma once
 
-#include "runtime/console.h"
+#include "base/screen_model.h"
 
 namespace vantor::platform {
 

@@ -12,11 +12,14 @@
 #include <functional>
 #include <string>
 
+#include "base/screen_model.h"
 #include "platform/platform.h"
-#include "runtime/console.h"
 
 namespace vantor::platform {
 namespace {
+
+// The screen the tested process draws; the platform takes it as an argument.
+ScreenModel screen;
 
 struct PtyRun {
   std::string shown;   // what the child wrote to the terminal
@@ -80,18 +83,18 @@ TEST(TerminalConsole, TakesItsSizeAndTextModeFromTheTerminal) {
 // A run in short: cleared, cursor hidden, text, cursor restored, the end.
 void ShortRun(int) {
   ConsoleStartup startup = StartConsole();
-  Screen.columns = startup.columns;
-  Screen.rows = startup.rows;
-  ModelClear(Screen);
-  Screen.cursorVisible = false;  // as HideCursor leaves it
-  Screen.cursorStartLine = Screen.cursorEndLine = 32;
-  ModelWrite(Screen, "Hi", nullptr);
-  FlushConsole(Screen);
-  Screen.cursorVisible = true;
-  Screen.cursorStartLine = 6;
-  Screen.cursorEndLine = 7;
-  ModelWrite(Screen, "!", nullptr);
-  EndProcess(Screen, 7);
+  screen.columns = startup.columns;
+  screen.rows = startup.rows;
+  ModelClear(screen);
+  screen.cursorVisible = false;  // as HideCursor leaves it
+  screen.cursorStartLine = screen.cursorEndLine = 32;
+  ModelWrite(screen, "Hi", nullptr);
+  FlushConsole(screen);
+  screen.cursorVisible = true;
+  screen.cursorStartLine = 6;
+  screen.cursorEndLine = 7;
+  ModelWrite(screen, "!", nullptr);
+  EndProcess(screen, 7);
 }
 
 TEST(TerminalConsole, DrawsTheModelAndLeavesTheTerminalAsItWas) {
@@ -143,15 +146,15 @@ std::string Row7FromColumn41(const std::string& shown) {
 TEST(TerminalConsole, ThrottlesFramesAndFlushesTheLatest) {
   PtyRun run = OnTerminal({25, 80, 0, 0}, "xterm", [](int report) {
     StartConsole();
-    ModelClear(Screen);
+    ModelClear(screen);
     auto start = std::chrono::steady_clock::now();
     for (int line = 1; line <= 300000; ++line) {
-      Screen.cursorColumn = 41;
-      Screen.cursorRow = 7;
-      ModelWrite(Screen, std::to_string(line), nullptr);
-      ConsoleChanged(Screen);
+      screen.cursorColumn = 41;
+      screen.cursorRow = 7;
+      ModelWrite(screen, std::to_string(line), nullptr);
+      ConsoleChanged(screen);
     }
-    FlushConsole(Screen);
+    FlushConsole(screen);
     auto took = std::chrono::steady_clock::now() - start;
     Report(report,
            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
@@ -171,17 +174,17 @@ TEST(TerminalConsole, SuspendRestoresTheTerminalAndRedrawsAfterwards) {
   PtyRun run = OnTerminal({25, 80, 0, 0}, "xterm", [](int report) {
     InstallSignalHandlers();
     StartConsole();
-    ModelClear(Screen);
-    Screen.cursorVisible = false;
-    Screen.cursorStartLine = Screen.cursorEndLine = 32;
-    ModelWrite(Screen, "Hi", nullptr);
-    FlushConsole(Screen);
+    ModelClear(screen);
+    screen.cursorVisible = false;
+    screen.cursorStartLine = screen.cursorEndLine = 32;
+    ModelWrite(screen, "Hi", nullptr);
+    FlushConsole(screen);
     ::raise(SIGTSTP);
-    ActOnTerminationSignal(Screen);
+    ActOnTerminationSignal(screen);
     termios modes{};
     ::tcgetattr(STDIN_FILENO, &modes);
     Report(report, (modes.c_lflag & ECHO) != 0 ? "echo" : "quiet");
-    EndProcess(Screen, 0);
+    EndProcess(screen, 0);
   });
   const std::string frame = "\x1b[0m\x1b[H\x1b[2J\x1b[?25lHi";
   const std::string restore = "\x1b[0m\x1b[?25h";

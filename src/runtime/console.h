@@ -6,49 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/screen_model.h"
+#include "platform/platform.h"
+
 namespace vantor {
-
-constexpr int kMaxScreenColumns = 255;
-constexpr int kMaxScreenRows = 255;
-
-// The terminal's own colour, in force until the program sets one.
-constexpr std::uint8_t kDefaultColour = 0xFF;
-
-struct Attribute {
-  std::uint8_t foreground = kDefaultColour;  // 0-15 or kDefaultColour
-  std::uint8_t background = kDefaultColour;  // 0-7 or kDefaultColour
-};
-
-inline bool operator==(Attribute a, Attribute b) {
-  return a.foreground == b.foreground && a.background == b.background;
-}
-
-struct Cell {
-  char character = ' ';  // a CP437 byte
-  Attribute attribute;
-};
-
-struct ScreenModel {
-  int columns = 80;
-  int rows = 25;
-  int textMode = 3;        // the start-up text mode
-  int cursorColumn = 1;    // 1-based
-  int cursorRow = 1;       // 1-based
-  Attribute attribute;     // what the next character is written in
-  bool cursorVisible = true;
-  int cursorStartLine = 6;  // the cursor's scan lines
-  int cursorEndLine = 7;
-  Cell cells[kMaxScreenRows][kMaxScreenColumns];
-
-  const Cell& At(int column, int row) const { return cells[row - 1][column - 1]; }
-};
 
 // The process-wide screen.
 extern ScreenModel Screen;
-
-// Pure model operations, shared by the console and its tests.
-void ModelClear(ScreenModel& screen);
-void ModelWrite(ScreenModel& screen, std::string_view bytes, int* beeps);
 
 // Stage 1: takes the size and start-up mode from the platform.
 void SetUpConsole();
@@ -79,5 +43,15 @@ void FlushConsole();
 
 // 900 Hz for 350 ms.
 void ErrorTone();
+
+// When the user pressed the break key: "^C" and a line end at the cursor,
+// the cursor visible again, exit code 255. Also ends the process on SIGTERM
+// or SIGHUP. Returns when nothing is pending.
+void ActOnArrivedSignal();
+// ActOnArrivedSignal when a signal has arrived: every console write and
+// file operation asks, so the test is inline.
+inline void ActOnPendingBreak() {
+  if (platform::SignalPending()) ActOnArrivedSignal();
+}
 
 }  // namespace vantor

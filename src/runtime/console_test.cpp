@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform_double.h"
 #include "base/colours.h"
+#include "platform_double.h"
 
 namespace vantor {
 namespace {

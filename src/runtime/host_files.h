@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "runtime/console.h"
 #include "runtime/run_end.h"
 
 namespace vantor {

@@ -32,12 +32,4 @@ void RunFailureReport(int errorNumber, FailureSite site) {
 
 void EndProgram(int exitCode) { platform::EndProcess(Screen, exitCode); }
 
-void ActOnArrivedSignal() {
-  platform::ActOnTerminationSignal(Screen);
-  if (!platform::UserBreakPending()) return;
-  ModelWrite(Screen, "^C\r\n", nullptr);
-  RestoreCursor();
-  EndProgram(255);
-}
-
 }  // namespace vantor

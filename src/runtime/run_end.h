@@ -1,5 +1,6 @@
-// The ways a run ends that are not the full run: the failure report of a
-// file or directory operation, and the user break.
+// The ends of a run that the program decides: the failure report of a file
+// or directory operation, and the end of the process with an exit code.
+// (The user break is acted on by the console, at its next write.)
 #pragma once
 
 #include <cstdint>
@@ -26,15 +27,5 @@ struct FailureSite {
 
 // Ends the process with `exitCode` (the cursor left as it is).
 [[noreturn]] void EndProgram(int exitCode);
-
-// When the user pressed the break key: "^C" and a line end at the cursor,
-// the cursor visible again, exit code 255. Also ends the process on SIGTERM
-// or SIGHUP. Returns when nothing is pending.
-void ActOnArrivedSignal();
-// ActOnArrivedSignal when a signal has arrived: every console write and
-// file operation asks, so the test is inline.
-inline void ActOnPendingBreak() {
-  if (platform::SignalPending()) ActOnArrivedSignal();
-}
 
 }  // namespace vantor
