@@ -1,52 +1,42 @@
-// Bulletin texts are written in the source as the characters they show and
-// turned into their CP437 bytes when the program is compiled: "│ ┌"_cp437 is
-// the three bytes B3 20 DA. A character outside the bulletins' set does not
-// compile.
+// Bulletin and console texts are written in the source as the characters
+// they show and turned into their CP437 bytes when the program is compiled:
+// "│ ┌"_cp437 is the three bytes B3 20 DA. A character that code page 437
+// cannot show does not compile.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "base/cp437.h"
+
 namespace vantor {
 
-// The CP437 byte of a box-drawing character or the bullet, 0 for others.
-consteval char Cp437Byte(char32_t character) {
-  switch (character) {
-    case U'╒':
-      return '\xD5';
-    case U'╕':
-      return '\xB8';
-    case U'╞':
-      return '\xC6';
-    case U'╡':
-      return '\xB5';
-    case U'╘':
-      return '\xD4';
-    case U'╛':
-      return '\xBE';
-    case U'═':
-      return '\xCD';
-    case U'│':
-      return '\xB3';
-    case U'┌':
-      return '\xDA';
-    case U'┐':
-      return '\xBF';
-    case U'├':
-      return '\xC3';
-    case U'┤':
-      return '\xB4';
-    case U'└':
-      return '\xC0';
-    case U'┘':
-      return '\xD9';
-    case U'─':
-      return '\xC4';
-    case U'■':
-      return '\xFE';
-    default:
-      return 0;
+// Decodes UTF-8 `utf8` into CP437 bytes at `out` (room for utf8.size()
+// bytes): ASCII stays as it is, every other character becomes the byte of
+// the table that shows it. Gives the number of bytes, or -1 for a sequence
+// that is not UTF-8 of a character with a CP437 byte.
+constexpr long DecodeCp437Text(std::string_view utf8, char* out) {
+  long length = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t count = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
+    if (count == 0 || i + count > utf8.size()) return -1;
+    if (count == 1) {
+      out[length++] = utf8[i++];
+      continue;
+    }
+    char32_t character = lead & (count == 2 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k < count; ++k) {
+      auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) return -1;
+      character = (character << 6) | (next & 0x3F);
+    }
+    char byte = Cp437Byte(character);
+    if (byte == 0) return -1;
+    out[length++] = byte;
+    i += count;
   }
+  return length;
 }
 
 template <std::size_t N>
@@ -54,24 +44,10 @@ struct Cp437Literal {
   char bytes[N] = {};
   std::size_t length = 0;
 
-  // Decodes the UTF-8 of the literal; only ASCII and three-byte sequences
-  // occur in the bulletins' set.
   consteval Cp437Literal(const char (&utf8)[N]) {
-    for (std::size_t i = 0; i + 1 < N;) {
-      auto lead = static_cast<unsigned char>(utf8[i]);
-      if (lead < 0x80) {
-        bytes[length++] = utf8[i++];
-        continue;
-      }
-      if ((lead & 0xF0) != 0xE0 || i + 3 >= N) throw "not a character of the bulletins";
-      char32_t character = (static_cast<char32_t>(lead & 0x0F) << 12) |
-                           (static_cast<char32_t>(utf8[i + 1] & 0x3F) << 6) |
-                           static_cast<char32_t>(utf8[i + 2] & 0x3F);
-      char byte = Cp437Byte(character);
-      if (byte == 0) throw "not a character of the bulletins";
-      bytes[length++] = byte;
-      i += 3;
-    }
+    long decoded = DecodeCp437Text(std::string_view(utf8, N - 1), bytes);
+    if (decoded < 0) throw "not a character of code page 437";
+    length = static_cast<std::size_t>(decoded);
   }
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace vantor::platform {
+namespace vantor {
 namespace {
 
 std::string Utf8Of(unsigned char byte) {
@@ -28,4 +28,4 @@ TEST(Cp437, ShowsEachByteAsTheScreenFontDrawsIt) {
 }
 
 }  // namespace
-}  // namespace vantor::platform
+}  // namespace vantor

@@ -1,7 +1,7 @@
 #include "driver/run_program.h"
 
-#include "base/byte_string.h"
 #include "base/colours.h"
+#include "base/cp437_literal.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/palette.h"
 #include "log/most_used_door.h"
@@ -21,14 +21,13 @@ namespace {
 constexpr std::string_view kBannerCredit = "Callers-log statistics for multi-node boards";
 static_assert(kBannerCredit.size() == 44);
 
-// A top or bottom banner row: a corner, 45 double lines, a corner.
-ByteString FrameRow(char left, char right) {
-  ByteString row;
-  row.Append(std::string_view(&left, 1));
-  for (int i = 0; i < 45; ++i) row.Append("\xCD");
-  row.Append(std::string_view(&right, 1));
-  return row;
-}
+// The frame of the banner, 47 columns wide.
+constexpr std::string_view kBannerTop = "╒═════════════════════════════════════════════╕"_cp437;
+constexpr std::string_view kBannerLeft = "│ "_cp437;
+constexpr std::string_view kBannerRight = "│"_cp437;
+constexpr std::string_view kBannerEmpty = "│                                             │"_cp437;
+constexpr std::string_view kBannerBottom = "╘═════════════════════════════════════════════╛"_cp437;
+static_assert(kBannerTop.size() == 47 && kBannerEmpty.size() == 47 && kBannerBottom.size() == 47);
 
 template <typename Stage>
 void RunStage(Stage stage) {
@@ -40,21 +39,21 @@ void RunStage(Stage stage) {
 
 void ShowBanner() {
   SetTextColour(kYellow);
-  WriteLine(FrameRow('\xD5', '\xB8'));
-  WriteText("\xB3 ");
+  WriteLine(kBannerTop);
+  WriteText(kBannerLeft);
   SetTextColour(kLightBlue);
   WriteText("VANTOR v2.8                  ");
   WriteText("               ");
   SetTextColour(kYellow);
-  WriteLine("\xB3");
-  WriteLine("\xB3                                             \xB3");
-  WriteText("\xB3 ");
+  WriteLine(kBannerRight);
+  WriteLine(kBannerEmpty);
+  WriteText(kBannerLeft);
   SetTextColour(kWhite);
   WriteText(kBannerCredit);
   SetTextColour(kYellow);
-  WriteLine("\xB3");
-  WriteLine("\xB3                                             \xB3");
-  WriteLine(FrameRow('\xD4', '\xBE'));
+  WriteLine(kBannerRight);
+  WriteLine(kBannerEmpty);
+  WriteLine(kBannerBottom);
 
   static constexpr struct {
     std::uint16_t hertz;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/colours.h"
+#include "base/cp437_literal.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"
@@ -27,9 +28,12 @@ using testing::ResetProcess;
 using testing::ScreenRow;
 using testing::SoundEvent;
 
-const std::string kTopRow = "\xD5" + std::string(45, '\xCD') + "\xB8";
-const std::string kEmptyRow = "\xB3" + std::string(45, ' ') + "\xB3";
-const std::string kBottomRow = "\xD4" + std::string(45, '\xCD') + "\xBE";
+const std::string kTopRow =
+    std::string("╒"_cp437) + std::string(45, Cp437Byte(U'═')) + std::string("╕"_cp437);
+const std::string kEmptyRow =
+    std::string("│"_cp437) + std::string(45, ' ') + std::string("│"_cp437);
+const std::string kBottomRow =
+    std::string("╘"_cp437) + std::string(45, Cp437Byte(U'═')) + std::string("╛"_cp437);
 
 struct Sound {
   SoundEvent::Kind kind;
@@ -69,19 +73,18 @@ struct CellCheck {
 
 void ExpectBannerRows() {
   EXPECT_EQ(ScreenRow(1), kTopRow);
-  EXPECT_EQ(ScreenRow(2), "\xB3 VANTOR v2.8" + std::string(33, ' ') + "\xB3");
+  EXPECT_EQ(ScreenRow(2),
+            std::string("│ VANTOR v2.8"_cp437) + std::string(33, ' ') + std::string("│"_cp437));
   EXPECT_EQ(ScreenRow(3), kEmptyRow);
-  EXPECT_EQ(ScreenRow(4).size(), 47u);
-  EXPECT_EQ(ScreenRow(4).substr(0, 2), "\xB3 ");
-  EXPECT_EQ(ScreenRow(4).substr(46), "\xB3");
+  EXPECT_EQ(ScreenRow(4), "│ Callers-log statistics for multi-node boards│"_cp437);
   EXPECT_EQ(ScreenRow(5), kEmptyRow);
   EXPECT_EQ(ScreenRow(6), kBottomRow);
   const CellCheck cells[] = {
-      {1, 1, '\xD5', kYellow},         {47, 1, '\xB8', kYellow},          {1, 2, '\xB3', kYellow},
-      {3, 2, 'V', kLightBlue},         {13, 2, '8', kLightBlue},          {47, 2, '\xB3', kYellow},
-      {1, 3, '\xB3', kYellow},         {47, 3, '\xB3', kYellow},          {1, 4, '\xB3', kYellow},
-      {3, 4, ScreenRow(4)[2], kWhite}, {46, 4, ScreenRow(4)[45], kWhite}, {47, 4, '\xB3', kYellow},
-      {1, 6, '\xD4', kYellow},         {47, 6, '\xBE', kYellow},
+      {1, 1, '\xD5', kYellow}, {47, 1, '\xB8', kYellow}, {1, 2, '\xB3', kYellow},
+      {3, 2, 'V', kLightBlue}, {13, 2, '8', kLightBlue}, {47, 2, '\xB3', kYellow},
+      {1, 3, '\xB3', kYellow}, {47, 3, '\xB3', kYellow}, {1, 4, '\xB3', kYellow},
+      {3, 4, 'C', kWhite},     {46, 4, 's', kWhite},     {47, 4, '\xB3', kYellow},
+      {1, 6, '\xD4', kYellow}, {47, 6, '\xBE', kYellow},
   };
   for (const CellCheck& cell : cells) {
     SCOPED_TRACE(::testing::Message() << "column " << cell.column << " row " << cell.row);
@@ -96,7 +99,6 @@ TEST(ShowBanner, DrawsTheBoxOnRows1To6ThenSoundsFiveTones) {
   ClearScreen();
   ShowBanner();
   ExpectBannerRows();
-  EXPECT_NE(ScreenRow(4)[2], ' ');  // the credit text fills the row
   EXPECT_EQ(Screen.cursorColumn, 1);
   EXPECT_EQ(Screen.cursorRow, 7);
   EXPECT_EQ(Sounds(), kBannerTones);

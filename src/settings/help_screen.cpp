@@ -1,7 +1,8 @@
 #include "settings/help_screen.h"
 
-#include "runtime/console.h"
 #include "base/colours.h"
+#include "base/cp437_literal.h"
+#include "runtime/console.h"
 #include "runtime/run_end.h"
 
 namespace vantor {
@@ -10,8 +11,7 @@ namespace vantor {
 // 21 (just after "VANTOR ").
 const std::string_view kHelpLines[kHelpLineCount] = {
     " VANTOR v2.8 - Command Line Help",
-    " \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+    " ───────────────────────────────"_cp437,
     "",
     " Usage = VANTOR.EXE [Option] [Screen Name]",
     "",
