@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bulletin/bulletins.h"
 #include "base/cp437_literal.h"
+#include "bulletin/bulletins.h"
 #include "bulletin/frame_rows.h"
 #include "bulletin_world.h"
 #include "log/statistics.h"

@@ -10,16 +10,15 @@ namespace vantor {
 
 namespace {
 
-constexpr std::uint16_t kSegment = 0x3600;
-constexpr FailureSite kCreateCombined{kSegment, 0x0010};
-constexpr FailureSite kWriteCombined{kSegment, 0x0020};
-constexpr FailureSite kCommitCombined{kSegment, 0x0030};
-constexpr FailureSite kOpenTemporary{kSegment, 0x0040};
-constexpr FailureSite kReadTemporary{kSegment, 0x0050};
-constexpr FailureSite kCloseTemporary{kSegment, 0x0060};
-constexpr FailureSite kEraseTemporary{kSegment, 0x0070};
-constexpr FailureSite kEraseNonePlain{kSegment, 0x0080};
-constexpr FailureSite kEraseNoneColour{kSegment, 0x0090};
+constexpr FailureSite kCreateCombined = SiteOf(FailureSiteName::CreateCombined);
+constexpr FailureSite kWriteCombined = SiteOf(FailureSiteName::WriteCombined);
+constexpr FailureSite kCommitCombined = SiteOf(FailureSiteName::CommitCombined);
+constexpr FailureSite kOpenTemporary = SiteOf(FailureSiteName::OpenTemporary);
+constexpr FailureSite kReadTemporary = SiteOf(FailureSiteName::ReadTemporary);
+constexpr FailureSite kCloseTemporary = SiteOf(FailureSiteName::CloseTemporary);
+constexpr FailureSite kEraseTemporary = SiteOf(FailureSiteName::EraseTemporary);
+constexpr FailureSite kEraseNonePlain = SiteOf(FailureSiteName::EraseNonePlain);
+constexpr FailureSite kEraseNoneColour = SiteOf(FailureSiteName::EraseNoneColour);
 
 constexpr BulletinKind kKinds[] = {BulletinKind::ModemConnection, BulletinKind::GeneralInformation,
                                    BulletinKind::MessageInformation, BulletinKind::DoorUsage};

@@ -1,9 +1,9 @@
 // The door usage bulletin: the door total, the most-used door, improper
 // returns and the runs of each of the 24 doors.
+#include "base/cp437_literal.h"
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
-#include "base/cp437_literal.h"
 #include "bulletin/frame_rows.h"
 #include "settings/run_settings.h"
 
@@ -11,10 +11,12 @@ namespace vantor {
 
 namespace {
 
-constexpr std::uint16_t kSegment = 0x3500;
-constexpr BulletinFormSites kPlainSites{{kSegment, 0x0010}, {kSegment, 0x0020}, {kSegment, 0x0030}};
-constexpr BulletinFormSites kColourSites{
-    {kSegment, 0x0040}, {kSegment, 0x0050}, {kSegment, 0x0060}};
+constexpr BulletinFormSites kPlainSites{SiteOf(FailureSiteName::DoorPlainCreate),
+                                        SiteOf(FailureSiteName::DoorPlainWrite),
+                                        SiteOf(FailureSiteName::DoorPlainCommit)};
+constexpr BulletinFormSites kColourSites{SiteOf(FailureSiteName::DoorColourCreate),
+                                         SiteOf(FailureSiteName::DoorColourWrite),
+                                         SiteOf(FailureSiteName::DoorColourCommit)};
 
 // The rows between the header and the footer, from row 8 on.
 constexpr BulletinRow kPlainBody[] = {

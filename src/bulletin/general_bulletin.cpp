@@ -1,20 +1,22 @@
 // The general information bulletin: transfers, CD-ROM requests, time banks,
 // chat, reading, access and password figures.
+#include "base/colours.h"
+#include "base/cp437_literal.h"
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletins.h"
-#include "base/cp437_literal.h"
 #include "bulletin/frame_rows.h"
 #include "runtime/console.h"
-#include "base/colours.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr std::uint16_t kSegment = 0x3300;
-constexpr BulletinFormSites kPlainSites{{kSegment, 0x0010}, {kSegment, 0x0020}, {kSegment, 0x0030}};
-constexpr BulletinFormSites kColourSites{
-    {kSegment, 0x0040}, {kSegment, 0x0050}, {kSegment, 0x0060}};
+constexpr BulletinFormSites kPlainSites{SiteOf(FailureSiteName::GeneralPlainCreate),
+                                        SiteOf(FailureSiteName::GeneralPlainWrite),
+                                        SiteOf(FailureSiteName::GeneralPlainCommit)};
+constexpr BulletinFormSites kColourSites{SiteOf(FailureSiteName::GeneralColourCreate),
+                                         SiteOf(FailureSiteName::GeneralColourWrite),
+                                         SiteOf(FailureSiteName::GeneralColourCommit)};
 
 // The rows between the header and the footer, from row 8 on.
 constexpr BulletinRow kPlainBody[] = {

@@ -1,17 +1,19 @@
 // The message information bulletin: message, mail and node-chat figures.
+#include "base/cp437_literal.h"
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletins.h"
-#include "base/cp437_literal.h"
 #include "bulletin/frame_rows.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr std::uint16_t kSegment = 0x3400;
-constexpr BulletinFormSites kPlainSites{{kSegment, 0x0010}, {kSegment, 0x0020}, {kSegment, 0x0030}};
-constexpr BulletinFormSites kColourSites{
-    {kSegment, 0x0040}, {kSegment, 0x0050}, {kSegment, 0x0060}};
+constexpr BulletinFormSites kPlainSites{SiteOf(FailureSiteName::MessagePlainCreate),
+                                        SiteOf(FailureSiteName::MessagePlainWrite),
+                                        SiteOf(FailureSiteName::MessagePlainCommit)};
+constexpr BulletinFormSites kColourSites{SiteOf(FailureSiteName::MessageColourCreate),
+                                         SiteOf(FailureSiteName::MessageColourWrite),
+                                         SiteOf(FailureSiteName::MessageColourCommit)};
 
 // The rows between the header and the footer, from row 8 on.
 constexpr BulletinRow kPlainBody[] = {

@@ -3,25 +3,24 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/byte_string.h"
+#include "base/colours.h"
+#include "base/number_text.h"
 #include "log/keyword_finder.h"
 #include "log/line_number_text.h"
 #include "log/line_reader.h"
-#include "base/byte_string.h"
 #include "runtime/console.h"
-#include "base/colours.h"
 #include "runtime/host_files.h"
 #include "settings/host_node.h"
-#include "base/number_text.h"
 #include "settings/run_settings.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr std::uint16_t kScannerSegment = 0x2200;
-constexpr FailureSite kOpenLogSite{kScannerSegment, 0x0010};
-constexpr FailureSite kReadLogSite{kScannerSegment, 0x0020};
-constexpr FailureSite kCloseLogSite{kScannerSegment, 0x0030};
+constexpr FailureSite kOpenLogSite = SiteOf(FailureSiteName::OpenLog);
+constexpr FailureSite kReadLogSite = SiteOf(FailureSiteName::ReadLog);
+constexpr FailureSite kCloseLogSite = SiteOf(FailureSiteName::CloseLog);
 
 constexpr int kProgressRow = 7;
 constexpr int kSummaryRow = 8;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/failure_sites.h"
 #include "platform/platform.h"
 
 namespace vantor {
@@ -13,13 +14,6 @@ namespace vantor {
 // parameter error, VANTOR.CFG or SFNODE.DAT not found): a calling script must
 // see that the run failed.
 constexpr int kOwnMessageExitCode = 1;
-
-// The place of a failing operation, shown as SSSS:OOOO. Each module owns one
-// segment; each call site within it has its own offset.
-struct FailureSite {
-  std::uint16_t segment;
-  std::uint16_t offset;
-};
 
 // Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,
 // makes the cursor visible and ends the process with `errorNumber`.

@@ -1,8 +1,8 @@
 #include "settings/host_node.h"
 
+#include "base/colours.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
-#include "base/colours.h"
 #include "runtime/host_files.h"
 #include "runtime/run_end.h"
 
@@ -12,13 +12,13 @@ HostNodeRecordBytes HostNodeRecord;
 
 namespace {
 
-constexpr FailureSite kSaveDirectorySite{0x1300, 0x0010};
-constexpr FailureSite kChangeDriveSite{0x1300, 0x0020};
-constexpr FailureSite kChangeDirectorySite{0x1300, 0x0030};
-constexpr FailureSite kReadRecordSite{0x1300, 0x0040};
-constexpr FailureSite kShortRecordSite{0x1300, 0x0050};
-constexpr FailureSite kCloseNodeFileSite{0x1300, 0x0060};
-constexpr FailureSite kReturnSite{0x1300, 0x0070};
+constexpr FailureSite kSaveDirectorySite = SiteOf(FailureSiteName::SaveDirectory);
+constexpr FailureSite kChangeDriveSite = SiteOf(FailureSiteName::ChangeDrive);
+constexpr FailureSite kChangeDirectorySite = SiteOf(FailureSiteName::ChangeDirectory);
+constexpr FailureSite kReadRecordSite = SiteOf(FailureSiteName::ReadNodeRecord);
+constexpr FailureSite kShortRecordSite = SiteOf(FailureSiteName::ShortNodeRecord);
+constexpr FailureSite kCloseNodeFileSite = SiteOf(FailureSiteName::CloseNodeFile);
+constexpr FailureSite kReturnSite = SiteOf(FailureSiteName::ReturnToDirectory);
 
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "base/colours.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"
-#include "base/colours.h"
 #include "scratch_directory.h"
 
 namespace vantor {

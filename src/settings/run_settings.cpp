@@ -1,9 +1,9 @@
 #include "settings/run_settings.h"
 
-#include "platform/platform.h"
-#include "base/dos_lines.h"
-#include "runtime/console.h"
 #include "base/colours.h"
+#include "base/dos_lines.h"
+#include "platform/platform.h"
+#include "runtime/console.h"
 #include "runtime/host_files.h"
 #include "runtime/run_end.h"
 
@@ -14,8 +14,8 @@ CommandWords CommandLine;
 
 namespace {
 
-constexpr FailureSite kReadConfigSite{0x1200, 0x0010};
-constexpr FailureSite kCloseConfigSite{0x1200, 0x0020};
+constexpr FailureSite kReadConfigSite = SiteOf(FailureSiteName::ReadConfig);
+constexpr FailureSite kCloseConfigSite = SiteOf(FailureSiteName::CloseConfig);
 
 constexpr std::string_view kConfigFileName = "VANTOR.CFG";
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/colours.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"
-#include "base/colours.h"
 #include "scratch_directory.h"
 
 namespace vantor {
