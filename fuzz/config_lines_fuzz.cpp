@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "base/dos_lines.h"
+#include "settings/config_lines.h"
 
 namespace {
 

@@ -1,28 +1,65 @@
-// The five lines of VANTOR.CFG, read as DOS text: CR ends a line and one LF
-// right after it belongs to the line end, any other LF is an ordinary byte,
-// byte 26 or the physical end ends the file, a line keeps its first 255
-// bytes. Fed block by block, so a file of any size takes the same memory.
+// DOS text lines, as the host's text files are read (VANTOR.CFG, the
+// temporary bulletins of the join, the callers log): CR ends a line and one
+// LF right after it belongs to the line end, any other LF is an ordinary
+// byte, Ctrl-Z or the physical end ends the text, and a line keeps as many
+// of its first bytes as its buffer holds (255 for the configuration and the
+// join, 79 for the log); the rest up to the line end is skipped.
+//
+// The text is fed in blocks of any size, so a file of any size takes the
+// same memory, and a block may end anywhere, between CR and LF included.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "base/byte_string.h"
 
 namespace vantor {
 
-constexpr int kConfigLineCount = 5;
+constexpr char kCarriageReturn = 0x0D;
+constexpr char kLineFeed = 0x0A;
+constexpr char kCtrlZ = 0x1A;  // SUB: the end of a DOS text
 
-struct ConfigLines {
-  ByteString lines[kConfigLineCount + 1];  // indexed 1 to 5; missing lines stay empty
-  int current = 1;                         // the line being read
-  bool afterCarriageReturn = false;        // an LF now still belongs to the last line end
-  bool endOfFile = false;                  // byte 26 was read
+struct DosLineReader {
+  bool afterReturn = false;  // an LF now still belongs to the last line end
+  bool ended = false;        // a Ctrl-Z was read: no further line
 };
 
-// Takes the next bytes of the file.
-void FeedConfigBytes(ConfigLines& config, std::string_view bytes);
+struct DosLineStep {
+  std::size_t taken;  // bytes of the block used
+  bool lineEnded;     // the line ended at a CR; at a Ctrl-Z `ended` is set instead
+};
 
-// Every line wanted is complete: the rest of the file need not be read.
-bool ConfigComplete(const ConfigLines& config);
+// Takes the bytes of `block` that belong to the line being read into `line`:
+// up to and including its CR (and the LF after it), or all of them when the
+// line goes on past the block. After a Ctrl-Z, every byte is taken and
+// none kept.
+template <std::size_t N>
+DosLineStep TakeDosLine(DosLineReader& reader, std::string_view block, FixedBytes<N>& line) {
+  std::size_t at = 0;
+  if (reader.afterReturn && !block.empty()) {
+    reader.afterReturn = false;
+    if (block[0] == kLineFeed) at = 1;
+  }
+  if (reader.ended) return {block.size(), false};
+  for (; at < block.size(); ++at) {
+    char byte = block[at];
+    if (byte == kCarriageReturn) {
+      ++at;
+      if (at == block.size()) {
+        reader.afterReturn = true;
+      } else if (block[at] == kLineFeed) {
+        ++at;
+      }
+      return {at, true};
+    }
+    if (byte == kCtrlZ) {
+      reader.ended = true;
+      return {block.size(), false};
+    }
+    line.Append(byte);
+  }
+  return {at, false};
+}
 
 }  // namespace vantor

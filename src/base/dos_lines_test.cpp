@@ -1,86 +1,99 @@
+// The DOS text line rules, on texts in memory, fed whole and in blocks of
+// every small size (a block may end between CR and LF), with the line
+// limits of the join and the configuration (255) and of the log (79).
 #include "base/dos_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vantor {
 namespace {
 
-const std::string k255 = std::string(255, 'x');
+using Lines = std::vector<std::string>;
 
-struct ConfigCase {
-  const char* name;
-  std::string file;
-  std::string lines[5];
-};
-
-const ConfigCase kCases[] = {
-    {"five CR LF lines", "N\r\nA\r\nB\r\nC\r\nD\r\n", {"N", "A", "B", "C", "D"}},
-    {"last line without line end", "N\r\nA\r\nB\r\nC\r\nD", {"N", "A", "B", "C", "D"}},
-    {"more lines have no effect", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n", {"1", "2", "3", "4", "5"}},
-    {"three lines", "N\r\nA\r\nB\r\n", {"N", "A", "B", "", ""}},
-    {"empty file", "", {"", "", "", "", ""}},
-    {"CR alone ends a line", "a\rb\rc", {"a", "b", "c", "", ""}},
-    {"only one LF belongs to the line end", "a\r\n\nb", {"a", "\nb", "", "", ""}},
-    {"CR CR LF is an empty line", "a\r\r\nb", {"a", "", "b", "", ""}},
-    {"LF before CR is a character", "a\n\rb", {"a\n", "b", "", "", ""}},
-    {"LF alone is no line end", "a\nb\nc\n", {"a\nb\nc\n", "", "", "", ""}},
-    {"255 bytes kept, rest skipped", std::string(300, 'x') + "\r\nX\r\n", {k255, "X", "", "", ""}},
-    {"exactly 255 bytes", k255 + "\r\nX", {k255, "X", "", "", ""}},
-    {"LF-only file cut at 255",
-     std::string(200, '\n') + std::string(100, 'y'),
-     {std::string(200, '\n') + std::string(55, 'y'), "", "", "", ""}},
-    {"byte 26 ends the file",
-     "1\r\n2\r\nab\x1A"
-     "cd\r\n4\r\n5\r\n",
-     {"1", "2", "ab", "", ""}},
-    {"byte 26 in the skipped part", std::string(260, 'x') + "\x1A\r\nX", {k255, "", "", "", ""}},
-    {"byte 26 right after CR", "a\r\x1A\nb", {"a", "", "", "", ""}},
-    {"nothing trimmed, case kept", " N \r\n\tn\r\n", {" N ", "\tn", "", "", ""}},
-    {"NUL is an ordinary byte",
-     std::string("\0a\0\r\nb", 6),
-     {std::string("\0a\0", 3), "b", "", "", ""}},
-    {"CP437 bytes kept", "\xFE\xCD\r\n", {"\xFE\xCD", "", "", "", ""}},
-};
-
-void ExpectLines(const ConfigLines& config, const ConfigCase& c) {
-  for (int line = 1; line <= kConfigLineCount; ++line) {
-    EXPECT_EQ(config.lines[line].View(), c.lines[line - 1]) << "line " << line;
+// The lines of `text` fed in blocks of `blockSize`: those ended by a CR,
+// then the one the text ends in when it has bytes.
+template <std::size_t N>
+Lines LinesOf(std::string_view text, std::size_t blockSize, bool* ended = nullptr) {
+  DosLineReader reader;
+  FixedBytes<N> line;
+  Lines lines;
+  for (std::size_t at = 0; at < text.size(); at += blockSize) {
+    std::string_view block = text.substr(at, blockSize);
+    while (!block.empty()) {
+      DosLineStep step = TakeDosLine(reader, block, line);
+      EXPECT_GT(step.taken, 0u);
+      block.remove_prefix(step.taken);
+      if (step.lineEnded) {
+        lines.emplace_back(line.View());
+        line.Assign({});
+      }
+    }
   }
+  if (!line.Empty()) lines.emplace_back(line.View());
+  if (ended != nullptr) *ended = reader.ended;
+  return lines;
 }
 
-TEST(ConfigLines, WholeFileInOneBlock) {
-  for (const ConfigCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    ConfigLines config;
-    FeedConfigBytes(config, c.file);
-    ExpectLines(config, c);
-  }
-}
-
-// A block may end anywhere, between CR and LF included.
-TEST(ConfigLines, OneByteBlocksReadTheSame) {
-  for (const ConfigCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    ConfigLines config;
-    for (char byte : c.file) FeedConfigBytes(config, std::string_view(&byte, 1));
-    ExpectLines(config, c);
-  }
-}
-
-TEST(ConfigLines, CompleteAfterTheFifthLineOrByte26) {
-  const struct {
-    std::string file;
-    bool complete;
-  } cases[] = {{"1\r\n2\r\n3\r\n4\r\n5", false},
-               {"1\r\n2\r\n3\r\n4\r\n5\r", true},
-               {"1\x1A", true},
-               {std::string(100000, '\0'), false}};
-  for (const auto& c : cases) {
-    ConfigLines config;
-    FeedConfigBytes(config, c.file);
-    EXPECT_EQ(ConfigComplete(config), c.complete) << c.file.size();
+TEST(DosLines, SplitAsTheHostsTextFilesAreRead) {
+  const std::string k255(255, 'x');
+  const std::string k79(79, 'x');
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines lines255;
+    Lines lines79;
+    bool ctrlZ;
+  };
+  const Case kCases[] = {
+      {"empty text", "", {}, {}, false},
+      {"CR LF lines", "ab\r\ncd\r\n", {"ab", "cd"}, {"ab", "cd"}, false},
+      {"last line without CR LF", "ab\r\ncd", {"ab", "cd"}, {"ab", "cd"}, false},
+      {"lone CR ends a line", "ab\rcd\r", {"ab", "cd"}, {"ab", "cd"}, false},
+      {"only one LF after CR is taken", "ab\r\n\ncd", {"ab", "\ncd"}, {"ab", "\ncd"}, false},
+      {"lone LF is part of the line", "a\nb\r\n", {"a\nb"}, {"a\nb"}, false},
+      {"LF before CR is a character", "a\n\rb", {"a\n", "b"}, {"a\n", "b"}, false},
+      {"CR CR LF is an empty line", "a\r\r\nb", {"a", "", "b"}, {"a", "", "b"}, false},
+      {"blank line kept", "ab\r\n\r\ncd\r\n", {"ab", "", "cd"}, {"ab", "", "cd"}, false},
+      {"nothing after Ctrl-Z",
+       "ab\x1A"
+       "cd\r\n",
+       {"ab"},
+       {"ab"},
+       true},
+      {"Ctrl-Z at a line start",
+       "ab\r\n\x1A"
+       "cd",
+       {"ab"},
+       {"ab"},
+       true},
+      {"Ctrl-Z right after CR, before its LF", "a\r\x1A\nb", {"a"}, {"a"}, true},
+      {"Ctrl-Z alone", "\x1A", {}, {}, true},
+      {"255 bytes kept", k255 + "\r\nz", {k255, "z"}, {k79, "z"}, false},
+      {"bytes past the limit dropped", k255 + "yyy\r\nz", {k255, "z"}, {k79, "z"}, false},
+      {"Ctrl-Z in the dropped part", k255 + "yy\x1Az", {k255}, {k79}, true},
+      {"NUL is an ordinary byte",
+       std::string("\0a\0\r\nb", 6),
+       {std::string("\0a\0", 3), "b"},
+       {std::string("\0a\0", 3), "b"},
+       false},
+      {"control bytes, escapes and CP437 kept",
+       "\x0C\x02\x03\r\n\x1B[0m\xFE\xCD\x10\r\n",
+       {"\x0C\x02\x03", "\x1B[0m\xFE\xCD\x10"},
+       {"\x0C\x02\x03", "\x1B[0m\xFE\xCD\x10"},
+       false},
+  };
+  for (const Case& c : kCases) {
+    for (std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                                  std::size_t{64}, c.text.size() + 1}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", blocks of " << blockSize);
+      bool ended = false;
+      EXPECT_EQ(LinesOf<255>(c.text, blockSize, &ended), c.lines255);
+      EXPECT_EQ(ended, c.ctrlZ);
+      EXPECT_EQ(LinesOf<79>(c.text, blockSize), c.lines79);
+    }
   }
 }
 

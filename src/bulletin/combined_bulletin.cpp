@@ -1,8 +1,8 @@
 #include "bulletin/combined_bulletin.h"
 
+#include "base/dos_lines.h"
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_path.h"
-#include "bulletin/join_line_reader.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
 
@@ -23,25 +23,9 @@ constexpr FailureSite kEraseNoneColour = SiteOf(FailureSiteName::EraseNoneColour
 constexpr BulletinKind kKinds[] = {BulletinKind::ModemConnection, BulletinKind::GeneralInformation,
                                    BulletinKind::MessageInformation, BulletinKind::DoorUsage};
 
-// A temporary bulletin read in blocks, as a source for the line reader.
+// A temporary bulletin being copied.
 struct TemporaryFileSource {
   FileHandle handle = platform::kNoFile;
-  char block[4096];
-  std::size_t next = 0;
-  std::size_t end = 0;
-  bool ended = false;
-
-  bool Peek(char& byte) {
-    if (next == end && !ended) {
-      end = ReadOrFail(handle, block, sizeof block, kReadTemporary);
-      next = 0;
-      ended = end == 0;
-    }
-    if (next == end) return false;
-    byte = block[next];
-    return true;
-  }
-  void Skip() { ++next; }
 };
 
 HostPath InTextDirectory(std::string_view name, std::string_view extension) {
@@ -51,15 +35,32 @@ HostPath InTextDirectory(std::string_view name, std::string_view extension) {
   return path;
 }
 
-// Copies one temporary bulletin; the end test follows the write, so even an
-// empty file gives one row.
+// Copies one temporary bulletin line by line, each line followed by CR LF.
+// The last line is copied when it has bytes; a file without any line end,
+// even an empty one, gives one row.
 void CopyLines(TemporaryFileSource& source, BulletinFile& combined) {
+  DosLineReader reader;
   ByteString line;
-  do {
-    ReadJoinLine(source, line);
+  bool anyRow = false;
+  char block[4096];
+  while (!reader.ended) {
+    std::size_t got = ReadOrFail(source.handle, block, sizeof block, kReadTemporary);
+    if (got == 0) break;
+    std::string_view bytes(block, got);
+    while (!bytes.empty() && !reader.ended) {
+      DosLineStep step = TakeDosLine(reader, bytes, line);
+      bytes.remove_prefix(step.taken);
+      if (!step.lineEnded) continue;
+      WriteToBulletinFile(combined, line);
+      WriteToBulletinFile(combined, "\r\n");
+      line.Assign({});
+      anyRow = true;
+    }
+  }
+  if (!line.Empty() || !anyRow) {
     WriteToBulletinFile(combined, line);
     WriteToBulletinFile(combined, "\r\n");
-  } while (!AtJoinEnd(source));
+  }
 }
 
 void JoinForm(BulletinForm form) {

@@ -1,7 +1,7 @@
 #include "settings/run_settings.h"
 
 #include "base/colours.h"
-#include "base/dos_lines.h"
+#include "settings/config_lines.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"

@@ -1,0 +1,88 @@
+#include "settings/config_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantor {
+namespace {
+
+const std::string k255 = std::string(255, 'x');
+
+struct ConfigCase {
+  const char* name;
+  std::string file;
+  std::string lines[5];
+};
+
+const ConfigCase kCases[] = {
+    {"five CR LF lines", "N\r\nA\r\nB\r\nC\r\nD\r\n", {"N", "A", "B", "C", "D"}},
+    {"last line without line end", "N\r\nA\r\nB\r\nC\r\nD", {"N", "A", "B", "C", "D"}},
+    {"more lines have no effect", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n", {"1", "2", "3", "4", "5"}},
+    {"three lines", "N\r\nA\r\nB\r\n", {"N", "A", "B", "", ""}},
+    {"empty file", "", {"", "", "", "", ""}},
+    {"CR alone ends a line", "a\rb\rc", {"a", "b", "c", "", ""}},
+    {"only one LF belongs to the line end", "a\r\n\nb", {"a", "\nb", "", "", ""}},
+    {"CR CR LF is an empty line", "a\r\r\nb", {"a", "", "b", "", ""}},
+    {"LF before CR is a character", "a\n\rb", {"a\n", "b", "", "", ""}},
+    {"LF alone is no line end", "a\nb\nc\n", {"a\nb\nc\n", "", "", "", ""}},
+    {"255 bytes kept, rest skipped", std::string(300, 'x') + "\r\nX\r\n", {k255, "X", "", "", ""}},
+    {"exactly 255 bytes", k255 + "\r\nX", {k255, "X", "", "", ""}},
+    {"LF-only file cut at 255",
+     std::string(200, '\n') + std::string(100, 'y'),
+     {std::string(200, '\n') + std::string(55, 'y'), "", "", "", ""}},
+    {"byte 26 ends the file",
+     "1\r\n2\r\nab\x1A"
+     "cd\r\n4\r\n5\r\n",
+     {"1", "2", "ab", "", ""}},
+    {"byte 26 in the skipped part", std::string(260, 'x') + "\x1A\r\nX", {k255, "", "", "", ""}},
+    {"byte 26 right after CR", "a\r\x1A\nb", {"a", "", "", "", ""}},
+    {"nothing trimmed, case kept", " N \r\n\tn\r\n", {" N ", "\tn", "", "", ""}},
+    {"NUL is an ordinary byte",
+     std::string("\0a\0\r\nb", 6),
+     {std::string("\0a\0", 3), "b", "", "", ""}},
+    {"CP437 bytes kept", "\xFE\xCD\r\n", {"\xFE\xCD", "", "", "", ""}},
+};
+
+void ExpectLines(const ConfigLines& config, const ConfigCase& c) {
+  for (int line = 1; line <= kConfigLineCount; ++line) {
+    EXPECT_EQ(config.lines[line].View(), c.lines[line - 1]) << "line " << line;
+  }
+}
+
+TEST(ConfigLines, WholeFileInOneBlock) {
+  for (const ConfigCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ConfigLines config;
+    FeedConfigBytes(config, c.file);
+    ExpectLines(config, c);
+  }
+}
+
+// A block may end anywhere, between CR and LF included.
+TEST(ConfigLines, OneByteBlocksReadTheSame) {
+  for (const ConfigCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ConfigLines config;
+    for (char byte : c.file) FeedConfigBytes(config, std::string_view(&byte, 1));
+    ExpectLines(config, c);
+  }
+}
+
+TEST(ConfigLines, CompleteAfterTheFifthLineOrByte26) {
+  const struct {
+    std::string file;
+    bool complete;
+  } cases[] = {{"1\r\n2\r\n3\r\n4\r\n5", false},
+               {"1\r\n2\r\n3\r\n4\r\n5\r", true},
+               {"1\x1A", true},
+               {std::string(100000, '\0'), false}};
+  for (const auto& c : cases) {
+    ConfigLines config;
+    FeedConfigBytes(config, c.file);
+    EXPECT_EQ(ConfigComplete(config), c.complete) << c.file.size();
+  }
+}
+
+}  // namespace
+}  // namespace vantor
