@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  testing::ResetProcess();
+  test::ResetProcess();
   try {
     ScanCallersLog();
-  } catch (const testing::ProcessEnded& end) {
+  } catch (const test::ProcessEnded& end) {
     std::fprintf(stderr, "vantor-scan-counts: the scan ended the run with %d\n", end.exitCode);
     return 1;
   }

@@ -17,7 +17,7 @@
 
 #include "child_process.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 
 constexpr uid_t kNobody = 65534;
 
@@ -97,4 +97,4 @@ inline void BecomeNobody() {
   if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(125);
 }
 
-}  // namespace vantor::testing
+}  // namespace vantor::test

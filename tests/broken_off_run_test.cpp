@@ -21,7 +21,7 @@
 
 #include "board_world.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -176,4 +176,4 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -13,7 +13,7 @@
 
 #include "child_process.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 // Sizes of the files when every count is 0, by name.
@@ -110,4 +110,4 @@ TEST(BulletinRun, FullDiskEndsWith101AndKeepsTheEarlierBulletins) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

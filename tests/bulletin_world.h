@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,11 +23,12 @@
 #include "bulletin/palette.h"
 #include "platform_double.h"
 #include "runtime/console.h"
+#include "scratch_directory.h"
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 
 inline void SetTextDirectory(const std::string& text) {
   HostNodeRecord.bytes[kTextDirectoryOffset] = static_cast<std::uint8_t>(text.size());
@@ -80,22 +82,15 @@ class BulletinWorld : public ::testing::Test {
  public:
   void SetUp() override {
     ResetProcess();
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantor-bulletins-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern + "/";
-    startDirectory_ = std::filesystem::current_path();
-    std::filesystem::current_path(pattern);
+    scratch_.emplace("bulletins", test::ScratchDirectory::kEnter);
+    directory_ = scratch_->Path().string() + "/";
     SetTextDirectory(directory_);
     SetUpAnsiPalette();
     DateStamp.Assign("01-05-96");
     NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
   }
 
-  void TearDown() override {
-    std::filesystem::current_path(startDirectory_);
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { scratch_.reset(); }
 
   static void NameBulletins(const char* modem, const char* general, const char* message,
                             const char* door) {
@@ -143,8 +138,8 @@ class BulletinWorld : public ::testing::Test {
     return names;
   }
 
+  std::optional<test::ScratchDirectory> scratch_;
   std::string directory_;
-  std::filesystem::path startDirectory_;
 };
 
 // The rows of a bulletin file, each without its CR LF.
@@ -174,4 +169,4 @@ inline std::string WithoutEscapes(const std::string& row) {
   return shown;
 }
 
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace vantor::testing {
+namespace vantor::test {
 
 namespace {
 
@@ -106,34 +106,6 @@ ChildResult RunVantor(const ChildRun& run) {
   return result;
 }
 
-namespace {
-
-// This process's scratch directories, removed when the test process ends
-// (kept when VANTOR_KEEP_SCRATCH is set, to look into a failure).
-struct ScratchRoot {
-  std::filesystem::path path;
-  ScratchRoot() {
-    const char* base = std::getenv("TMPDIR");
-    path = std::filesystem::path(base && *base ? base : "/tmp") /
-           ("vantor-test-" + std::to_string(getpid()));
-  }
-  ~ScratchRoot() {
-    if (std::getenv("VANTOR_KEEP_SCRATCH") != nullptr) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-}  // namespace
-
-std::string MakeScratchDirectory(const std::string& name) {
-  static ScratchRoot root;
-  std::filesystem::path directory = root.path / name;
-  std::filesystem::remove_all(directory);
-  std::filesystem::create_directories(directory);
-  return directory.string();
-}
-
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << bytes;
@@ -173,4 +145,4 @@ std::vector<std::string> DumpRows(const std::string& output) {
   return rows;
 }
 
-}  // namespace vantor::testing
+}  // namespace vantor::test

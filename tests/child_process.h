@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace vantor::testing {
+#include "scratch_directory.h"
+
+namespace vantor::test {
 
 struct ChildRun {
   std::vector<std::string> arguments;                            // after the program name
@@ -33,9 +35,6 @@ struct ChildResult {
 
 ChildResult RunVantor(const ChildRun& run);
 
-// A fresh, empty directory under the test's temporary directory.
-std::string MakeScratchDirectory(const std::string& name);
-
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
@@ -47,4 +46,4 @@ std::string NodeRecord(const std::string& logDirectory, const std::string& textD
 // The lines of the non-terminal screen dump (one string per row).
 std::vector<std::string> DumpRows(const std::string& output);
 
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -23,7 +23,7 @@
 
 #include "board_world.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 // What a file of the text directory holds after the faulty run. A
@@ -315,4 +315,4 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -19,7 +19,7 @@
 
 #include "board_world.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -224,4 +224,4 @@ INSTANTIATE_TEST_SUITE_P(, HostileInput, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -7,7 +7,7 @@
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 
 DoubleState Double;
 
@@ -28,12 +28,12 @@ std::string ScreenRow(int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-}  // namespace vantor::testing
+}  // namespace vantor::test
 
 namespace vantor::platform {
 
-using testing::Double;
-using testing::SoundEvent;
+using test::Double;
+using test::SoundEvent;
 
 ConsoleStartup StartConsole() { return Double.startup; }
 void ConsoleChanged(const ScreenModel&) {}
@@ -58,7 +58,7 @@ void ActOnTerminationSignal(const ScreenModel&) {}
 
 void EndProcess(const ScreenModel&, int exitCode) {
   AbandonAllCreated();
-  throw testing::ProcessEnded{exitCode};
+  throw test::ProcessEnded{exitCode};
 }
 
 }  // namespace vantor::platform

@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 
 // Thrown where the real program would end.
 struct ProcessEnded {
@@ -18,8 +18,8 @@ struct ProcessEnded {
 
 struct SoundEvent {
   enum Kind { kStartTone, kStopTone, kBeep, kWait } kind;
-  int value;          // hertz or milliseconds
-  std::int64_t at;    // virtual milliseconds since the double was reset
+  int value;        // hertz or milliseconds
+  std::int64_t at;  // virtual milliseconds since the double was reset
 };
 
 struct DoubleState {
@@ -40,4 +40,4 @@ void ResetProcess();
 // The screen rows as text (CP437 bytes, trailing blanks removed).
 std::string ScreenRow(int row);
 
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -7,7 +7,7 @@
 
 #include "platform_double.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 
 template <typename Action>
 std::optional<int> ExitCodeOf(Action action) {
@@ -19,4 +19,4 @@ std::optional<int> ExitCodeOf(Action action) {
   return std::nullopt;
 }
 
-}  // namespace vantor::testing
+}  // namespace vantor::test

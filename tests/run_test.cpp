@@ -3,7 +3,7 @@
 
 #include "child_process.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 TEST(Run, WithoutCallersLogReportsError2AtRow7) {
@@ -21,4 +21,4 @@ TEST(Run, WithoutCallersLogReportsError2AtRow7) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -7,7 +7,7 @@
 
 #include "child_process.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 const std::string kMaker = std::string(VANTOR_BINARY_DIR) + "/vantor-sample-board";
@@ -76,4 +76,4 @@ TEST(SampleBoard, VantorScansTheBoardThroughSfPath) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -11,7 +11,7 @@
 
 #include "child_process.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 // The screen dump is UTF-8: "■" and "─" as their three bytes.
@@ -184,4 +184,4 @@ TEST(SettingsRun, RunsThatGoOnShowTheBannerAndEndWithExitCode0) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

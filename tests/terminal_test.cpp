@@ -26,7 +26,7 @@
 
 extern char** environ;
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 // The colours as a pane row below shows them (see ShownRow).
@@ -378,4 +378,4 @@ TEST(Terminal, BreakKeyDuringTheScanEndsWith255AndWritesNoBulletin) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -13,7 +13,7 @@
 #include "bulletin/combined_bulletin.h"
 #include "bulletin_world.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 using BulletinFailure = BulletinWorld;
@@ -205,4 +205,4 @@ TEST_F(BulletinFailure, DiskFullInTheCombinedFileKeepsTheEarlierOne) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -14,7 +14,7 @@
 #include "bulletin_world.h"
 #include "log/statistics.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 const std::string RESET = "\x1B[0m";
@@ -478,4 +478,4 @@ TEST_F(BulletinFormat, EarlierBulletinIsReplacedUnderItsOwnName) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -4,7 +4,7 @@
 
 #include "bulletin_world.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 struct PathCase {
@@ -56,4 +56,4 @@ TEST(BulletinPath, TextDirectoryGoesInFrontAsItIs) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -11,7 +11,7 @@
 #include "bulletin_world.h"
 #include "log/statistics.h"
 
-namespace vantor::testing {
+namespace vantor::test {
 namespace {
 
 using CombinedBulletin = BulletinWorld;
@@ -140,4 +140,4 @@ TEST_F(CombinedBulletin, WithoutNoneNamesNothingIsErased) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::test

@@ -21,12 +21,12 @@
 namespace vantor {
 namespace {
 
-using testing::CurrentScratchDirectory;
-using testing::Double;
-using testing::ExitCodeOf;
-using testing::ResetProcess;
-using testing::ScreenRow;
-using testing::SoundEvent;
+using test::Double;
+using test::ExitCodeOf;
+using test::ResetProcess;
+using test::ScratchDirectory;
+using test::ScreenRow;
+using test::SoundEvent;
 
 const std::string kTopRow =
     std::string("╒"_cp437) + std::string(45, Cp437Byte(U'═')) + std::string("╕"_cp437);
@@ -138,7 +138,7 @@ class FullRun : public ::testing::Test {
     SetCommandLine(static_cast<int>(argv.size()), argv.data());
   }
 
-  CurrentScratchDirectory start_{"full-run"};
+  ScratchDirectory start_{"full-run", ScratchDirectory::kEnter};
 };
 
 TEST_F(FullRun, ShowsTheScreenMapAndEndsWithExitCode0) {
@@ -178,7 +178,7 @@ TEST_F(FullRun, EarlyEndsWriteFromRow1WithoutTheBanner) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row1);
     SetUp();
-    if (c.removed != nullptr) std::filesystem::remove(start_.Path() / c.removed);
+    if (c.removed != nullptr) std::filesystem::remove(start_ / c.removed);
     StartWith(c.words);
     EXPECT_EQ(ExitCodeOf(RunProgram), c.exitCode);
     EXPECT_EQ(ScreenRow(1), c.row1);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/dos_lines.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -9,10 +11,6 @@
 namespace vantor {
 
 namespace {
-
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kCtrlZ = 26;
 
 // Keeps as much of `bytes` as still fits in the line's first 79 bytes.
 void Carry(LineReader& reader, const char* bytes, std::size_t count) {

@@ -48,7 +48,7 @@ TEST(MostUsedDoor, ComparesNeighboursWithTheirTieBreaks) {
 }
 
 TEST(MostUsedDoor, LeavesTheLetterAloneWhenNoDoorIsChosen) {
-  testing::ResetProcess();
+  test::ResetProcess();
   FindMostUsedDoor();
   EXPECT_EQ(RunStatistics.mostUsedDoor, '\0');
   RunStatistics.counters[69] = 2;

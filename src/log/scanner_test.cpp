@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "base/colours.h"
 #include "log/keywords.h"
 #include "platform_double.h"
 #include "runtime/console.h"
@@ -16,13 +17,9 @@
 namespace vantor {
 namespace {
 
-using testing::ProcessEnded;
-using testing::ResetProcess;
-using testing::ScreenRow;
-
-constexpr int LIGHT_CYAN = 11;
-constexpr int LIGHT_MAGENTA = 13;
-constexpr int WHITE = 15;
+using test::ProcessEnded;
+using test::ResetProcess;
+using test::ScreenRow;
 
 // A fresh directory made current for one test; the log directory of the
 // zeroed node record is empty, so the scan opens Callers.Log here.
@@ -84,8 +81,8 @@ TEST_F(ScanTest, CountsTheKeywordsOfEveryLineAndShowsRows7And8) {
     int column, row, colour;
   };
   for (auto [column, row, colour] :
-       {Colour{2, 7, LIGHT_CYAN}, Colour{40, 7, LIGHT_CYAN}, Colour{41, 7, WHITE},
-        Colour{2, 8, LIGHT_MAGENTA}, Colour{36, 8, LIGHT_MAGENTA}}) {
+       {Colour{2, 7, kLightCyan}, Colour{40, 7, kLightCyan}, Colour{41, 7, kWhite},
+        Colour{2, 8, kLightMagenta}, Colour{36, 8, kLightMagenta}}) {
     EXPECT_EQ(Screen.At(column, row).attribute.foreground, colour) << column << "," << row;
   }
   EXPECT_EQ(Screen.cursorColumn, 1);

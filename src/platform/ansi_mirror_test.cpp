@@ -52,7 +52,7 @@ void Restore(ScreenModel& screen) {
 struct Mirror {
   std::unique_ptr<ScreenModel> screen = std::make_unique<ScreenModel>();
   std::unique_ptr<TerminalShadow> shadow = std::make_unique<TerminalShadow>();
-  testing::CapturedOutput output;
+  test::CapturedOutput output;
 
   Mirror() { ModelClear(*screen); }
   std::string Frame(MirrorStyle style = {}) {

@@ -1,4 +1,4 @@
-// An OutputSink for tests: everything rendered ends up in a string. A tiny
+// An platform::OutputSink for tests: everything rendered ends up in a string. A tiny
 // buffer makes every render drain it many times.
 #pragma once
 
@@ -6,12 +6,12 @@
 
 #include "platform/output_sink.h"
 
-namespace vantor::platform::testing {
+namespace vantor::test {
 
 class CapturedOutput {
  public:
   CapturedOutput() { Text().clear(); }
-  OutputSink& Sink() { return sink_; }
+  platform::OutputSink& Sink() { return sink_; }
   // What was rendered since the last call.
   std::string Take() {
     sink_.Drain();
@@ -25,12 +25,12 @@ class CapturedOutput {
     static std::string text;
     return text;
   }
-  static void Collect(OutputSink& sink) {
+  static void Collect(platform::OutputSink& sink) {
     Text().append(sink.bytes, sink.length);
     sink.length = 0;
   }
   char bytes_[7];
-  OutputSink sink_{bytes_, sizeof bytes_, Collect};
+  platform::OutputSink sink_{bytes_, sizeof bytes_, Collect};
 };
 
-}  // namespace vantor::platform::testing
+}  // namespace vantor::test

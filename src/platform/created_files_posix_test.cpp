@@ -11,16 +11,16 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/scratch_directory.h"
+#include "scratch_directory.h"
 
 namespace vantor::platform {
 namespace {
 
-using testing::Entries;
-using testing::ModeOf;
-using testing::ReadFile;
-using testing::ScratchDirectory;
-using testing::WriteFile;
+using test::Entries;
+using test::ModeOf;
+using test::ReadFile;
+using test::ScratchDirectory;
+using test::WriteFile;
 using Names = std::set<std::string>;
 
 int Write(FileHandle file, std::string_view bytes) {
@@ -112,7 +112,7 @@ TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
 }
 
 TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
-  testing::MakeDirectories(scratch / "Text");
+  test::MakeDirectories(scratch / "Text");
   WriteFile(scratch / "Text/Modem.Bbs", "old");
   FileHandle file = kNoFile;
   ASSERT_EQ(CreateReplacing("TEXT\\MODEM.BBS", &file), 0);
@@ -148,7 +148,7 @@ TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
 }
 
 TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
-  testing::MakeDirectories(scratch / "shared");
+  test::MakeDirectories(scratch / "shared");
   WriteFile(scratch / "shared/MSG.BBS", "old");
   ::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str());
   FileHandle file = kNoFile;
@@ -163,7 +163,7 @@ TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
 }
 
 TEST_P(CreatedFilesTest, FailedCreatesLeaveNoFile) {
-  testing::MakeDirectories(scratch / "TEXT/MODEM.BBS");
+  test::MakeDirectories(scratch / "TEXT/MODEM.BBS");
   struct Row {
     const char* hostPath;
     int expected;

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "platform/scratch_directory.h"
+#include "scratch_directory.h"
 
 namespace vantor::platform {
 namespace {
 
-using testing::MakeDirectories;
-using testing::ScratchDirectory;
-using testing::WriteFile;
+using test::MakeDirectories;
+using test::ScratchDirectory;
+using test::WriteFile;
 
 // A start directory with a board beside a drive table:
 //   Board/LOGS/Callers.Log, Board/TEXT/, drives/c/SF/TEXT/, drives/d/,
@@ -77,7 +77,7 @@ TEST_F(DosPathTest, TranslatesHostPathsToTheFilesOnDisk) {
       {"E:\\SF\\", "<unmapped>"},
       {"1:\\SF\\", "1:/SF/"},                            // not a drive letter
       {scratch / "BOARD/logs", scratch / "Board/LOGS"},  // a POSIX path
-      {"\\..\\" + scratch.Path().substr(1), scratch.Path()},
+      {"\\..\\" + scratch.Path().string().substr(1), scratch.Path()},
       {scratch / "Back\\Slash/..", scratch / "Back\\Slash/.."},  // an existing POSIX path as is
       {scratch / ("Board\\TEXT\\" + std::string(250, 'N')),      // split although too long as one
        scratch / ("Board/TEXT/" + std::string(250, 'N'))},

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/scratch_directory.h"
+#include "scratch_directory.h"
 
 namespace vantor::platform {
 namespace {
 
-using testing::Entries;
-using testing::MakeDirectories;
-using testing::ScratchDirectory;
-using testing::WriteFile;
+using test::Entries;
+using test::MakeDirectories;
+using test::ScratchDirectory;
+using test::WriteFile;
 
 class HostFilesTest : public ::testing::Test {
  protected:

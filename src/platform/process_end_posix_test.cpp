@@ -12,7 +12,7 @@
 
 #include "base/screen_model.h"
 #include "platform/platform.h"
-#include "platform/scratch_directory.h"
+#include "scratch_directory.h"
 
 namespace vantor::platform {
 namespace {
@@ -20,8 +20,8 @@ namespace {
 // The screen the tested process draws; the platform takes it as an argument.
 ScreenModel screen;
 
-using testing::Entries;
-using testing::ScratchDirectory;
+using test::Entries;
+using test::ScratchDirectory;
 
 struct Ended {
   int exitCode = -1;  // -1 when ended by a signal

@@ -46,7 +46,7 @@ TEST(ScreenDump, PrintsRowsUpToTheLastShownOneWithoutTrailingBlanks) {
         screen->cells[placed.row - 1][placed.column - 1 + i].character = placed.bytes[i];
       }
     }
-    testing::CapturedOutput output;
+    test::CapturedOutput output;
     RenderScreenDump(*screen, output.Sink());
     EXPECT_EQ(output.Take(), row.expected) << row.name;
   }

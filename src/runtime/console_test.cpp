@@ -10,10 +10,10 @@
 namespace vantor {
 namespace {
 
-using testing::Double;
-using testing::ResetProcess;
-using testing::ScreenRow;
-using testing::SoundEvent;
+using test::Double;
+using test::ResetProcess;
+using test::ScreenRow;
+using test::SoundEvent;
 
 // A 5 by 3 screen shows every wrap and scroll with short texts.
 struct WriteCase {

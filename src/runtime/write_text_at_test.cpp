@@ -9,8 +9,8 @@
 namespace vantor {
 namespace {
 
-using testing::Double;
-using testing::ResetProcess;
+using test::Double;
+using test::ResetProcess;
 
 struct WriteAtCase {
   const char* name;

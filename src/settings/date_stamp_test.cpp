@@ -21,8 +21,8 @@ TEST(DateStamp, MonthDayAndYearInTwoDigitsEach) {
 }
 
 TEST(DateStamp, MadeFromTheLocalDateOfTheRun) {
-  testing::ResetProcess();
-  testing::Double.today = {1996, 2, 28};
+  test::ResetProcess();
+  test::Double.today = {1996, 2, 28};
   MakeDateStamp('-');
   EXPECT_EQ(DateStamp, "02-28-96");
 }

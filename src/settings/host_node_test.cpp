@@ -20,11 +20,11 @@
 namespace vantor {
 namespace {
 
-using testing::CurrentScratchDirectory;
-using testing::Double;
-using testing::ExitCodeOf;
-using testing::ResetProcess;
-using testing::ScreenRow;
+using test::Double;
+using test::ExitCodeOf;
+using test::ResetProcess;
+using test::ScratchDirectory;
+using test::ScreenRow;
 
 // A record with the two texts in place and every other byte its own offset,
 // so a text that reads past its field shows where it read from.
@@ -127,7 +127,7 @@ class LoadHostNode : public ::testing::Test {
 
   std::optional<int> Load() { return ExitCodeOf(LoadHostNodeRecord); }
 
-  CurrentScratchDirectory start_{"host-node"};
+  ScratchDirectory start_{"host-node", ScratchDirectory::kEnter};
 };
 
 TEST_F(LoadHostNode, ReadsTheFirstRecordAndComesBackToTheStartDirectory) {

@@ -16,12 +16,12 @@
 namespace vantor {
 namespace {
 
-using testing::CurrentScratchDirectory;
-using testing::Double;
-using testing::ExitCodeOf;
-using testing::ResetProcess;
-using testing::ScreenRow;
-using testing::SoundEvent;
+using test::Double;
+using test::ExitCodeOf;
+using test::ResetProcess;
+using test::ScratchDirectory;
+using test::ScreenRow;
+using test::SoundEvent;
 
 const std::string kFirstErrorLine = "  \xFE Paramater Error, Halting The Program!";
 const std::string kWrong = "  \xFE You Entered In The Wrong Paramaters!";
@@ -68,7 +68,7 @@ TEST(ReadRunSettings, ParameterAndConfigErrorsEndWithExitCode1) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row2.empty() ? c.row1 : c.row2);
     ResetProcess();
-    CurrentScratchDirectory start("settings-error");
+    ScratchDirectory start("settings-error", ScratchDirectory::kEnter);
     if (c.configPresent) start.Write("VANTOR.CFG", kConfig);
     StartWith(c.words);
     EXPECT_EQ(ExitCodeOf(ReadRunSettings), 1);
@@ -103,7 +103,7 @@ TEST(ReadRunSettings, FillsTheSettingsOfEveryRunThatGoesOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.combinedName);
     ResetProcess();
-    CurrentScratchDirectory start("settings-run");
+    ScratchDirectory start("settings-run", ScratchDirectory::kEnter);
     start.Write("VANTOR.CFG", kConfig);
     StartWith(c.words);
     EXPECT_EQ(ExitCodeOf(ReadRunSettings), std::nullopt);
@@ -118,7 +118,7 @@ TEST(ReadRunSettings, FillsTheSettingsOfEveryRunThatGoesOn) {
 
 TEST(ReadRunSettings, AppendModeNeverLooksForTheConfigFile) {
   ResetProcess();
-  CurrentScratchDirectory start("append-without-config");
+  ScratchDirectory start("append-without-config", ScratchDirectory::kEnter);
   StartWith({"/A", "Bull"});
   EXPECT_EQ(ExitCodeOf(ReadRunSettings), std::nullopt);
   EXPECT_TRUE(RunSettings.appendMode);
@@ -146,7 +146,7 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.substr(0, 20));
     ResetProcess();
-    CurrentScratchDirectory start("config-lines");
+    ScratchDirectory start("config-lines", ScratchDirectory::kEnter);
     start.Write("VANTOR.CFG", c.file);
     StartWith({});
     EXPECT_EQ(ExitCodeOf(ReadRunSettings), std::nullopt);
@@ -161,7 +161,7 @@ TEST(ShowHelpScreen, SixteenLinesThenExitCode0WithTheCursorShown) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"/H"}, {"/h", "/A", "Bull"}, {"/h Bull Extra More"}}) {
     ResetProcess();
-    CurrentScratchDirectory start("help");
+    ScratchDirectory start("help", ScratchDirectory::kEnter);
     StartWith(words);
     HideCursor();
     EXPECT_EQ(ExitCodeOf(ReadRunSettings), 0);
