@@ -1,11 +1,8 @@
 // Whole runs of build/vantor that write bulletins into a host's text
 // directory: the eight files of a normal run, the combined bulletin of
-// append mode, and runs that fail while writing.
+// append mode, and a run that cannot write them.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -47,13 +44,11 @@ Board MakeBoard(const std::string& name, const std::string& textDirectory = "TEX
   return board;
 }
 
-ChildResult RunOn(const Board& board, const std::vector<std::string>& arguments,
-                  std::function<void()> inChild = nullptr) {
+ChildResult RunOn(const Board& board, const std::vector<std::string>& arguments) {
   ChildRun run;
   run.arguments = arguments;
   run.directory = board.directory;
   run.environment = {{"PATH", "/usr/bin:/bin"}, {"SFPATH", "host"}};
-  run.inChild = std::move(inChild);
   return RunVantor(run);
 }
 
@@ -87,26 +82,6 @@ TEST(BulletinRun, MissingTextDirectoryEndsWith3AndWritesNothing) {
   EXPECT_NE(rows[8].find("Runtime error 003 at 3200:0010."), std::string::npos) << rows[8];
   EXPECT_TRUE(SizesIn(board.text).empty());
   EXPECT_FALSE(std::filesystem::exists(board.directory + "/NOTEXT"));
-}
-
-// A disk that fills while the first bulletin is written: the run ends with
-// 101 and every bulletin keeps its earlier content.
-TEST(BulletinRun, FullDiskEndsWith101AndKeepsTheEarlierBulletins) {
-  Board board = MakeBoard("disk-full");
-  ASSERT_EQ(RunOn(board, {}).exitCode, 0);
-  WriteWholeFile(board.text + "/MODEM.BBS", "the earlier modem bulletin");
-  FileSizes before = SizesIn(board.text);
-  ChildResult result = RunOn(board, {}, [] {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{1000, 1000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  });
-  EXPECT_EQ(result.exitCode, 101);
-  std::vector<std::string> rows = DumpRows(result.output);
-  ASSERT_GE(rows.size(), 9u);
-  EXPECT_NE(rows[8].find("Runtime error 101 at 3200:0020."), std::string::npos) << rows[8];
-  EXPECT_EQ(ReadWholeFile(board.text + "/MODEM.BBS"), "the earlier modem bulletin");
-  EXPECT_EQ(SizesIn(board.text), before) << "no temporary file is left";
 }
 
 }  // namespace

@@ -84,11 +84,25 @@ TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
     const char* what;
     std::vector<std::string> arguments;
     rlim_t limit;
+    const char* report;  // the failure report, with its site
     Expected expected;
   } cases[] = {
+      {"the plain form of the first bulletin",
+       {},
+       1000,
+       "Runtime error 101 at 3200:0020.",
+       {{"MODEM.BBS", E},
+        {"MODEM.CLR", E},
+        {"GENERAL.BBS", E},
+        {"GENERAL.CLR", E},
+        {"MESSAGE.BBS", E},
+        {"MESSAGE.CLR", E},
+        {"DOOR.BBS", E},
+        {"DOOR.CLR", E}}},
       {"the colour form of the first bulletin",
        {},
        2000,
+       "Runtime error 101 at 3200:0050.",
        {{"MODEM.BBS", N},
         {"MODEM.CLR", E},
         {"GENERAL.BBS", E},
@@ -100,6 +114,7 @@ TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
       {"the plain combined bulletin, at its second part",
        {"/A", "Bullet1"},
        3000,
+       "Runtime error 101 at 3600:0020.",
        {{"Bullet1.BBS", E},
         {"Bullet1.CLR", E},
         {"Temp2.BBS", L},
@@ -112,6 +127,7 @@ TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
       {"the colour combined bulletin, at its last part",
        {"/A", "Bullet1"},
        7000,
+       "Runtime error 101 at 3600:0020.",
        {{"Bullet1.BBS", N},
         {"Bullet1.CLR", E},
         {"Temp2.CLR", L},
@@ -129,7 +145,7 @@ TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
     run.inChild = [limit] { LimitFileSize(limit); };
     ChildResult result = RunVantor(run);
     EXPECT_EQ(result.exitCode, 101) << result.output;
-    EXPECT_NE(result.output.find("Runtime error 101 at "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.report), std::string::npos) << result.output;
     ExpectContents(earlier, TakeSnapshot(board.text), c.expected);
   }
 }

@@ -113,6 +113,10 @@ const HostileCase kCases[] = {
      [](Board& board, ChildRun&) { WriteWholeFile(board.logs + "/Callers.Log", kRandomLog); }, 0,
      "Scanning Line Number: " + std::to_string(LinesOf(kRandomLog)) + "\n",
      Bulletins::kEightWritten},
+    {"LogMissing",
+     [](Board& board, ChildRun&) { std::filesystem::remove(board.logs + "/Callers.Log"); }, 2,
+     // on row 7, right below the banner's last row
+     "\u255B\nRuntime error 002 at 2200:0010.\n", Bulletins::kUnchanged},
     {"LogThatIsADirectory",
      [](Board& board, ChildRun&) {
        std::filesystem::remove(board.logs + "/Callers.Log");

@@ -8,8 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "keyword_oracle.h"
+
 namespace vantor {
 namespace {
+
+using test::KeywordsByPlainTests;
 
 using namespace std::string_literals;
 
@@ -31,20 +35,6 @@ std::set<int> KeywordsIn(const std::string& line) {
   std::set<int> found = SetOf(FindKeywords(padded.data(), line.size()));
   EXPECT_EQ(SetOf(FindKeywordsPortable(padded.data(), line.size())), found) << line;
   return found;
-}
-
-// What the 84 plain substring tests give on the upper-cased line.
-std::set<int> KeywordsByPlainTests(std::string line) {
-  line = line.substr(0, kRetainedLineLength);
-  line = line.substr(0, line.find('\0'));
-  for (char& c : line) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  std::set<int> keywords;
-  for (int k = 1; k <= kKeywordCount; ++k) {
-    if (line.find(EventKeyword(k)) != std::string::npos) keywords.insert(k);
-  }
-  return keywords;
 }
 
 struct FindCase {

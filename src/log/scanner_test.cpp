@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/colours.h"
+#include "keyword_oracle.h"
 #include "log/keywords.h"
 #include "platform_double.h"
 #include "runtime/console.h"
@@ -185,12 +186,7 @@ TEST_F(ScanTest, LargeLogCountsEqualPlainSubstringTests) {
         }
         if (random() % 5 == 0) line.back() = static_cast<char>(std::tolower(line.back()));
       }
-      std::string searched = line.substr(0, 79);
-      searched = searched.substr(0, searched.find('\0'));
-      for (char& b : searched) b = static_cast<char>(std::toupper(static_cast<unsigned char>(b)));
-      for (int k = 1; k <= kKeywordCount; ++k) {
-        if (searched.find(EventKeyword(k)) != std::string::npos) ++expected[k];
-      }
+      for (int k : test::KeywordsByPlainTests(line)) ++expected[k];
       log += line + "\r\n";
       ++lines;
     }
