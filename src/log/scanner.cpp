@@ -5,6 +5,7 @@
 
 #include "base/byte_string.h"
 #include "base/colours.h"
+#include "base/cp437_literal.h"
 #include "base/number_text.h"
 #include "log/keyword_finder.h"
 #include "log/line_number_text.h"
@@ -27,7 +28,7 @@ constexpr int kSummaryRow = 8;
 constexpr int kLabelColumn = 2;
 constexpr int kLineNumberColumn = 41;  // right after the 39-byte label
 
-constexpr std::string_view kProgressLabel = "\xFE Please Hold... Scanning Line Number: ";
+constexpr std::string_view kProgressLabel = "■ Please Hold... Scanning Line Number: "_cp437;
 static_assert(kProgressLabel.size() == kLineNumberColumn - kLabelColumn);
 
 constexpr int kFirstCdRomCounter = 30;
@@ -185,7 +186,7 @@ void ScanCallersLog() {
 
   MoveCursor(kLabelColumn, kSummaryRow);
   SetTextColour(kLightMagenta);
-  ByteString summary("\xFE There Were ");
+  ByteString summary("■ There Were "_cp437);
   AppendDecimal(summary, CalculationsMade(RunStatistics.linesScanned));
   summary.Append(" Calculations Made!");
   WriteLine(summary);

@@ -1,6 +1,7 @@
 #include "settings/host_node.h"
 
 #include "base/colours.h"
+#include "base/cp437_literal.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
@@ -34,7 +35,7 @@ void FailIfError(int errorNumber, FailureSite site) {
 
 [[noreturn]] void ShowNodeFileNotFound() {
   SetTextColour(kLightMagenta);
-  WriteLine(" \xFE Sorry... SFNODE.DAT Was Not Found");
+  WriteLine(" ■ Sorry... SFNODE.DAT Was Not Found"_cp437);
   ErrorTone();
   SetTextColour(kLightGrey);
   RestoreCursor();

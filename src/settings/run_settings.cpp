@@ -1,11 +1,12 @@
 #include "settings/run_settings.h"
 
 #include "base/colours.h"
-#include "settings/config_lines.h"
+#include "base/cp437_literal.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
 #include "runtime/run_end.h"
+#include "settings/config_lines.h"
 
 namespace vantor {
 
@@ -24,7 +25,7 @@ constexpr std::size_t kConfigBlockSize = 4096;
 
 [[noreturn]] void ShowParameterError(std::string_view secondLine) {
   SetTextColour(kLightMagenta);
-  WriteLine("  \xFE Paramater Error, Halting The Program!");
+  WriteLine("  ■ Paramater Error, Halting The Program!"_cp437);
   SetTextColour(kWhite);
   WriteLine(secondLine);
   ErrorTone();
@@ -33,7 +34,7 @@ constexpr std::size_t kConfigBlockSize = 4096;
 
 [[noreturn]] void ShowConfigNotFound() {
   SetTextColour(kLightMagenta);
-  WriteLine(" \xFE Sorry... VANTOR.CFG Was Not Found");
+  WriteLine(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437);
   ErrorTone();
   SetTextColour(kLightGrey);
   EndProgram(kOwnMessageExitCode);
@@ -68,13 +69,13 @@ void SetCommandLine(int argc, char** argv) {
 std::string_view ParameterErrorText(CommandOutcome outcome) {
   switch (outcome) {
     case CommandOutcome::kWrongParameters:
-      return "  \xFE You Entered In The Wrong Paramaters!";
+      return "  ■ You Entered In The Wrong Paramaters!"_cp437;
     case CommandOutcome::kTooManyParameters:
-      return "  \xFE You Entered In Too Many Paramaters!";
+      return "  ■ You Entered In Too Many Paramaters!"_cp437;
     case CommandOutcome::kMissingBulletinName:
-      return "  \xFE You Forgot To Include Your Bulletin Name!";
+      return "  ■ You Forgot To Include Your Bulletin Name!"_cp437;
     case CommandOutcome::kReservedBulletinName:
-      return "  \xFE You Can Not Use Temp1 To Temp4 As Your Bulletin Name!";
+      return "  ■ You Can Not Use Temp1 To Temp4 As Your Bulletin Name!"_cp437;
     default:
       return {};
   }
