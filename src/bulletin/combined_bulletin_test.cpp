@@ -82,8 +82,8 @@ TEST_F(CombinedBulletin, CopiesTemporaryFilesByItsLineRules) {
   UseAppendMode("ALL");
   std::string expected;
   for (const Temporary& temporary : kTemporaries) {
-    Write(std::string(temporary.name) + ".BBS", temporary.bytes);
-    Write(std::string(temporary.name) + ".CLR", temporary.bytes);
+    WriteCommitted(std::string(temporary.name) + ".BBS", temporary.bytes);
+    WriteCommitted(std::string(temporary.name) + ".CLR", temporary.bytes);
     expected += temporary.copied;
   }
   JoinCombinedBulletin();
