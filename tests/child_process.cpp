@@ -32,7 +32,7 @@ ChildResult RunVantor(const ChildRun& run) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
 
-  std::vector<std::string> argvStrings{VANTOR_EXE};
+  std::vector<std::string> argvStrings{run.executable.empty() ? VANTOR_EXE : run.executable};
   argvStrings.insert(argvStrings.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;
   for (auto& argument : argvStrings) argv.push_back(argument.data());
@@ -132,6 +132,86 @@ std::string MakeScratchDirectory(const std::string& name) {
   std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);
   return directory.string();
+}
+
+namespace {
+
+// Whether every directory from "/" down to `path` lets others pass.
+bool TraversableByOthers(const std::filesystem::path& path, std::string* whyNot) {
+  std::filesystem::path step;
+  for (const auto& part : path) {
+    step /= part;
+    struct stat info;
+    if (stat(step.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      *whyNot = step.string() + " is no directory";
+      return false;
+    }
+    if ((info.st_mode & S_IXOTH) == 0) {
+      *whyNot = step.string() + " may not be traversed by other users";
+      return false;
+    }
+  }
+  return true;
+}
+
+struct SharedRoot {
+  std::filesystem::path path;
+  std::string whyNot;
+  SharedRoot() {
+    std::vector<std::filesystem::path> bases;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir != nullptr && *tmpdir == '/') bases.emplace_back(tmpdir);
+    bases.emplace_back("/tmp");
+    for (const auto& base : bases) {
+      if (!TraversableByOthers(base, &whyNot)) continue;
+      std::filesystem::path root = base / ("vantor-shared-" + std::to_string(getpid()));
+      std::error_code ignored;
+      std::filesystem::remove_all(root, ignored);
+      if (mkdir(root.c_str(), 0755) != 0 || chmod(root.c_str(), 0755) != 0) {
+        whyNot = "cannot make " + root.string();
+        continue;
+      }
+      path = root;
+      whyNot.clear();
+      return;
+    }
+  }
+  ~SharedRoot() {
+    if (path.empty() || std::getenv("VANTOR_KEEP_SCRATCH") != nullptr) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+SharedRoot& TheSharedRoot() {
+  static SharedRoot root;
+  return root;
+}
+
+}  // namespace
+
+std::string MakeSharedScratchDirectory(const std::string& name, std::string* whyNot) {
+  SharedRoot& root = TheSharedRoot();
+  if (root.path.empty()) {
+    *whyNot = root.whyNot;
+    return {};
+  }
+  std::filesystem::path directory = root.path / name;
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  chmod(directory.c_str(), 0755);
+  return directory.string();
+}
+
+std::string SharedVantorExe() {
+  SharedRoot& root = TheSharedRoot();
+  if (root.path.empty()) return {};
+  std::filesystem::path copy = root.path / "vantor";
+  if (!std::filesystem::exists(copy)) {
+    std::filesystem::copy_file(VANTOR_EXE, copy);
+    chmod(copy.c_str(), 0755);
+  }
+  return copy.string();
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {

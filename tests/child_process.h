@@ -12,6 +12,7 @@
 namespace vantor::testing {
 
 struct ChildRun {
+  std::string executable;                                        // empty: build/vantor
   std::vector<std::string> arguments;                            // after the program name
   std::string directory;                                         // where it starts
   std::vector<std::pair<std::string, std::string>> environment;  // the whole environment
@@ -35,6 +36,15 @@ ChildResult RunVantor(const ChildRun& run);
 
 // A fresh, empty directory under the test's temporary directory.
 std::string MakeScratchDirectory(const std::string& name);
+
+// For a child run as another user, who can reach neither a build below a
+// private home (mode 0700) nor its scratch directories: a fresh directory
+// (mode 0755) below a base that every user may traverse, in a root of this
+// process's own. Empty, with the reason in `*whyNot`, when no base is
+// traversable all the way down.
+std::string MakeSharedScratchDirectory(const std::string& name, std::string* whyNot);
+// A copy of build/vantor (mode 0755) in that root, for such runs.
+std::string SharedVantorExe();
 
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);

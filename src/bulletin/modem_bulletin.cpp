@@ -1,6 +1,7 @@
 // The modem connection bulletin: calls, logons, nodes, connection speeds and
 // connection figures.
 #include "bulletin/bulletin_file.h"
+#include "bulletin/bulletin_path.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/cp437_literal.h"
 #include "bulletin/frame_rows.h"
@@ -147,7 +148,10 @@ static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
 
 }  // namespace
 
+// The first bulletin stage begins the writing of the board's files: from
+// here to the last erase of the run no other run writes them.
 void WriteModemBulletin() {
+  LockDirectoryOfFile(BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain));
   SetTextColour(kLightGrey);
   MoveCursor(2, 9);
   WriteText("■ Creating ASCII Bulletin..... (DONE!)"_cp437);

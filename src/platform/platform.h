@@ -103,7 +103,21 @@ void AbandonCreated(FileHandle file);
 // Abandons every file still being created; called as the process ends.
 void AbandonAllCreated();
 
+// Opens for reading a file that this process committed, as CommitCreated
+// left it: an entry that is now a link (other than one the create itself
+// would follow), another file or no regular file at all is refused with 5.
+int OpenCommittedForReading(std::string_view hostPath, FileHandle* file);
+
 int EraseFile(std::string_view hostPath);
+
+// Takes an advisory lock (flock) on the directory that holds `hostPath`'s
+// entry and keeps it to the end of the process, so that two runs never
+// write the same board's files at once; waits while another process holds
+// it. Gives 0 when locked, and also when the directory cannot be opened or
+// locked (its creates then report what is wrong with it); gives the error
+// number of EINTR when a signal arrived during the wait, for the caller to
+// act on it.
+int LockDirectoryOf(std::string_view hostPath);
 
 // The current directory as a POSIX path.
 int GetCurrentDirectory(HostPath* directory);

@@ -20,6 +20,13 @@ FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site) {
   return file;
 }
 
+FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site) {
+  ActOnPendingBreak();
+  FileHandle file = platform::kNoFile;
+  FailIfError(platform::OpenCommittedForReading(hostPath, &file), site);
+  return file;
+}
+
 std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site) {
   ActOnPendingBreak();
   std::size_t got = 0;
@@ -51,6 +58,12 @@ void CommitOrFail(FileHandle file, FailureSite site) {
 void EraseOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
   FailIfError(platform::EraseFile(hostPath), site);
+}
+
+void LockDirectoryOfFile(std::string_view hostPath) {
+  do {
+    ActOnPendingBreak();
+  } while (platform::LockDirectoryOf(hostPath) != 0);
 }
 
 }  // namespace vantor

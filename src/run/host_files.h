@@ -14,6 +14,8 @@ namespace vantor {
 using platform::FileHandle;
 
 FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site);
+// Opens a file this run committed, refusing anything put in its place.
+FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site);
 // Gives the number of bytes read, 0 at the end of the file.
 std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site);
 void CloseReadingOrFail(FileHandle file, FailureSite site);
@@ -23,5 +25,10 @@ void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site);
 void CommitOrFail(FileHandle file, FailureSite site);
 
 void EraseOrFail(std::string_view hostPath, FailureSite site);
+
+// Holds the lock of the directory that `hostPath` is in for the rest of the
+// run, waiting for another run to let it go. A signal during the wait is
+// acted on; nothing fails here.
+void LockDirectoryOfFile(std::string_view hostPath);
 
 }  // namespace vantor
