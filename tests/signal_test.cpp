@@ -24,7 +24,7 @@ namespace {
 
 // The file that the host holds open as a pipe: the run waits in its open
 // for a writer that never comes, or in a read for data that never comes.
-enum class Pipe { kCallersLog, kNodeFile };
+enum class Pipe { kCallersLog, kNodeFile, kConfigFile };
 enum class Writer { kNone, kStalls };
 
 TEST(SignalRun, TerminationWhileAnOpenOrAReadWaitsEndsByTheSignal) {
@@ -37,15 +37,18 @@ TEST(SignalRun, TerminationWhileAnOpenOrAReadWaitsEndsByTheSignal) {
       {"a callers log whose writer stalls", Pipe::kCallersLog, Writer::kStalls},
       {"a node file that no writer opens", Pipe::kNodeFile, Writer::kNone},
       {"a node file whose writer stalls inside the record", Pipe::kNodeFile, Writer::kStalls},
+      {"a VANTOR.CFG that no writer opens", Pipe::kConfigFile, Writer::kNone},
+      {"a VANTOR.CFG whose writer stalls", Pipe::kConfigFile, Writer::kStalls},
   };
   signal(SIGPIPE, SIG_IGN);  // the test's writes once the run has ended
   for (const auto& c : cases) {
     for (int signalNumber : {SIGTERM, SIGHUP}) {
       SCOPED_TRACE(std::string(c.what) + ", " + strsignal(signalNumber));
       Board board = MakeBoard("signal-wait");
-      std::string path =
-          c.pipe == Pipe::kCallersLog ? board.logs + "/Callers.Log" : board.host + "/SFNODE.DAT";
-      std::string record = ReadWholeFile(board.host + "/SFNODE.DAT");
+      std::string path = c.pipe == Pipe::kCallersLog ? board.logs + "/Callers.Log"
+                         : c.pipe == Pipe::kNodeFile ? board.host + "/SFNODE.DAT"
+                                                     : board.root + "/VANTOR.CFG";
+      std::string content = ReadWholeFile(path);
       std::remove(path.c_str());
       ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
       Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
@@ -63,9 +66,7 @@ TEST(SignalRun, TerminationWhileAnOpenOrAReadWaitsEndsByTheSignal) {
           std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (fifo < 0) return;
-        std::string part = c.pipe == Pipe::kCallersLog
-                               ? std::string("Caller on Node 1 at 2400 BPS\r\n")
-                               : record.substr(0, 100);
+        std::string part = content.substr(0, c.pipe == Pipe::kNodeFile ? 100 : 10);
         ssize_t written = write(fifo, part.data(), part.size());
         (void)written;
         if (AwaitWaitIn(child, SYS_read)) kill(child, signalNumber);
