@@ -33,7 +33,10 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
   int fd = -1;
   do {
     fd = ::open(path.CString(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR && !UserBreakPending());
+  } while (fd < 0 && errno == EINTR && !SignalPending());
+  // A signal while the open waits (a pipe that no writer opens) goes back
+  // to the caller, which acts on it: the writer may never come.
+  if (fd < 0 && errno == EINTR) return kInterrupted;
   if (fd < 0) return ErrorOfPathCall(path, errno);
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -52,10 +55,10 @@ int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* 
       return 0;
     }
     if (errno != EINTR) return ErrorNumberFromErrno(errno);
-    // A Ctrl-C while the read waits (the log is a pipe whose writer is
+    // A signal while the read waits (the log is a pipe whose writer is
     // slow) goes back to the caller, which acts on it: the data may never
     // come. The open above does the same.
-    if (UserBreakPending()) return ErrorNumberFromErrno(errno);
+    if (SignalPending()) return kInterrupted;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,7 +33,11 @@ PtyRun OnTerminal(winsize size, const char* term, const std::function<void(int r
   pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
     ::close(reportPipe[0]);
-    ::setenv("TERM", term, 1);
+    if (term != nullptr) {
+      ::setenv("TERM", term, 1);
+    } else {
+      ::unsetenv("TERM");
+    }
     body(reportPipe[1]);
     ::_exit(0);
   }
@@ -64,8 +69,16 @@ TEST(TerminalConsole, TakesItsSizeAndTextModeFromTheTerminal) {
     const char* expected;  // columns, rows, text mode
   };
   static constexpr Row kRows[] = {
-      {80, 25, "80 25 3"},     {132, 25, "132 25 3"},     {80, 26, "80 26 259"},
-      {100, 50, "100 50 259"}, {300, 300, "255 255 259"}, {0, 0, "80 25 3"},  // size unknown
+      {80, 25, "80 25 3"},
+      {132, 25, "132 25 3"},
+      {80, 26, "80 26 259"},
+      {100, 50, "100 50 259"},
+      {300, 300, "255 255 259"},
+      {0, 0, "80 25 3"},  // size unknown
+      // Never smaller than 80 by 25: the mirror shows the part that fits.
+      {60, 20, "80 25 3"},
+      {40, 30, "80 30 259"},
+      {100, 10, "100 25 3"},
   };
   for (const Row& row : kRows) {
     PtyRun run = OnTerminal({row.rows, row.columns, 0, 0}, "xterm", [](int report) {
@@ -78,7 +91,7 @@ TEST(TerminalConsole, TakesItsSizeAndTextModeFromTheTerminal) {
 }
 
 // A run in short: cleared, cursor hidden, text, cursor restored, the end.
-void ShortRun(int) {
+void ShortRunWithoutTheEnd() {
   ConsoleStartup startup = StartConsole();
   Screen.columns = startup.columns;
   Screen.rows = startup.rows;
@@ -91,6 +104,10 @@ void ShortRun(int) {
   Screen.cursorStartLine = 6;
   Screen.cursorEndLine = 7;
   ModelWrite(Screen, "!", nullptr);
+}
+
+void ShortRun(int) {
+  ShortRunWithoutTheEnd();
   EndProcess(Screen, 7);
 }
 
@@ -188,6 +205,54 @@ TEST(TerminalConsole, SuspendRestoresTheTerminalAndRedrawsAfterwards) {
   EXPECT_EQ(run.shown, frame + restore + frame + restore);
   EXPECT_EQ(run.report, "quiet");
   EXPECT_TRUE(run.echoAfterwards);
+}
+
+// TERM unset or "dumb": a terminal that takes no escapes is written to as a
+// pipe is, the screen as text at the end; its echo is left alone.
+TEST(TerminalConsole, TerminalOfUnknownKindGetsTheScreenAsText) {
+  for (const char* term : {static_cast<const char*>(nullptr), "dumb", ""}) {
+    SCOPED_TRACE(term == nullptr ? "unset" : term);
+    PtyRun run = OnTerminal({25, 80, 0, 0}, term, [](int report) {
+      termios modes{};
+      ::tcgetattr(STDIN_FILENO, &modes);
+      ShortRunWithoutTheEnd();
+      termios during{};
+      ::tcgetattr(STDIN_FILENO, &during);
+      Report(report, during.c_lflag == modes.c_lflag ? "untouched" : "changed");
+      EndProcess(Screen, 7);
+    });
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(run.shown, "Hi!\r\n");  // the terminal's own LF to CR LF
+    EXPECT_EQ(run.report, "untouched");
+  }
+}
+
+// A resize (SIGWINCH) is acted on as the other signals are: the screen is
+// drawn afresh at the new size, cut to it where the terminal is smaller.
+TEST(TerminalConsole, ResizeDrawsTheScreenAfreshAtTheNewSize) {
+  PtyRun run = OnTerminal({10, 40, 0, 0}, "xterm", [](int report) {
+    InstallSignalHandlers();
+    ConsoleStartup startup = StartConsole();
+    Screen.columns = startup.columns;
+    Screen.rows = startup.rows;
+    ModelClear(Screen);
+    Screen.cursorVisible = false;
+    Screen.cursorStartLine = Screen.cursorEndLine = 32;
+    ModelWrite(Screen, "Hi", nullptr);
+    Screen.cursorColumn = 45;
+    Screen.cursorRow = 12;
+    ModelWrite(Screen, "far", nullptr);
+    FlushConsole(Screen);
+    winsize larger{25, 80, 0, 0};
+    ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &larger);  // the kernel sends SIGWINCH
+    Report(report, SignalPending() ? "pending" : "not pending");
+    ActOnTerminationSignal(Screen);
+    FlushConsole(Screen);
+    ::_exit(0);
+  });
+  EXPECT_EQ(run.report, "pending");
+  const std::string clear = "\x1b[0m\x1b[H\x1b[2J";
+  EXPECT_EQ(run.shown, clear + "\x1b[?25lHi\x1b[10;40H" + clear + "\x1b[?25lHi\x1b[12;45Hfar");
 }
 
 TEST(TerminalConsole, KeyboardEchoIsOffDuringTheRun) {

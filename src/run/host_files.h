@@ -13,6 +13,12 @@ namespace vantor {
 
 using platform::FileHandle;
 
+// Opens for reading as platform::OpenForReading does, acting on every
+// signal that arrives while the open waits (a break or a termination ends
+// the run there); gives the open's error number. For the opens whose
+// failure the stage reports in its own words.
+int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file);
+
 FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site);
 // Opens a file this run committed, refusing anything put in its place.
 FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site);
