@@ -35,9 +35,10 @@ struct Board {
   std::string text;  // the text directory as a POSIX path
 };
 
-inline Board MakeBoard(const std::string& name, const BoardSetup& setup = {}) {
+// A board in `root`, an empty directory.
+inline Board MakeBoardIn(const std::string& root, const BoardSetup& setup = {}) {
   Board board;
-  board.root = MakeScratchDirectory(name);
+  board.root = root;
   board.host = board.root + "/host";
   board.logs = board.root + "/LOGS";
   board.text = board.root + "/TEXT";
@@ -46,15 +47,32 @@ inline Board MakeBoard(const std::string& name, const BoardSetup& setup = {}) {
   WriteWholeFile(board.host + "/SFNODE.DAT", NodeRecord(setup.logDirectory, setup.textDirectory));
   WriteWholeFile(board.logs + "/Callers.Log", setup.log);
   WriteWholeFile(board.root + "/VANTOR.CFG", setup.config);
+  for (const std::string* directory : {&board.host, &board.logs, &board.text})
+    chmod(directory->c_str(), 0755);
   return board;
 }
 
-// The whole environment of a run: no drive table but the board's own.
+inline Board MakeBoard(const std::string& name, const BoardSetup& setup = {}) {
+  return MakeBoardIn(MakeScratchDirectory(name), setup);
+}
+
+// A board that a child run as another user can reach, or none (empty root)
+// with the reason in `*whyNot`.
+inline Board MakeSharedBoard(const std::string& name, std::string* whyNot,
+                             const BoardSetup& setup = {}) {
+  std::string root = MakeSharedScratchDirectory(name, whyNot);
+  if (root.empty()) return {};
+  return MakeBoardIn(root, setup);
+}
+
+// The whole environment of a run: no drive table but the board's own. A
+// board in the shared root is run with the shared copy of the program.
 inline ChildRun RunOn(const Board& board, std::vector<std::string> arguments = {}) {
   ChildRun run;
   run.arguments = std::move(arguments);
   run.directory = board.root;
   run.environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", board.root}, {"SFPATH", board.host}};
+  if (board.root.find("/vantor-shared-") != std::string::npos) run.executable = SharedVantorExe();
   return run;
 }
 

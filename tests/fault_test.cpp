@@ -26,11 +26,10 @@
 namespace vantor::test {
 namespace {
 
-// What a file of the text directory holds after the faulty run. A
-// temporary bulletin of append mode may be gone already, or be left whole:
-// which of them the join has erased when the failure shows depends on how
-// far its writes have gone to the disk.
-enum class Holds { kEarlier, kNew, kNewIfLeft };
+// What a file of the text directory holds after the faulty run. The join
+// hands each temporary bulletin's lines to the system before it erases
+// that file, so the ones not yet copied when a write fails are all left.
+enum class Holds { kEarlier, kNew };
 using Expected = std::map<std::string, Holds>;
 
 // The complete new content of every file a run writes, the temporary
@@ -55,9 +54,7 @@ void ExpectContents(const Snapshot& earlier, const Snapshot& after, const Expect
   std::set<std::string> names;
   for (const auto& [name, bytes] : after) names.insert(name);
   std::set<std::string> expectedNames;
-  for (const auto& [name, holds] : expected) {
-    if (holds != Holds::kNewIfLeft || after.count(name) != 0) expectedNames.insert(name);
-  }
+  for (const auto& [name, holds] : expected) expectedNames.insert(name);
   EXPECT_EQ(names, expectedNames) << "every file is one of the run's, no temporary is left";
   for (const auto& [name, holds] : expected) {
     if (after.count(name) == 0) continue;
@@ -79,7 +76,6 @@ void LimitFileSize(rlim_t bytes) {
 TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
   constexpr Holds E = Holds::kEarlier;
   constexpr Holds N = Holds::kNew;
-  constexpr Holds L = Holds::kNewIfLeft;
   const struct {
     const char* what;
     std::vector<std::string> arguments;
@@ -117,8 +113,8 @@ TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
        "Runtime error 101 at 3600:0020.",
        {{"Bullet1.BBS", E},
         {"Bullet1.CLR", E},
-        {"Temp2.BBS", L},
-        {"Temp3.BBS", L},
+        {"Temp2.BBS", N},
+        {"Temp3.BBS", N},
         {"Temp4.BBS", N},
         {"Temp1.CLR", N},
         {"Temp2.CLR", N},
@@ -128,10 +124,17 @@ TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
        {"/A", "Bullet1"},
        7000,
        "Runtime error 101 at 3600:0020.",
-       {{"Bullet1.BBS", N},
+       {{"Bullet1.BBS", N}, {"Bullet1.CLR", E}, {"Temp4.CLR", N}}},
+      {"the plain combined bulletin, at its last part",
+       {"/A", "Bullet1"},
+       5000,
+       "Runtime error 101 at 3600:0020.",
+       {{"Bullet1.BBS", E},
         {"Bullet1.CLR", E},
-        {"Temp2.CLR", L},
-        {"Temp3.CLR", L},
+        {"Temp4.BBS", N},
+        {"Temp1.CLR", N},
+        {"Temp2.CLR", N},
+        {"Temp3.CLR", N},
         {"Temp4.CLR", N}}},
   };
   for (const auto& c : cases) {
@@ -197,7 +200,9 @@ TEST(FaultRun, WriteRefusedEndsWith5AndChangesNothingElse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Board board = MakeBoard("write-refused");
+    std::string whyNot;
+    Board board = MakeSharedBoard("write-refused", &whyNot);
+    if (board.root.empty()) GTEST_SKIP() << "user nobody could not reach the board: " << whyNot;
     Snapshot earlier = WriteEarlierBulletins(board, c.bulletins);
     if (c.textDirectoryWritable) {
       ASSERT_EQ(chown(board.text.c_str(), kNobody, kNobody), 0);

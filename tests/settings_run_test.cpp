@@ -122,13 +122,16 @@ TEST(SettingsRun, NodeFileNeedsOnlyReadAccess) {
   } cases[] = {{0444, 0}, {0000, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    std::string directory = MakeScratchDirectory("node-access");
+    std::string whyNot;
+    std::string directory = MakeSharedScratchDirectory("node-access", &whyNot);
+    if (directory.empty()) GTEST_SKIP() << "user nobody could not reach the run: " << whyNot;
     chmod(directory.c_str(), 0777);
     WriteWholeFile(directory + "/VANTOR.CFG", "\r\nNONE\r\nNONE\r\nNONE\r\nNONE\r\n");
     WriteWholeFile(directory + "/Callers.Log", "Logon\r\n");
     WriteWholeFile(directory + "/SFNODE.DAT", std::string(512, '\0'));
     chmod((directory + "/SFNODE.DAT").c_str(), c.mode);
     ChildRun run;
+    run.executable = SharedVantorExe();
     run.directory = directory;
     run.environment = {{"PATH", "/usr/bin:/bin"}};
     if (geteuid() == 0) {

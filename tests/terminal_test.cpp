@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,16 +146,21 @@ std::vector<std::string> ShownRows(const std::string& capture) {
 class Pane {
  public:
   explicit Pane(const std::string& directory)
+      : Pane(directory, 80, 25,
+             // The trap keeps the shell alive through a ^C without passing
+             // SIG_IGN on; the sleep ends the server by itself should the
+             // test not.
+             "trap true INT; SFPATH=board '" + std::string(VANTOR_EXE) +
+                 "'; echo $? > status; printf X; sleep 120") {}
+  // A pane of its own size running `script` in /bin/sh.
+  Pane(const std::string& directory, int columns, int rows, const std::string& script)
       : socket_(directory + "/tmux.socket"), directory_(directory) {
     WriteWholeFile(directory + "/tmux.conf",
                    "set -g default-terminal screen\n"
                    "set -g status off\n");
-    // The trap keeps the shell alive through a ^C without passing SIG_IGN
-    // on; the sleep ends the server by itself should the test not.
-    std::string script = "trap true INT; SFPATH=board '" + std::string(VANTOR_EXE) +
-                         "'; echo $? > status; printf X; sleep 120";
     started_ = Run({"tmux", "-S", socket_, "-f", directory + "/tmux.conf", "new-session", "-d",
-                    "-x", "80", "-y", "25", "-c", directory, "/bin/sh", "-c", script})
+                    "-x", std::to_string(columns), "-y", std::to_string(rows), "-c", directory,
+                    "/bin/sh", "-c", script})
                    .status == 0;
   }
   ~Pane() { Tmux({"kill-server"}); }
@@ -165,6 +171,11 @@ class Pane {
   // "1 X Y" for a visible cursor at column X + 1 of row Y + 1.
   std::string Cursor() { return Tmux({"display", "-p", "#{cursor_flag} #{cursor_x} #{cursor_y}"}); }
   void Press(const std::string& key) { Tmux({"send-keys", key}); }
+  void Type(const std::string& text) { Tmux({"send-keys", "-l", text}); }
+  void Resize(int columns, int rows) {
+    Tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  }
+  std::string Tty() { return Tmux({"display", "-p", "#{pane_tty}"}); }
   bool Ended() { return FileExists(directory_ + "/status"); }
 
   // Polls the pane until `shows` holds for its rows.
@@ -242,18 +253,11 @@ std::string Shown(const std::vector<std::string>& rows, std::size_t row) {
   return row <= rows.size() ? rows[row - 1] : "(no row " + std::to_string(row) + ")";
 }
 
-TEST(Terminal, FullRunOnASampleBoardShowsEveryRowInItsColours) {
-  if (std::string why = WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
-  std::string directory = SampleBoard("tmux-full", "--lines 2000");
-  Pane pane(directory);
-  ASSERT_TRUE(pane.Started()) << "tmux could not start its session";
-  ASSERT_EQ(pane.Size(), "80x25");
-  ASSERT_EQ(pane.WaitForEnd(), "0");
+// The rows of a full run on a sample board of 2000 lines, and the shell's X
+// after it, as a pane shows them.
+std::vector<std::pair<int, std::string>> FullRunScreen() {
   const std::string frame = YELLOW + "\u2502" + std::string(45, ' ') + "\u2502";
-  const struct {
-    int row;
-    std::string shown;
-  } kScreen[] = {
+  return {
       {1, YELLOW + "\u2552" + Repeat("\u2550", 45) + "\u2555"},
       {2,
        YELLOW + "\u2502 " + LIGHT_BLUE + "VANTOR v2.8" + std::string(33, ' ') + YELLOW + "\u2502"},
@@ -271,8 +275,19 @@ TEST(Terminal, FullRunOnASampleBoardShowsEveryRowInItsColours) {
       // terminal's own colours, right after it at column 2.
       {12, LIGHT_GREY + ON_BLACK + " " + DEFAULT + ON_DEFAULT + "X"},
   };
+}
+
+TEST(Terminal, FullRunOnASampleBoardShowsEveryRowInItsColours) {
+  if (std::string why = WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  std::string directory = SampleBoard("tmux-full", "--lines 2000");
+  Pane pane(directory);
+  ASSERT_TRUE(pane.Started()) << "tmux could not start its session";
+  ASSERT_EQ(pane.Size(), "80x25");
+  ASSERT_EQ(pane.WaitForEnd(), "0");
   std::vector<std::string> rows = pane.Rows();
-  for (const auto& [row, shown] : kScreen) EXPECT_EQ(Shown(rows, row), shown) << "row " << row;
+  for (const auto& [row, shown] : FullRunScreen()) {
+    EXPECT_EQ(Shown(rows, row), shown) << "row " << row;
+  }
   EXPECT_EQ(pane.Cursor(), "1 2 11");  // visible, just after the X
 }
 
@@ -375,6 +390,215 @@ TEST(Terminal, BreakKeyDuringTheScanEndsWith255AndWritesNoBulletin) {
   std::string number = row.substr(prefix.size(), row.size() - prefix.size() - 2);
   EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << row;
   EXPECT_LT(std::stol(number), 50000) << row;
+}
+
+// The pane's script with the program's process id in the file "pid": an
+// inner shell writes its own and becomes the program.
+std::string ScriptWithPid(const std::string& arguments) {
+  return "trap true INT; SFPATH=board sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' '" +
+         std::string(VANTOR_EXE) + "' " + arguments + "; echo $? > status; printf X; sleep 120";
+}
+
+std::string WithoutColours(const std::string& row) {
+  std::string text;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '\x1b') {
+      i = row.find('m', i);
+      continue;
+    }
+    text += row[i];
+  }
+  return text;
+}
+
+// A pane smaller than 80 by 25 shows the top-left part of the screen: each
+// row where it belongs, cut at the pane's edge, nothing wrapped onto the
+// next row and nothing scrolled away.
+TEST(Terminal, SmallPaneShowsTheTopLeftPartOfTheScreen) {
+  if (std::string why = WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  std::vector<std::pair<int, std::string>> help = {
+      {1, " VANTOR v2.8 - Command Line Help"},
+      {4, " Usage = VANTOR.EXE [Option] [Screen Name]"},
+      {8, "                   Into One Large Bulletin Of Your Choice!"},
+      {10, " Example1 =  VANTOR /A Bullet1"},
+      {11, "                       ^---------- Name Of Screen(No Extensi"},  // cut at 60
+      {13, " Example2 =  VANTOR"},
+      {16, "                                   Preset Config File!"},
+      {17, "X"},
+  };
+  std::vector<std::pair<int, std::string>> fullRun;
+  for (const auto& [row, shown] : FullRunScreen()) fullRun.emplace_back(row, WithoutColours(shown));
+  const struct {
+    const char* what;
+    const char* arguments;
+    const std::vector<std::pair<int, std::string>>& rows;
+    const char* cursor;
+  } cases[] = {
+      {"full run", "", fullRun, "1 2 11"},
+      {"help screen", "/H", help, "1 1 16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string directory = SampleBoard("tmux-small", "--lines 2000");
+    Pane pane(directory, 60, 20, ScriptWithPid(c.arguments));
+    ASSERT_TRUE(pane.Started()) << "tmux could not start its session";
+    ASSERT_EQ(pane.Size(), "60x20");
+    ASSERT_EQ(pane.WaitForEnd(), "0");
+    std::vector<std::string> rows = pane.Rows();
+    std::string screen;
+    for (const std::string& row : rows) screen += WithoutColours(row) + "\n";
+    for (const auto& [row, shown] : c.rows) {
+      EXPECT_EQ(WithoutColours(Shown(rows, row)), shown) << "row " << row << "\n" << screen;
+    }
+    EXPECT_EQ(pane.Cursor(), c.cursor);
+  }
+}
+
+// The log through a pipe that the test feeds, so the scan surely goes on
+// while the test acts on the pane.
+struct FedLog {
+  std::string log;
+  std::size_t fed = 0;
+  int pipe = -1;
+  explicit FedLog(const std::string& directory) {
+    std::string logPath = directory + "/board/LOGS/CALLERS.LOG";
+    log = ReadWholeFile(logPath);
+    std::remove(logPath.c_str());
+    if (::mkfifo(logPath.c_str(), 0644) == 0) {
+      pipe = ::open(logPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
+  }
+  ~FedLog() {
+    if (pipe >= 0) ::close(pipe);
+  }
+  // Up to `upTo` bytes of the log in all, a few at a time, each once the
+  // run has read the ones before: it goes on reading between two looks.
+  void FeedSome(std::size_t upTo) {
+    int unread = 0;
+    if (fed >= upTo || ::ioctl(pipe, FIONREAD, &unread) != 0 || unread != 0) return;
+    ssize_t n = ::write(pipe, log.data() + fed, std::min<std::size_t>(512, upTo - fed));
+    if (n > 0) fed += static_cast<std::size_t>(n);
+  }
+  // Where the line after `fraction` of the log begins.
+  std::size_t LineAt(double fraction) const {
+    return log.find("\r\n", static_cast<std::size_t>(log.size() * fraction)) + 2;
+  }
+};
+
+bool ShowsALineNumber(const std::vector<std::string>& rows) {
+  const std::string prefix = " " + LIGHT_CYAN + kScanLabel + WHITE;
+  std::string row = Shown(rows, 7);
+  return row.rfind(prefix, 0) == 0 && row.size() > prefix.size();
+}
+
+void ExpectFullRunScreen(Pane& pane) {
+  std::vector<std::string> rows = pane.Rows();
+  for (const auto& [row, shown] : FullRunScreen()) {
+    EXPECT_EQ(Shown(rows, row), shown) << "row " << row;
+  }
+}
+
+// The pane is made narrower than the banner and wide again during the scan:
+// each size gets the screen drawn afresh, cut to it, and the end shows every
+// row as a run in a pane of one size does, no stale digit anywhere.
+TEST(Terminal, ResizeDuringTheScanDrawsTheScreenAfresh) {
+  if (std::string why = WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  std::string directory = SampleBoard("tmux-resize", "--lines 2000");
+  FedLog log(directory);
+  ASSERT_GE(log.pipe, 0);
+  Pane pane(directory);
+  ASSERT_TRUE(pane.Started()) << "tmux could not start its session";
+  ASSERT_TRUE(pane.WaitUntil([&](const std::vector<std::string>& rows) {
+    log.FeedSome(log.LineAt(0.3));
+    return ShowsALineNumber(rows);
+  })) <<
+      [&] {
+        std::string screen;
+        for (const std::string& row : pane.Rows()) screen += WithoutColours(row) + "\n";
+        return screen;
+      }()
+      << " after " << log.fed;
+  const std::string narrowBanner = YELLOW + "\u2552" + Repeat("\u2550", 39);
+  pane.Resize(40, 25);
+  ASSERT_TRUE(pane.WaitUntil([&](const std::vector<std::string>& rows) {
+    log.FeedSome(log.LineAt(0.6));
+    return log.fed == log.LineAt(0.6) && Shown(rows, 1) == narrowBanner &&
+           Shown(rows, 2).find("\u2550") == std::string::npos;
+  })) << "not drawn afresh at 40 columns";
+  pane.Resize(80, 25);
+  ASSERT_TRUE(pane.WaitUntil([&](const std::vector<std::string>& rows) {
+    return Shown(rows, 1) == FullRunScreen()[0].second && ShowsALineNumber(rows);
+  })) << "not drawn afresh at 80 columns";
+  ASSERT_TRUE(
+      Feed(log.pipe, std::string_view(log.log).substr(log.fed), [&] { return pane.Ended(); }));
+  ::close(log.pipe);
+  log.pipe = -1;
+  ASSERT_EQ(pane.WaitForEnd(), "0");
+  ExpectFullRunScreen(pane);
+}
+
+// Stopped from elsewhere (SIGSTOP, which no program can catch) while the
+// shell's output lands on its screen, the run draws its screen afresh
+// when continued, though it still waits for the log.
+TEST(Terminal, ContinuedAfterAStopDrawsTheScreenAfresh) {
+  if (std::string why = WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  std::string directory = SampleBoard("tmux-stop", "--lines 2000");
+  FedLog log(directory);
+  ASSERT_GE(log.pipe, 0);
+  Pane pane(directory, 80, 25, ScriptWithPid(""));
+  ASSERT_TRUE(pane.Started()) << "tmux could not start its session";
+  ASSERT_TRUE(pane.WaitUntil([&](const std::vector<std::string>& rows) {
+    log.FeedSome(log.LineAt(0.5));
+    return log.fed == log.LineAt(0.5) && ShowsALineNumber(rows);
+  }));
+  std::string pidText = ReadWholeFile(directory + "/pid");
+  ASSERT_FALSE(pidText.empty());
+  pid_t program = std::stoi(pidText);
+  ASSERT_EQ(::kill(program, SIGSTOP), 0);
+  {
+    int tty = ::open(pane.Tty().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(tty, 0);
+    const std::string junk = "\x1b[0m\x1b[H\x1b[2J[1]+ Stopped  vantor\r\n";
+    ASSERT_EQ(::write(tty, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
+    ::close(tty);
+  }
+  ASSERT_TRUE(pane.WaitUntil([](const std::vector<std::string>& rows) {
+    return Shown(rows, 1).find("Stopped") != std::string::npos;
+  }));
+  ASSERT_EQ(::kill(program, SIGCONT), 0);
+  EXPECT_TRUE(pane.WaitUntil([](const std::vector<std::string>& rows) {
+    return Shown(rows, 1) == FullRunScreen()[0].second && ShowsALineNumber(rows);
+  })) << "not drawn afresh while the log still waits";
+  ASSERT_TRUE(
+      Feed(log.pipe, std::string_view(log.log).substr(log.fed), [&] { return pane.Ended(); }));
+  ::close(log.pipe);
+  log.pipe = -1;
+  ASSERT_EQ(pane.WaitForEnd(), "0");
+  ExpectFullRunScreen(pane);
+}
+
+// Started in the background of an interactive shell, the run goes through
+// by itself, though the terminal stops background output (tostop): it
+// draws its screen and leaves the terminal's modes, its echo among them, to
+// the shell in the foreground.
+TEST(Terminal, BackgroundRunGoesThroughAndLeavesTheTerminalsModes) {
+  if (std::string why = WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  if (std::system("bash --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "bash is not installed";
+  std::string directory = SampleBoard("tmux-background", "--lines 2000");
+  Pane pane(directory, 80, 25, "exec bash --norc --noprofile -i");
+  ASSERT_TRUE(pane.Started()) << "tmux could not start its session";
+  pane.Type("stty tostop; stty -g > before; SFPATH=board '" + std::string(VANTOR_EXE) +
+            "' & wait $!; echo $? > status; stty -g > after");
+  pane.Press("Enter");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!FileExists(directory + "/after") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(FileExists(directory + "/status")) << "the run did not end by itself";
+  EXPECT_EQ(ReadWholeFile(directory + "/status"), "0\n");
+  EXPECT_EQ(ReadWholeFile(directory + "/after"), ReadWholeFile(directory + "/before"));
+  EXPECT_EQ(FilesIn(directory + "/board/TEXT").size(), 8u);
 }
 
 }  // namespace

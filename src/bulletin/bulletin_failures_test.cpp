@@ -174,7 +174,9 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
     EmptyTextDirectory();
     Screen = ScreenModel{};
     UseAppendMode("Bull");
-    for (const std::string& temporary : kAllTemporary) Write(temporary, TemporaryBulletin());
+    for (const std::string& temporary : kAllTemporary) {
+      WriteCommitted(temporary, TemporaryBulletin());
+    }
     Names before = Entries();
     c.arrange(*this);
     RunEnd end = EndOf(c.stage);
@@ -184,10 +186,12 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
   }
 }
 
+// Each temporary file's lines reach the system before it is erased: the
+// fourth, whose lines do not fit, is still there, whole.
 TEST_F(BulletinFailure, DiskFullInTheCombinedFileKeepsTheEarlierOne) {
   UseAppendMode("Bull");
   for (const char* temporary : {"Temp1.BBS", "Temp2.BBS", "Temp3.BBS", "Temp4.BBS"}) {
-    Write(temporary, TemporaryBulletin());
+    WriteCommitted(temporary, TemporaryBulletin());
   }
   Write("Bull.BBS", "the earlier combined bulletin");
   RunEnd end;
@@ -198,10 +202,8 @@ TEST_F(BulletinFailure, DiskFullInTheCombinedFileKeepsTheEarlierOne) {
   EXPECT_EQ(end.exitCode, 101);
   EXPECT_EQ(end.report, Report(101, "3600", "0020"));
   EXPECT_EQ(Read("Bull.BBS"), "the earlier combined bulletin");
-  EXPECT_EQ(Entries().count("Bull.BBS"), 1u);
-  for (const std::string& entry : Entries()) {
-    EXPECT_TRUE(entry == "Bull.BBS" || entry.rfind("Temp", 0) == 0) << entry << " left behind";
-  }
+  EXPECT_EQ(Entries(), (Names{"Bull.BBS", "Temp4.BBS"}));
+  EXPECT_EQ(Read("Temp4.BBS"), TemporaryBulletin());
 }
 
 }  // namespace

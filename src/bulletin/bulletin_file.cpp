@@ -31,6 +31,8 @@ void WriteToBulletinFile(BulletinFile& file, std::string_view bytes) {
   file.pending.Append(bytes);
 }
 
+void FlushBulletinFile(BulletinFile& file) { WritePending(file); }
+
 void CommitBulletinFile(BulletinFile& file, FailureSite commit) {
   WritePending(file);
   CommitOrFail(file.handle, commit);

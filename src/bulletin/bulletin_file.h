@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "base/byte_string.h"
 #include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
-#include "base/byte_string.h"
 #include "runtime/host_files.h"
 
 namespace vantor {
@@ -33,6 +33,8 @@ struct BulletinFormSites {
 
 BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, FailureSite write);
 void WriteToBulletinFile(BulletinFile& file, std::string_view bytes);
+// Hands the pending bytes to the system now.
+void FlushBulletinFile(BulletinFile& file);
 // Hands the pending bytes to the system and puts the file in place.
 void CommitBulletinFile(BulletinFile& file, FailureSite commit);
 

@@ -70,9 +70,15 @@ void JoinForm(BulletinForm form) {
   for (BulletinKind kind : kKinds) {
     HostPath temporary = BulletinPath(kind, form);
     TemporaryFileSource source;
-    source.handle = OpenForReadingOrFail(temporary, kOpenTemporary);
+    // Only the file this run wrote is read: one put in its place (a link
+    // to a file the board may not read, say) is refused before any byte
+    // of it is copied into the public bulletin.
+    source.handle = OpenCommittedOrFail(temporary, kOpenTemporary);
     CopyLines(source, combined);
     CloseReadingOrFail(source.handle, kCloseTemporary);
+    // Its lines reach the system before the file is erased, so a write
+    // that fails leaves every temporary file not yet copied.
+    FlushBulletinFile(combined);
     EraseOrFail(temporary, kEraseTemporary);
   }
   CommitBulletinFile(combined, kCommitCombined);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -82,14 +83,47 @@ TEST_F(CombinedBulletin, CopiesTemporaryFilesByItsLineRules) {
   UseAppendMode("ALL");
   std::string expected;
   for (const Temporary& temporary : kTemporaries) {
-    Write(std::string(temporary.name) + ".BBS", temporary.bytes);
-    Write(std::string(temporary.name) + ".CLR", temporary.bytes);
+    WriteCommitted(std::string(temporary.name) + ".BBS", temporary.bytes);
+    WriteCommitted(std::string(temporary.name) + ".CLR", temporary.bytes);
     expected += temporary.copied;
   }
   JoinCombinedBulletin();
   EXPECT_EQ(Read("ALL.BBS"), expected);
   EXPECT_EQ(Read("ALL.CLR"), expected);
   EXPECT_EQ(Entries(), (Names{"ALL.BBS", "ALL.CLR"}));
+}
+
+// A temporary file swapped between its commit and the join, for a link to a
+// file the board may not read or for another file: the join ends with 5 at
+// its open and copies nothing of it.
+TEST_F(CombinedBulletin, JoinCopiesNothingButTheFilesThisRunWrote) {
+  const std::string secret = "root:$6$secret-hash:19000:0:99999:7:::";
+  const struct {
+    const char* what;
+    bool link;
+  } kCases[] = {{"a link to a secret file", true}, {"another file", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EmptyTextDirectory();
+    Screen = ScreenModel{};
+    Write("shadow", secret);
+    UseAppendMode("Bullet1");
+    WriteModemBulletin();
+    WriteGeneralBulletin();
+    WriteMessageBulletin();
+    std::filesystem::remove(PathOf("Temp2.BBS"));
+    if (c.link) {
+      std::filesystem::create_symlink(PathOf("shadow"), PathOf("Temp2.BBS"));
+    } else {
+      Write("Temp2.BBS", secret);
+    }
+    RunEnd end = EndOf(WriteDoorBulletin);
+    EXPECT_EQ(end.exitCode, 5);
+    EXPECT_EQ(end.report, "Runtime error 005 at 3600:0040.");
+    EXPECT_EQ(Read("Bullet1.BBS").find("secret"), std::string::npos);
+    EXPECT_EQ(Read("shadow"), secret);
+    EXPECT_EQ(Entries().count("Temp2.BBS"), 1u) << "the swapped file stays";
+  }
 }
 
 TEST(NoneName, OnlyTheExactUpperCaseName) {

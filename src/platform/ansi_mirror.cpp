@@ -69,9 +69,20 @@ void ClearTerminal(TerminalShadow& shadow, OutputSink& out) {
   shadow.drawn = true;
 }
 
+int VisibleColumns(const ScreenModel& screen, const TerminalShadow& shadow) {
+  return shadow.columns == kUnknownSize || shadow.columns > screen.columns ? screen.columns
+                                                                           : shadow.columns;
+}
+
+int VisibleRows(const ScreenModel& screen, const TerminalShadow& shadow) {
+  return shadow.rows == kUnknownSize || shadow.rows > screen.rows ? screen.rows : shadow.rows;
+}
+
 void DrawChangedCells(const ScreenModel& screen, TerminalShadow& shadow, OutputSink& out) {
-  for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column) {
+  const int lastColumn = VisibleColumns(screen, shadow);
+  const int lastRow = VisibleRows(screen, shadow);
+  for (int row = 1; row <= lastRow; ++row) {
+    for (int column = 1; column <= lastColumn; ++column) {
       const Cell& wanted = screen.At(column, row);
       Cell& shown = shadow.cells[row - 1][column - 1];
       if (SameCell(wanted, shown)) continue;
@@ -83,7 +94,7 @@ void DrawChangedCells(const ScreenModel& screen, TerminalShadow& shadow, OutputS
       shown = wanted;
       // In the last column the terminal holds the cursor there with a
       // pending wrap, which differs between terminals: move explicitly next.
-      shadow.cursorColumn = column < screen.columns ? column + 1 : 0;
+      shadow.cursorColumn = column < lastColumn ? column + 1 : 0;
     }
   }
 }
@@ -95,7 +106,10 @@ void ShowCursor(TerminalShadow& shadow, OutputSink& out) {
 
 void UpdateCursor(const ScreenModel& screen, TerminalShadow& shadow, MirrorStyle style,
                   OutputSink& out) {
-  MoveTo(screen.cursorColumn, screen.cursorRow, shadow, out);
+  const int lastColumn = VisibleColumns(screen, shadow);
+  const int lastRow = VisibleRows(screen, shadow);
+  MoveTo(screen.cursorColumn < lastColumn ? screen.cursorColumn : lastColumn,
+         screen.cursorRow < lastRow ? screen.cursorRow : lastRow, shadow, out);
   if (!screen.cursorVisible) return;
   if (screen.cursorStartLine != shadow.cursorStartLine ||
       screen.cursorEndLine != shadow.cursorEndLine) {

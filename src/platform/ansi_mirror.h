@@ -15,19 +15,29 @@ struct MirrorStyle {
   bool linuxConsole = false;
 };
 
+// A terminal that does not tell its size.
+constexpr int kUnknownSize = 0;
+
 // What the terminal shows, as far as the mirror drew it.
 struct TerminalShadow {
   bool drawn = false;  // nothing drawn yet: the first frame clears the screen
+  // The terminal's size. Nothing is drawn beyond its last column or row, so
+  // a terminal smaller than the model shows the model's top-left part
+  // without wrapping or scrolling. Unknown: the model's size.
+  int columns = kUnknownSize;
+  int rows = kUnknownSize;
   Cell cells[kMaxScreenRows][kMaxScreenColumns];
   Attribute attribute;   // the terminal's current SGR colours
   int cursorColumn = 0;  // 0: not known (after a character in the last column)
   int cursorRow = 0;
   bool cursorVisible = true;
-  int cursorStartLine = 6;  // the shape last set
-  int cursorEndLine = 7;
+  // The shape last set; none yet, so the first visible cursor sets it.
+  int cursorStartLine = 0;
+  int cursorEndLine = 0;
 };
 
-// Brings the terminal from `shadow` to `screen`, updating `shadow`.
+// Brings the terminal from `shadow` to `screen`, updating `shadow`. The
+// cursor is put where the model has it, or at the nearest visible cell.
 void RenderMirror(const ScreenModel& screen, TerminalShadow& shadow, MirrorStyle style,
                   OutputSink& out);
 

@@ -61,9 +61,12 @@ struct Mirror {
   }
 };
 
-TEST(AnsiMirror, FirstFrameClearsTheTerminal) {
+// The terminal's cursor shape at start is not known: the first visible
+// cursor sets it, as after the help screen, whose cursor is never hidden.
+TEST(AnsiMirror, FirstFrameClearsTheTerminalAndSetsTheCursorShape) {
   Mirror mirror;
-  EXPECT_EQ(mirror.Frame(), CLEAR);
+  EXPECT_EQ(mirror.Frame(), CLEAR + UNDERLINE);
+  EXPECT_EQ(mirror.Frame(), "");
 }
 
 TEST(AnsiMirror, SendsOnlyWhatChangedSinceTheLastFrame) {
@@ -126,6 +129,102 @@ TEST(AnsiMirror, ResetLeavesTerminalColoursAndAVisibleCursor) {
   // Drawn again after the reset, the model's colours and cursor are set afresh.
   Write(*mirror.screen, 2, 12, " ");
   EXPECT_EQ(mirror.Frame(), HIDE + LIGHT_GREY_ON_BLACK + " ");
+}
+
+// Where each character lands on a terminal of `columns` by `rows` that
+// takes `shown` (cursor moves, SGR, cursor modes and UTF-8 text): the cells
+// written outside the terminal, and where the cursor ends.
+struct Landing {
+  std::string outside;  // "column,row " for each character out of bounds
+  int characters = 0;
+  int cursorColumn = 1;
+  int cursorRow = 1;
+};
+
+Landing Land(const std::string& shown, int columns, int rows) {
+  Landing landing;
+  for (std::size_t at = 0; at < shown.size();) {
+    unsigned char byte = static_cast<unsigned char>(shown[at]);
+    if (byte == 0x1b) {
+      std::size_t end = shown.find_first_of("ABCDEFGHJKSTfmhlqc", at + 2);
+      std::string parameters = shown.substr(at + 2, end - at - 2);
+      if (shown[end] == 'H') {
+        std::size_t semicolon = parameters.find(';');
+        landing.cursorRow = parameters.empty() ? 1 : std::stoi(parameters);
+        landing.cursorColumn =
+            semicolon == std::string::npos ? 1 : std::stoi(parameters.substr(semicolon + 1));
+        if (landing.cursorColumn > columns || landing.cursorRow > rows) {
+          landing.outside += "move to " + parameters + " ";
+        }
+      }
+      at = end + 1;
+      continue;
+    }
+    if (landing.cursorColumn > columns || landing.cursorRow > rows) {
+      landing.outside +=
+          std::to_string(landing.cursorColumn) + "," + std::to_string(landing.cursorRow) + " ";
+    }
+    ++landing.characters;
+    // A character in the last column holds the cursor there (pending wrap).
+    if (landing.cursorColumn < columns) ++landing.cursorColumn;
+    at += byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+  }
+  return landing;
+}
+
+// A terminal smaller than the 80 by 25 model shows its top-left part: no
+// character and no cursor move beyond its last column or row, so nothing
+// wraps and nothing scrolls. A terminal of unknown size shows the model.
+TEST(AnsiMirror, FitsATerminalSmallerThanTheModel) {
+  struct Row {
+    int columns, rows;  // the terminal's; kUnknownSize: not known
+    int cursorColumn, cursorRow;
+    int expectedColumn, expectedRow;  // where the cursor ends
+    int expectedCharacters;
+  };
+  static constexpr Row kRows[] = {
+      {40, 10, 60, 20, 40, 10, 40 * 10},  {40, 10, 2, 12, 2, 10, 40 * 10},
+      {60, 20, 2, 12, 2, 12, 60 * 20},    {80, 25, 80, 25, 80, 25, 80 * 25},
+      {132, 50, 80, 25, 80, 25, 80 * 25}, {kUnknownSize, kUnknownSize, 80, 25, 80, 25, 80 * 25},
+  };
+  for (const Row& row : kRows) {
+    Mirror mirror;
+    mirror.shadow->columns = row.columns;
+    mirror.shadow->rows = row.rows;
+    for (int line = 1; line <= 25; ++line) {
+      char character = static_cast<char>('A' + line % 26);
+      Write(*mirror.screen, 1, line, std::string(line == 25 ? 79 : 80, character));
+    }
+    mirror.screen->cursorColumn = row.cursorColumn;
+    mirror.screen->cursorRow = row.cursorRow;
+    std::string shown = mirror.Frame();
+    int columns = row.columns == kUnknownSize ? 80 : row.columns;
+    int rows = row.rows == kUnknownSize ? 25 : row.rows;
+    Landing landing = Land(shown, columns, rows);
+    SCOPED_TRACE(std::to_string(row.columns) + "x" + std::to_string(row.rows));
+    EXPECT_EQ(landing.outside, "");
+    EXPECT_EQ(landing.cursorColumn, row.expectedColumn);
+    EXPECT_EQ(landing.cursorRow, row.expectedRow);
+    // The model's last cell is blank, drawn as the clear left it.
+    EXPECT_EQ(landing.characters, row.expectedCharacters - (rows >= 25 ? 1 : 0));
+  }
+}
+
+// After a resize the terminal is drawn afresh at its new size: cleared, and
+// every cell of the model that now fits drawn again.
+TEST(AnsiMirror, RedrawsWholeAtANewSize) {
+  Mirror mirror;
+  mirror.shadow->columns = 40;
+  mirror.shadow->rows = 10;
+  Write(*mirror.screen, 1, 7, " Scanning: ");
+  Write(*mirror.screen, 41, 7, "1234");
+  Write(*mirror.screen, 1, 12, "end");
+  EXPECT_EQ(mirror.Frame(), CLEAR + At(7, 2) + "Scanning:" + At(10, 4) + UNDERLINE);
+  mirror.shadow->columns = 80;
+  mirror.shadow->rows = 25;
+  mirror.shadow->drawn = false;
+  EXPECT_EQ(mirror.Frame(),
+            CLEAR + At(7, 2) + "Scanning:" + At(7, 41) + "1234" + At(12, 1) + "end");
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ namespace {
 
 struct PendingCreate {
   FileHandle file = kNoFile;
-  PosixPath temporary;  // empty while the file has no name
+  // The target's directory, held from the create to the commit: the new
+  // file is made, named and renamed in that very directory, whatever is
+  // done to the path leading to it meanwhile.
+  int directory = -1;
+  PosixPath temporary;  // the hidden name in `directory`; empty while the file has no name
   PosixPath target;
 };
 
@@ -32,6 +36,28 @@ struct PendingCreate {
 constexpr int kMaxPendingCreates = 4;
 PendingCreate pendingCreates[kMaxPendingCreates];
 bool unnamedTemporaries = true;
+
+// The files this process has put in place, so that it can tell them when it
+// reads them back: a run commits ten files at most, the table keeps the
+// latest of each path. A file is known by its device and inode, and by its
+// size and modification time as well, since a file system may give a new
+// file the inode of one just removed.
+struct CommittedFile {
+  PosixPath path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+};
+constexpr int kMaxCommittedFiles = 16;
+CommittedFile committedFiles[kMaxCommittedFiles];
+int nextCommittedSlot = 0;
+
+// The word in every hidden name, so that the clean-up can never take an
+// operator's own ".MODEM.BBS.backup" for one of its leftovers.
+constexpr std::string_view kHiddenWord = "vantor-new-";
+constexpr std::size_t kHiddenDigits = 8;
+constexpr std::size_t kMaxNameInHiddenName = 200;
 
 PendingCreate* FindPending(FileHandle file) {
   for (PendingCreate& pending : pendingCreates) {
@@ -47,23 +73,19 @@ PendingCreate* FreeSlot() {
   return nullptr;
 }
 
-void Discard(PendingCreate& pending) {
-  if (pending.file != kNoFile) ::close(pending.file);
-  if (!pending.temporary.Empty()) ::unlink(pending.temporary.CString());
-  pending.file = kNoFile;
-  pending.temporary.Truncate(0);
+void CloseDirectory(PendingCreate& pending) {
+  if (pending.directory >= 0) ::close(pending.directory);
+  pending.directory = -1;
 }
 
-// A target that is a symbolic link (a bulletin kept elsewhere) has the file
-// it leads to replaced, so the link stays.
-void FollowLink(PosixPath& target) {
-  struct stat info;
-  if (::lstat(target.CString(), &info) != 0 || !S_ISLNK(info.st_mode)) return;
-  PosixPath resolved;
-  if (::realpath(target.CString(), resolved.bytes) == nullptr) return;  // dangling: replaced
-  target.Truncate(0);
-  bool fits = target.Append(std::string_view(resolved.bytes));
-  (void)fits;  // realpath keeps within PATH_MAX
+void Discard(PendingCreate& pending) {
+  if (pending.file != kNoFile) ::close(pending.file);
+  if (!pending.temporary.Empty() && pending.directory >= 0) {
+    ::unlinkat(pending.directory, pending.temporary.CString(), 0);
+  }
+  pending.file = kNoFile;
+  pending.temporary.Truncate(0);
+  CloseDirectory(pending);
 }
 
 std::size_t NameStart(const PosixPath& path) {
@@ -71,24 +93,83 @@ std::size_t NameStart(const PosixPath& path) {
   return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-// ".NAME.SUFFIX" beside the target, the name cut so the whole stays a valid
-// file name.
-bool TemporaryName(const PosixPath& target, std::string_view suffix, PosixPath* temporary) {
-  std::size_t nameStart = NameStart(target);
-  std::string_view name = target.View().substr(nameStart);
-  if (name.size() > 200) name = name.substr(0, 200);
-  temporary->Truncate(0);
-  return temporary->Append(target.View().substr(0, nameStart)) && temporary->Append(".") &&
-         temporary->Append(name) && temporary->Append(".") && temporary->Append(suffix);
+const char* EntryName(const PosixPath& path) { return path.CString() + NameStart(path); }
+
+// The directory part of `path`, "." for a name alone.
+bool DirectoryOf(const PosixPath& path, PosixPath* directory) {
+  std::size_t nameStart = NameStart(path);
+  directory->Truncate(0);
+  return directory->Append(nameStart == 0 ? "." : path.View().substr(0, nameStart));
 }
 
+// A link whose owner is neither this process's user nor root may have been
+// planted by another account that can write the directory: followed, it
+// would turn a privileged run's write to a file of that account's choosing.
+bool TrustedLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
+
+// A target whose entry is a symbolic link (a bulletin kept elsewhere) has the
+// file it leads to replaced, so the link stays, when every link on the way
+// is trusted; any other link is refused with 5. A dangling link is replaced
+// itself.
+int FollowTrustedLinks(PosixPath& target) {
+  PosixPath step;
+  if (!step.Append(target.View())) return PathStatusError(PathStatus::kTooLong, false);
+  for (int depth = 0;; ++depth) {
+    struct stat info;
+    if (::lstat(step.CString(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      if (depth == 0) return 0;  // no link: the entry itself is replaced
+      break;
+    }
+    if (!TrustedLink(info)) return ErrorNumberFromErrno(EPERM);
+    if (depth == 40) return ErrorNumberFromErrno(ELOOP);
+    char text[PosixPath::kCapacity];
+    ssize_t length = ::readlink(step.CString(), text, sizeof text);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) break;
+    std::string_view leadsTo(text, static_cast<std::size_t>(length));
+    if (leadsTo.front() == '/') {
+      step.Truncate(0);
+    } else {
+      step.Truncate(NameStart(step));
+    }
+    if (!step.Append(leadsTo)) return PathStatusError(PathStatus::kTooLong, false);
+  }
+  PosixPath resolved;
+  if (::realpath(target.CString(), resolved.bytes) == nullptr) return 0;  // dangling: replaced
+  target.Truncate(0);
+  bool fits = target.Append(std::string_view(resolved.bytes));
+  (void)fits;  // realpath keeps within PATH_MAX
+  return 0;
+}
+
+// ".NAME.vantor-new-" and eight lower-case hex digits beside the target, the
+// name cut so the whole stays a valid file name.
+bool HiddenName(const PosixPath& target, unsigned long number, PosixPath* hidden) {
+  std::string_view name = target.View().substr(NameStart(target));
+  if (name.size() > kMaxNameInHiddenName) name = name.substr(0, kMaxNameInHiddenName);
+  char digits[kHiddenDigits + 1];
+  std::snprintf(digits, sizeof digits, "%08lx", number & 0xFFFFFFFFUL);
+  hidden->Truncate(0);
+  return hidden->Append(".") && hidden->Append(name) && hidden->Append(".") &&
+         hidden->Append(kHiddenWord) && hidden->Append(digits);
+}
+
+// Where the numbers of the hidden names start: differs from run to run and
+// from process to process.
+unsigned long HiddenNameSeed() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(::getpid()) << 16);
+}
+
+unsigned long HiddenNumber(unsigned long seed, int attempt) {
+  return seed + static_cast<unsigned long>(attempt) * 2654435761UL;
+}
+
+constexpr int kHiddenNameAttempts = 100;
+
 // The file without a name in the target's directory; -1 with errno set.
-int OpenUnnamed(const PosixPath& target) {
-  PosixPath directory;
-  std::size_t nameStart = NameStart(target);
-  bool fits = directory.Append(nameStart == 0 ? "." : target.View().substr(0, nameStart));
-  (void)fits;  // no longer than the target
-  return ::open(directory.CString(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+int OpenUnnamed(int directory) {
+  return ::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
 // The file systems and kernels without O_TMPFILE say so in one of these.
@@ -101,26 +182,40 @@ int CreateError(int errnoValue) {
   return errnoValue == ENOENT ? 3 : ErrorNumberFromErrno(errnoValue);
 }
 
+// A new file under a hidden name from the start, for file systems without
+// O_TMPFILE; -1 with errno set. Never opens an entry that is already there.
+int OpenNamed(PendingCreate& pending) {
+  unsigned long seed = HiddenNameSeed();
+  for (int attempt = 0; attempt < kHiddenNameAttempts; ++attempt) {
+    if (!HiddenName(pending.target, HiddenNumber(seed, attempt), &pending.temporary)) {
+      pending.temporary.Truncate(0);
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    int fd = ::openat(pending.directory, pending.temporary.CString(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  pending.temporary.Truncate(0);
+  return -1;
+}
+
 // Gives the unnamed file a hidden name beside the target, for the rename.
 // Through /proc any user may link it; without /proc only a privileged one.
 int NameUnnamed(PendingCreate& pending) {
   char procPath[40];
   std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", pending.file);
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  unsigned long seed =
-      static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(::getpid()) << 16);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, "%08lx", (seed + attempt * 2654435761UL) & 0xFFFFFFFFUL);
-    if (!TemporaryName(pending.target, suffix, &pending.temporary)) {
+  unsigned long seed = HiddenNameSeed();
+  for (int attempt = 0; attempt < kHiddenNameAttempts; ++attempt) {
+    if (!HiddenName(pending.target, HiddenNumber(seed, attempt), &pending.temporary)) {
       pending.temporary.Truncate(0);
       return PathStatusError(PathStatus::kTooLong, false);
     }
     const char* name = pending.temporary.CString();
-    int linked = ::linkat(AT_FDCWD, procPath, AT_FDCWD, name, AT_SYMLINK_FOLLOW);
+    int linked = ::linkat(AT_FDCWD, procPath, pending.directory, name, AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno == ENOENT)
-      linked = ::linkat(pending.file, "", AT_FDCWD, name, AT_EMPTY_PATH);
+      linked = ::linkat(pending.file, "", pending.directory, name, AT_EMPTY_PATH);
     if (linked == 0) return 0;
     if (errno != EEXIST) break;
   }
@@ -129,66 +224,112 @@ int NameUnnamed(PendingCreate& pending) {
   return error;
 }
 
+bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+}  // namespace
+
 // Whether `entry` is a hidden name that CreateReplacing gives the target
-// `name`: ".NAME." and eight hex digits, or six characters where the file
-// was named from the start.
+// `name`: exactly ".NAME.vantor-new-" and eight lower-case hex digits.
 bool IsTemporaryNameOf(std::string_view entry, std::string_view name) {
-  if (name.size() > 200) name = name.substr(0, 200);
-  if (entry.size() < name.size() + 2 || entry[0] != '.' ||
-      entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.') {
+  if (name.size() > kMaxNameInHiddenName) name = name.substr(0, kMaxNameInHiddenName);
+  if (entry.size() != 1 + name.size() + 1 + kHiddenWord.size() + kHiddenDigits) return false;
+  if (entry[0] != '.' || entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.' ||
+      entry.substr(name.size() + 2, kHiddenWord.size()) != kHiddenWord) {
     return false;
   }
-  std::string_view suffix = entry.substr(name.size() + 2);
-  if (suffix.size() != 8 && suffix.size() != 6) return false;
-  for (char c : suffix) {
-    bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!alphanumeric) return false;
+  for (char c : entry.substr(entry.size() - kHiddenDigits)) {
+    if (!IsLowerHexDigit(c)) return false;
   }
   return true;
 }
 
+namespace {
+
 // A run killed between naming its new file and the rename leaves that file
 // under its hidden name. The next commit of the same target removes such
-// leftovers; a live run holds its hidden name for a moment only, so an entry
-// a minute old is no other run's.
-void RemoveLeftTemporaries(const PosixPath& target) {
-  std::size_t nameStart = NameStart(target);
-  std::string_view name = target.View().substr(nameStart);
-  PosixPath directory;
-  if (!directory.Append(nameStart == 0 ? "." : target.View().substr(0, nameStart))) return;
-  DIR* entries = ::opendir(directory.CString());
-  if (entries == nullptr) return;
+// leftovers: regular files of this user only, in the exact form of the
+// hidden names. A live run holds its hidden name for a moment only, so an
+// entry a minute old is no other run's.
+void RemoveLeftTemporaries(const PendingCreate& pending) {
+  int readable = ::openat(pending.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) return;
+  DIR* entries = ::fdopendir(readable);
+  if (entries == nullptr) {
+    ::close(readable);
+    return;
+  }
+  std::string_view name = pending.target.View().substr(NameStart(pending.target));
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   while (const dirent* entry = ::readdir(entries)) {
     if (!IsTemporaryNameOf(entry->d_name, name)) continue;
     struct stat info;
-    if (::fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(info.st_mode) && now.tv_sec - info.st_mtim.tv_sec > 60) {
-      ::unlinkat(dirfd(entries), entry->d_name, 0);
+    if (::fstatat(readable, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        now.tv_sec - info.st_mtim.tv_sec > 60) {
+      ::unlinkat(readable, entry->d_name, 0);
     }
   }
   ::closedir(entries);
 }
 
-// The new file gets the owner and permissions of the one it replaces, so the
-// host can go on reading it; a first file gets the usual 0666 less umask.
-// Failures are ignored: some file systems keep fixed owners and modes.
-void TakeOverOwnerAndMode(FileHandle file, const PosixPath& target) {
+// The new file gets the group, owner and permissions of the one it replaces,
+// so the host can go on reading it; a first file gets the usual 0666 less
+// umask. The group is kept or the commit fails with 5: a bulletin must not
+// become unreadable to the board's account. The owner is kept where the run
+// may give the file away (as root); otherwise the file stays the run's.
+// Mode failures are ignored: some file systems keep fixed modes.
+int TakeOverOwnerAndMode(const PendingCreate& pending) {
+  FileHandle file = pending.file;
   struct stat old;
   struct stat created;
-  if (::stat(target.CString(), &old) == 0 && S_ISREG(old.st_mode)) {
-    if (::fstat(file, &created) == 0 &&
-        (created.st_uid != old.st_uid || created.st_gid != old.st_gid)) {
-      int ignored = ::fchown(file, old.st_uid, old.st_gid);
+  if (::fstatat(pending.directory, EntryName(pending.target), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(old.st_mode)) {
+    if (::fstat(file, &created) != 0) return ErrorNumberFromErrno(errno);
+    if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      return ErrorNumberFromErrno(errno);
+    }
+    if (created.st_uid != old.st_uid) {
+      int ignored = ::fchown(file, old.st_uid, static_cast<gid_t>(-1));
       (void)ignored;
     }
     ::fchmod(file, old.st_mode & 07777);
-    return;
+    return 0;
   }
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(file, 0666 & ~mask);
+  return 0;
+}
+
+void RecordCommitted(const PosixPath& path, const struct stat& identity) {
+  CommittedFile* slot = nullptr;
+  for (CommittedFile& committed : committedFiles) {
+    if (committed.path.View() == path.View()) slot = &committed;
+  }
+  if (slot == nullptr) {
+    slot = &committedFiles[nextCommittedSlot];
+    nextCommittedSlot = (nextCommittedSlot + 1) % kMaxCommittedFiles;
+  }
+  slot->path.Truncate(0);
+  bool fits = slot->path.Append(path.View());
+  (void)fits;  // the same capacity
+  slot->device = identity.st_dev;
+  slot->inode = identity.st_ino;
+  slot->size = identity.st_size;
+  slot->modified = identity.st_mtim;
+}
+
+bool IsCommitted(const PosixPath& path, const struct stat& identity) {
+  for (const CommittedFile& committed : committedFiles) {
+    if (!committed.path.Empty() && committed.path.View() == path.View()) {
+      return committed.device == identity.st_dev && committed.inode == identity.st_ino &&
+             committed.size == identity.st_size &&
+             committed.modified.tv_sec == identity.st_mtim.tv_sec &&
+             committed.modified.tv_nsec == identity.st_mtim.tv_nsec;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -201,7 +342,7 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file) {
 
   PathStatus status = TranslateHostPath(hostPath, &slot->target);
   if (status != PathStatus::kOk) return PathStatusError(status, false);
-  FollowLink(slot->target);
+  if (int error = FollowTrustedLinks(slot->target); error != 0) return error;
   struct stat info;
   if (::stat(slot->target.CString(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return ErrorNumberFromErrno(EISDIR);
@@ -215,17 +356,20 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file) {
   if (slot->target.Empty() || NameStart(slot->target) == slot->target.length) {
     return MissingEntryError(slot->target);  // no name at all
   }
+  PosixPath directory;
+  if (!DirectoryOf(slot->target, &directory)) return PathStatusError(PathStatus::kTooLong, false);
+  slot->directory = ::open(directory.CString(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (slot->directory < 0) return CreateError(errno);
 
   slot->temporary.Truncate(0);
-  int fd = unnamedTemporaries ? OpenUnnamed(slot->target) : -1;
-  if (fd < 0 && (!unnamedTemporaries || UnnamedUnsupported(errno))) {
-    if (!TemporaryName(slot->target, "XXXXXX", &slot->temporary)) {
-      return PathStatusError(PathStatus::kTooLong, false);
-    }
-    fd = ::mkostemp(slot->temporary.bytes, O_CLOEXEC);
-    if (fd < 0) slot->temporary.Truncate(0);
+  int fd = unnamedTemporaries ? OpenUnnamed(slot->directory) : -1;
+  if (fd < 0 && (!unnamedTemporaries || UnnamedUnsupported(errno))) fd = OpenNamed(*slot);
+  if (fd < 0) {
+    int error =
+        errno == ENAMETOOLONG ? PathStatusError(PathStatus::kTooLong, false) : CreateError(errno);
+    CloseDirectory(*slot);
+    return error;
   }
-  if (fd < 0) return CreateError(errno);
   slot->file = fd;
   *file = fd;
   return 0;
@@ -249,11 +393,16 @@ int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
 
 // The content reaches the disk before the rename: otherwise a power loss
 // soon after the run can leave the new name on an empty file, and the host
-// would show callers a blank bulletin in place of the earlier one.
+// would show callers a blank bulletin in place of the earlier one. The
+// rename replaces the target's entry itself: a link planted there meanwhile
+// is replaced, never followed.
 int CommitCreated(FileHandle file) {
   PendingCreate* pending = FindPending(file);
   if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
-  TakeOverOwnerAndMode(file, pending->target);
+  if (int error = TakeOverOwnerAndMode(*pending); error != 0) {
+    Discard(*pending);
+    return error;
+  }
   if (::fdatasync(file) != 0 && errno != EINVAL && errno != EROFS) {
     int error = ErrorNumberFromErrno(errno, true);
     Discard(*pending);
@@ -265,6 +414,8 @@ int CommitCreated(FileHandle file) {
       return error;
     }
   }
+  struct stat identity {};
+  bool identified = ::fstat(file, &identity) == 0;
   int closed = ::close(file);
   pending->file = kNoFile;
   // Interrupted, the descriptor is closed all the same; anything else is a
@@ -274,13 +425,16 @@ int CommitCreated(FileHandle file) {
     Discard(*pending);
     return error;
   }
-  if (::rename(pending->temporary.CString(), pending->target.CString()) != 0) {
+  if (::renameat(pending->directory, pending->temporary.CString(), pending->directory,
+                 EntryName(pending->target)) != 0) {
     int error = CreateError(errno);
     Discard(*pending);
     return error;
   }
   pending->temporary.Truncate(0);
-  RemoveLeftTemporaries(pending->target);
+  if (identified) RecordCommitted(pending->target, identity);
+  RemoveLeftTemporaries(*pending);
+  CloseDirectory(*pending);
   return 0;
 }
 
@@ -297,6 +451,33 @@ void AbandonAllCreated() {
   for (PendingCreate& pending : pendingCreates) {
     if (pending.file != kNoFile) Discard(pending);
   }
+}
+
+// The file is opened without following a link and without waiting (a FIFO
+// put in its place would block the open), then compared with what the
+// commit recorded.
+int OpenCommittedForReading(std::string_view hostPath, FileHandle* file) {
+  PosixPath path;
+  PathStatus status = TranslateHostPath(hostPath, &path);
+  if (status != PathStatus::kOk) return PathStatusError(status, false);
+  if (int error = FollowTrustedLinks(path); error != 0) return error;
+  int fd = -1;
+  do {
+    fd = ::open(path.CString(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR && !SignalPending());
+  if (fd < 0) {
+    if (errno == ENOENT) return MissingEntryError(path);
+    return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
+  }
+  struct stat identity;
+  if (::fstat(fd, &identity) != 0 || !S_ISREG(identity.st_mode) || !IsCommitted(path, identity)) {
+    ::close(fd);
+    return ErrorNumberFromErrno(EPERM);
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  *file = fd;
+  return 0;
 }
 
 }  // namespace vantor::platform

@@ -1,6 +1,8 @@
 // How new files are kept until they are committed.
 #pragma once
 
+#include <string_view>
+
 namespace vantor::platform {
 
 // True (the default): a new file starts without any name (O_TMPFILE) where
@@ -9,5 +11,11 @@ namespace vantor::platform {
 // hidden name from the start, as on file systems without O_TMPFILE. Tests
 // run both ways.
 void UseUnnamedTemporaries(bool use);
+
+// Whether a directory entry is a hidden name that a create of the file
+// `name` makes: exactly "." + name + ".vantor-new-" and eight lower-case hex
+// digits (the name cut to 200 bytes). Only such entries are ever removed as
+// leftovers of a killed run.
+bool IsTemporaryNameOf(std::string_view entry, std::string_view name);
 
 }  // namespace vantor::platform

@@ -87,28 +87,91 @@ TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
   EXPECT_EQ(ReadFile(scratch / "GENERAL.BBS"), "old");
 }
 
-// What a run killed between naming its new file and the rename leaves: the
-// next commit of that bulletin removes it once it is old, and nothing else.
-TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
-  const char* const kLeftovers[] = {".DOORS.BBS.1e695bb3", ".DOORS.BBS.a1B2c3"};
-  const char* const kKept[] = {".DOORS.BBS.0000000f",  // a minute old at most: a live run's
-                               ".DOORS.BBS.notes", ".DOORS.CLR.1e695bb3", ".profile"};
+TEST(HiddenNames, OnlyTheExactFormIsAHiddenNameOfItsTarget) {
+  const struct {
+    const char* entry;
+    bool hidden;
+  } kCases[] = {
+      {".DOORS.BBS.vantor-new-1e695bb3", true},
+      {".DOORS.BBS.vantor-new-00000000", true},
+      {".DOORS.BBS.vantor-new-1E695BB3", false},  // upper-case digits
+      {".DOORS.BBS.vantor-new-1e695bb", false},   // seven digits
+      {".DOORS.BBS.vantor-new-1e695bb3x", false},
+      {".DOORS.BBS.vantor-new-1e695bg3", false},  // no hex digit
+      {".DOORS.BBS.1e695bb3", false},             // an operator's names
+      {".DOORS.BBS.a1b2c3", false},
+      {".DOORS.BBS.backup", false},
+      {".DOORS.BBS.20240101", false},
+      {".DOORS.CLR.vantor-new-1e695bb3", false},  // another target's
+      {"DOORS.BBS.vantor-new-1e695bb3", false},
+      {".doors.bbs.vantor-new-1e695bb3", false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(IsTemporaryNameOf(c.entry, "DOORS.BBS"), c.hidden) << c.entry;
+  std::string longName(240, 'n');
+  EXPECT_TRUE(IsTemporaryNameOf("." + longName.substr(0, 200) + ".vantor-new-0badf00d", longName));
+}
+
+void MakeOld(const std::string& path) {
   timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// What a run killed between naming its new file and the rename leaves: the
+// next commit of that bulletin removes it once it is old, and nothing else:
+// not an operator's own hidden files, however old, nor another user's.
+TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
+  const char* const kLeftovers[] = {".DOORS.BBS.vantor-new-1e695bb3",
+                                    ".DOORS.BBS.vantor-new-00a1b2c3"};
+  const char* const kKeptYoung[] = {".DOORS.BBS.vantor-new-0000000f"};  // a live run's
+  const char* const kKeptOld[] = {
+      ".DOORS.BBS.notes",  ".DOORS.BBS.backup",   ".DOORS.BBS.20240101",
+      ".DOORS.BBS.a1b2c3", ".DOORS.BBS.1e695bb3", ".DOORS.CLR.vantor-new-1e695bb3",
+      ".profile"};
   for (const char* name : kLeftovers) {
     WriteFile(scratch / name, "killed");
-    ASSERT_EQ(::utimensat(AT_FDCWD, (scratch / name).c_str(), old, 0), 0);
+    MakeOld(scratch / name);
   }
-  for (const char* name : kKept) WriteFile(scratch / name, "kept");
-  ASSERT_EQ(::utimensat(AT_FDCWD, (scratch / ".DOORS.BBS.notes").c_str(), old, 0), 0);
+  for (const char* name : kKeptYoung) WriteFile(scratch / name, "kept");
+  for (const char* name : kKeptOld) {
+    WriteFile(scratch / name, "kept");
+    MakeOld(scratch / name);
+  }
+  Names expected{"DOORS.BBS"};
+  // A link in the exact form is no leftover, nor, as root, another user's file.
+  const char* kLink = ".DOORS.BBS.vantor-new-11111111";
+  ASSERT_EQ(::symlink("DOORS.BBS", (scratch / kLink).c_str()), 0);
+  MakeOld(scratch / kLink);
+  expected.insert(kLink);
+  if (::geteuid() == 0) {
+    const char* kForeign = ".DOORS.BBS.vantor-new-22222222";
+    WriteFile(scratch / kForeign, "another user's");
+    ASSERT_EQ(::chown((scratch / kForeign).c_str(), 3000, 3000), 0);
+    MakeOld(scratch / kForeign);
+    expected.insert(kForeign);
+  }
 
   FileHandle file = kNoFile;
   ASSERT_EQ(CreateReplacing("DOORS.BBS", &file), 0);
   ASSERT_EQ(Write(file, "new"), 0);
   ASSERT_EQ(CommitCreated(file), 0);
 
-  Names expected{"DOORS.BBS"};
-  for (const char* name : kKept) expected.insert(name);
+  for (const char* name : kKeptYoung) expected.insert(name);
+  for (const char* name : kKeptOld) expected.insert(name);
   EXPECT_EQ(Entries(scratch.Path()), expected);
+}
+
+// The hidden name while the file is written (named from the start) or
+// committed is in the form the clean-up knows.
+TEST_P(CreatedFilesTest, HiddenNamesAreInTheFormTheCleanUpRemoves) {
+  if (GetParam()) GTEST_SKIP() << "an unnamed file has no hidden name while it is written";
+  FileHandle file = kNoFile;
+  ASSERT_EQ(CreateReplacing("GENERAL.CLR", &file), 0);
+  Names entries = Entries(scratch.Path());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(IsTemporaryNameOf(*entries.begin(), "GENERAL.CLR")) << *entries.begin();
+  AbandonCreated(file);
+  EXPECT_TRUE(Entries(scratch.Path()).empty());
 }
 
 TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
@@ -160,6 +223,122 @@ TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(ReadFile(scratch / "shared/MSG.BBS"), "new");
   EXPECT_EQ(Entries(scratch / "shared"), (Names{"MSG.BBS"}));
+}
+
+// The clean-up after a commit through a link runs in the target's directory,
+// by the same exact form.
+TEST_P(CreatedFilesTest, CleanUpInALinksTargetDirectoryKeepsOtherNames) {
+  test::MakeDirectories(scratch / "shared");
+  WriteFile(scratch / "shared/MSG.BBS", "old");
+  const char* const kKept[] = {".MSG.BBS.backup", ".MSG.BBS.a1b2c3", ".MSG.BBS.1e695bb3"};
+  for (const char* name : kKept) {
+    WriteFile(scratch / ("shared/" + std::string(name)), "the operator's");
+    MakeOld(scratch / ("shared/" + std::string(name)));
+  }
+  WriteFile(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3", "killed");
+  MakeOld(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3");
+  ASSERT_EQ(::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str()), 0);
+  FileHandle file = kNoFile;
+  ASSERT_EQ(CreateReplacing("MSG.BBS", &file), 0);
+  ASSERT_EQ(CommitCreated(file), 0);
+  Names expected{"MSG.BBS"};
+  for (const char* name : kKept) expected.insert(name);
+  EXPECT_EQ(Entries(scratch / "shared"), expected);
+}
+
+// A link that another account owns (one that may write the directory and
+// plant it) is never followed: the create is refused with 5, the link and
+// the file it leads to stay as they are. So under another letter case too,
+// and at the read-back of a committed file.
+TEST_P(CreatedFilesTest, LinksOfAnotherUserAreRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  test::MakeDirectories(scratch / "secret");
+  WriteFile(scratch / "secret/shadow", "root only");
+  const struct {
+    const char* link;
+    const char* created;
+  } kCases[] = {{"Temp1.BBS", "Temp1.BBS"}, {"modem.bbs", "MODEM.BBS"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.link);
+    std::string link = scratch / c.link;
+    ASSERT_EQ(::symlink((scratch / "secret/shadow").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 3000, 3000), 0);
+    FileHandle file = kNoFile;
+    EXPECT_EQ(CreateReplacing(c.created, &file), 5);
+    EXPECT_EQ(file, kNoFile);
+    EXPECT_EQ(OpenCommittedForReading(c.created, &file), 5);
+    EXPECT_EQ(ReadFile(scratch / "secret/shadow"), "root only");
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    // A link in the chain that another user owns stops it as well.
+    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+    std::string middle = scratch / "middle";
+    ASSERT_EQ(::symlink((scratch / "secret/shadow").c_str(), middle.c_str()), 0);
+    ASSERT_EQ(::lchown(middle.c_str(), 3000, 3000), 0);
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink("middle", link.c_str()), 0);
+    EXPECT_EQ(CreateReplacing(c.created, &file), 5);
+    EXPECT_EQ(ReadFile(scratch / "secret/shadow"), "root only");
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::unlink(middle.c_str()), 0);
+  }
+}
+
+// The read-back opens exactly the file the commit put in place.
+TEST_P(CreatedFilesTest, ReadBackRefusesAnythingPutInPlaceOfTheCommittedFile) {
+  WriteFile(scratch / "secret", "not for the bulletin");
+  const struct {
+    const char* what;
+    void (*swap)(const std::string& committed, const std::string& secret);
+    int expected;
+  } kCases[] = {
+      {"the file itself", [](const std::string&, const std::string&) {}, 0},
+      {"a link",
+       [](const std::string& committed, const std::string& secret) {
+         ::unlink(committed.c_str());
+         if (::symlink(secret.c_str(), committed.c_str()) != 0) std::abort();
+       },
+       5},
+      {"another file",
+       [](const std::string& committed, const std::string&) {
+         ::unlink(committed.c_str());
+         WriteFile(committed, "another");
+       },
+       5},
+      {"a FIFO",
+       [](const std::string& committed, const std::string&) {
+         ::unlink(committed.c_str());
+         if (::mkfifo(committed.c_str(), 0600) != 0) std::abort();
+       },
+       5},
+      {"nothing",
+       [](const std::string& committed, const std::string&) { ::unlink(committed.c_str()); }, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FileHandle file = kNoFile;
+    ASSERT_EQ(CreateReplacing("Temp2.BBS", &file), 0);
+    ASSERT_EQ(Write(file, "committed"), 0);
+    ASSERT_EQ(CommitCreated(file), 0);
+    c.swap(scratch / "Temp2.BBS", scratch / "secret");
+    FileHandle read = kNoFile;
+    EXPECT_EQ(OpenCommittedForReading("Temp2.BBS", &read), c.expected);
+    if (c.expected == 0) {
+      char bytes[16];
+      std::size_t got = 0;
+      EXPECT_EQ(ReadBytes(read, bytes, sizeof bytes, &got), 0);
+      EXPECT_EQ(std::string(bytes, got), "committed");
+      EXPECT_EQ(CloseReading(read), 0);
+    } else {
+      EXPECT_EQ(read, kNoFile);
+    }
+    ::unlink((scratch / "Temp2.BBS").c_str());
+  }
+  // A file this process never committed.
+  WriteFile(scratch / "Temp3.BBS", "by hand");
+  FileHandle read = kNoFile;
+  EXPECT_EQ(OpenCommittedForReading("Temp3.BBS", &read), 5);
 }
 
 TEST_P(CreatedFilesTest, FailedCreatesLeaveNoFile) {

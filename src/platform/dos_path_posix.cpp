@@ -34,8 +34,11 @@ bool Exists(const char* path) {
 
 // `path` ends in `name`, which starts at `nameStart` and does not exist under
 // that spelling: replaces it by the entry of its directory that matches it
-// ignoring ASCII case, if there is one.
-void MatchLetterCase(PosixPath& path, std::size_t nameStart) {
+// ignoring ASCII case, if there is one. Gives the errno of a directory read
+// that failed before the end (the name is then left as it was), else 0. A
+// directory that cannot be opened at all leaves the name as written, for
+// the operation on it to report.
+int MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   std::size_t directoryEnd = nameStart > 1 ? nameStart - 1 : nameStart;  // "/" stays "/"
   char nameBytes[NAME_MAX + 1];
   std::string_view name(path.bytes + nameStart, path.length - nameStart);
@@ -47,8 +50,15 @@ void MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   DIR* directory = ::opendir(path.Empty() ? "." : path.CString());
   path.bytes[directoryEnd] = separator;
   char best[NAME_MAX + 1] = "";
+  int readError = 0;
   if (directory != nullptr) {
-    while (const dirent* entry = ::readdir(directory)) {
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(directory);
+      if (entry == nullptr) {
+        readError = errno;
+        break;
+      }
       if (EqualIgnoringAsciiCase(entry->d_name, name) &&
           (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)) {
         std::strcpy(best, entry->d_name);
@@ -57,8 +67,9 @@ void MatchLetterCase(PosixPath& path, std::size_t nameStart) {
     ::closedir(directory);
   }
   path.Truncate(nameStart);
-  bool fits = path.Append(best[0] != '\0' ? std::string_view(best) : name);
+  bool fits = path.Append(best[0] != '\0' && readError == 0 ? std::string_view(best) : name);
   (void)fits;  // the same length as before, or the name itself again
+  return readError;
 }
 
 // Takes the last component off, unless there is none above `rootLength` or
@@ -98,7 +109,9 @@ PathStatus DriveRoot(char letter, PosixPath* root) {
   char entry[3] = {AsciiLower(letter), ':', '\0'};
   if (!AppendComponent(*root, entry)) return PathStatus::kTooLong;
   if (Exists(root->CString())) return PathStatus::kOk;
-  MatchLetterCase(*root, root->length - 2);
+  if (int error = MatchLetterCase(*root, root->length - 2); error != 0) {
+    return PathStatus::UnreadableDirectory(error);
+  }
   struct stat info;
   return ::lstat(root->CString(), &info) == 0 ? PathStatus::kOk : PathStatus::kUnmappedDrive;
 }
@@ -150,7 +163,11 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
     }
     if (component.size() > NAME_MAX) return PathStatus::kTooLong;
     if (!AppendComponent(path, component)) return PathStatus::kTooLong;
-    if (!Exists(path.CString())) MatchLetterCase(path, path.length - component.size());
+    if (!Exists(path.CString())) {
+      if (int error = MatchLetterCase(path, path.length - component.size()); error != 0) {
+        return PathStatus::UnreadableDirectory(error);
+      }
+    }
   }
   if (endsWithSeparator && !path.Empty() && path.bytes[path.length - 1] != '/' &&
       !path.Append("/")) {
@@ -162,12 +179,14 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
 }
 
 int PathStatusError(PathStatus status, bool changeOfDirectory) {
-  switch (status) {
-    case PathStatus::kOk:
+  switch (status.kind) {
+    case PathStatus::kOkKind:
       return 0;
-    case PathStatus::kUnmappedDrive:
+    case PathStatus::kUnmappedDriveKind:
       return changeOfDirectory ? 15 : 3;
-    case PathStatus::kTooLong:
+    case PathStatus::kUnreadableDirectoryKind:
+      return ErrorNumberFromErrno(status.readErrno);
+    case PathStatus::kTooLongKind:
       break;
   }
   return ErrorNumberFromErrno(ENAMETOOLONG);

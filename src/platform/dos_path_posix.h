@@ -24,7 +24,28 @@
 
 namespace vantor::platform {
 
-enum class PathStatus { kOk, kUnmappedDrive, kTooLong };
+// How a translation went. A directory that could not be read to its end
+// while a name was looked up ignoring case (an I/O error) is no answer at
+// all: the path is refused with that error, never taken as "not found".
+struct PathStatus {
+  enum Kind { kOkKind, kUnmappedDriveKind, kTooLongKind, kUnreadableDirectoryKind };
+  Kind kind = kOkKind;
+  int readErrno = 0;  // the errno of the failed directory read
+
+  static const PathStatus kOk;
+  static const PathStatus kUnmappedDrive;
+  static const PathStatus kTooLong;
+  static constexpr PathStatus UnreadableDirectory(int errnoValue) {
+    return {kUnreadableDirectoryKind, errnoValue};
+  }
+
+  friend constexpr bool operator==(const PathStatus& a, const PathStatus& b) {
+    return a.kind == b.kind && a.readErrno == b.readErrno;
+  }
+};
+inline constexpr PathStatus PathStatus::kOk{PathStatus::kOkKind, 0};
+inline constexpr PathStatus PathStatus::kUnmappedDrive{PathStatus::kUnmappedDriveKind, 0};
+inline constexpr PathStatus PathStatus::kTooLong{PathStatus::kTooLongKind, 0};
 
 // The POSIX path of `hostPath` on the real file system.
 PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);
@@ -33,7 +54,8 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);
 PathStatus DriveRoot(char letter, PosixPath* root);
 
 // The program's error number for a path that could not be translated: an
-// unknown drive is 15 for a change of directory, 3 in any other path.
+// unknown drive is 15 for a change of directory, 3 in any other path; an
+// unreadable directory gives its read error's number.
 int PathStatusError(PathStatus status, bool changeOfDirectory);
 
 // The error number of ENOENT for `path`: 2 when its directory exists (the

@@ -1,5 +1,6 @@
 // Reading and erasing files by host path.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,11 @@ int ErrorOfPathCall(const PosixPath& path, int errnoValue) {
   return errnoValue == ENOENT ? MissingEntryError(path) : ErrorNumberFromErrno(errnoValue);
 }
 
+// The directory whose lock this process holds, and which one it is.
+int lockedDirectory = -1;
+dev_t lockedDevice = 0;
+ino_t lockedInode = 0;
+
 }  // namespace
 
 // A directory is refused at the open with 5, as the host's system refuses
@@ -27,7 +33,10 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
   int fd = -1;
   do {
     fd = ::open(path.CString(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR && !UserBreakPending());
+  } while (fd < 0 && errno == EINTR && !SignalPending());
+  // A signal while the open waits (a pipe that no writer opens) goes back
+  // to the caller, which acts on it: the writer may never come.
+  if (fd < 0 && errno == EINTR) return kInterrupted;
   if (fd < 0) return ErrorOfPathCall(path, errno);
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -46,14 +55,49 @@ int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* 
       return 0;
     }
     if (errno != EINTR) return ErrorNumberFromErrno(errno);
-    // A Ctrl-C while the read waits (the log is a pipe whose writer is
+    // A signal while the read waits (the log is a pipe whose writer is
     // slow) goes back to the caller, which acts on it: the data may never
     // come. The open above does the same.
-    if (UserBreakPending()) return ErrorNumberFromErrno(errno);
+    if (SignalPending()) return kInterrupted;
   }
 }
 
 int CloseReading(FileHandle file) { return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno); }
+
+int LockDirectoryOf(std::string_view hostPath) {
+  PosixPath path;
+  if (TranslateHostPath(hostPath, &path) != PathStatus::kOk) return 0;
+  std::size_t slash = path.View().rfind('/');
+  PosixPath directory;
+  bool fits =
+      directory.Append(slash == std::string_view::npos ? "." : path.View().substr(0, slash + 1));
+  (void)fits;  // no longer than the path
+  int fd = ::open(directory.CString(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    return 0;
+  }
+  // A lock of the same directory through a second descriptor would wait
+  // for this process itself.
+  if (lockedDirectory >= 0 && info.st_dev == lockedDevice && info.st_ino == lockedInode) {
+    ::close(fd);
+    return 0;
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    int error = errno;
+    if (error == EINTR && !SignalPending()) continue;
+    ::close(fd);
+    // No locks on this file system: the run goes on without one.
+    return error == EINTR ? ErrorNumberFromErrno(EINTR) : 0;
+  }
+  if (lockedDirectory >= 0) ::close(lockedDirectory);
+  lockedDirectory = fd;
+  lockedDevice = info.st_dev;
+  lockedInode = info.st_ino;
+  return 0;
+}
 
 int EraseFile(std::string_view hostPath) {
   PosixPath path;

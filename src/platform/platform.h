@@ -57,23 +57,30 @@ struct LocalDate {
 LocalDate TodaysDate();
 
 // Signals are recorded by their handlers and acted on by the core.
+// SIGXFSZ, SIGPIPE and SIGTTOU are ignored: a file-size limit or a reader of
+// the screen that has gone fails the write instead, and a run in the
+// background of its terminal draws its screen all the same.
 void InstallSignalHandlers();
 // Whether any of the signals below has arrived: the one test made at every
 // console write (the scan makes one for every line of the log), so that
 // the others are asked only when something is pending.
 bool SignalPending();
 bool UserBreakPending();  // SIGINT arrived
-// SIGTERM or SIGHUP arrived: restores the terminal and ends the process by
-// that signal. Returns only when no such signal is pending. A signal that
-// was ignored when the process started (nohup) stays ignored. The suspend
-// key (SIGTSTP) is acted on here too: the terminal restored, the process
-// stopped, and the screen drawn afresh when it is continued.
+// SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 or SIGALRM arrived: restores
+// the terminal and ends the process by that signal. Returns only when no
+// such signal is pending. A signal that was ignored when the process started
+// (nohup) stays ignored. The suspend key (SIGTSTP) is acted on here too: the
+// terminal restored, the process stopped, and the screen drawn afresh when
+// it is continued; so are a new terminal size (SIGWINCH) and a continue
+// after a stop from elsewhere (SIGCONT): the screen drawn afresh.
 void ActOnTerminationSignal(const ScreenModel& screen);
 
 // Ends the process with `exitCode`. On a terminal the mirror is brought up
 // to date, the cursor shown and the colours reset; otherwise the screen
-// model is written to stdout as text. Files still being created are
-// abandoned, so no partial or temporary file is left behind.
+// model is written to stdout as text. When that write fails, one line on
+// stderr tells why, and an `exitCode` of 0 becomes the write's error number
+// (101 for a full device, 32 for a reader that has gone). Files still being
+// created are abandoned, so no partial or temporary file is left behind.
 [[noreturn]] void EndProcess(const ScreenModel& screen, int exitCode);
 
 // ---------------------------------------------------------------------------
@@ -83,9 +90,16 @@ void ActOnTerminationSignal(const ScreenModel& screen);
 using FileHandle = int;
 constexpr FileHandle kNoFile = -1;
 
+// What an open or a read gives when a signal cut its wait short (the file
+// is a pipe whose writer is slow or absent): the caller acts on the pending
+// signals (SignalPending), then calls again if the run goes on.
+constexpr int kInterrupted = -1;
+
 // Opens an existing file for reading only; a directory is refused with 5.
+// May give kInterrupted.
 int OpenForReading(std::string_view hostPath, FileHandle* file);
-// Reads up to `capacity` bytes; `*got` is 0 at the end of the file.
+// Reads up to `capacity` bytes; `*got` is 0 at the end of the file. May
+// give kInterrupted.
 int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got);
 int CloseReading(FileHandle file);
 
@@ -103,7 +117,21 @@ void AbandonCreated(FileHandle file);
 // Abandons every file still being created; called as the process ends.
 void AbandonAllCreated();
 
+// Opens for reading a file that this process committed, as CommitCreated
+// left it: an entry that is now a link (other than one the create itself
+// would follow), another file or no regular file at all is refused with 5.
+int OpenCommittedForReading(std::string_view hostPath, FileHandle* file);
+
 int EraseFile(std::string_view hostPath);
+
+// Takes an advisory lock (flock) on the directory that holds `hostPath`'s
+// entry and keeps it to the end of the process, so that two runs never
+// write the same board's files at once; waits while another process holds
+// it. Gives 0 when locked, and also when the directory cannot be opened or
+// locked (its creates then report what is wrong with it); gives the error
+// number of EINTR when a signal arrived during the wait, for the caller to
+// act on it.
+int LockDirectoryOf(std::string_view hostPath);
 
 // The current directory as a POSIX path.
 int GetCurrentDirectory(HostPath* directory);

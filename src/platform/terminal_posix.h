@@ -6,15 +6,22 @@
 namespace vantor::platform {
 
 // On a terminal: the latest screen drawn, the colours reset, the cursor
-// shown where the model has it. Otherwise the screen model as text.
-void FinishConsole(const ScreenModel& screen);
+// shown where the model has it. Otherwise the screen model as text. Gives
+// the errno of the first of these writes that failed, 0 when all went out.
+int FinishConsole(const ScreenModel& screen);
 
 // After a termination signal: the terminal left usable (latest screen,
 // colours reset, cursor shown); nothing is written when it is not one.
 void RestoreTerminal(const ScreenModel& screen);
 
-// After the process was stopped and continued: the shell wrote over the
-// screen, so it is drawn whole again, the keyboard echo off again.
+// After the process was stopped and continued, or the terminal was resized:
+// the shell may have written over the screen, so it is drawn whole again at
+// the terminal's current size, the keyboard echo off again (unless the
+// process is now in the background).
 void RedrawTerminal(const ScreenModel& screen);
+
+// From a signal handler, with async-signal-safe calls only: the colours
+// reset, the cursor shown and the keyboard modes given back.
+void RestoreTerminalInSignalHandler();
 
 }  // namespace vantor::platform

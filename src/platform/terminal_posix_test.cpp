@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,7 +36,11 @@ PtyRun OnTerminal(winsize size, const char* term, const std::function<void(int r
   pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
     ::close(reportPipe[0]);
-    ::setenv("TERM", term, 1);
+    if (term != nullptr) {
+      ::setenv("TERM", term, 1);
+    } else {
+      ::unsetenv("TERM");
+    }
     body(reportPipe[1]);
     ::_exit(0);
   }
@@ -67,8 +72,16 @@ TEST(TerminalConsole, TakesItsSizeAndTextModeFromTheTerminal) {
     const char* expected;  // columns, rows, text mode
   };
   static constexpr Row kRows[] = {
-      {80, 25, "80 25 3"},     {132, 25, "132 25 3"},     {80, 26, "80 26 259"},
-      {100, 50, "100 50 259"}, {300, 300, "255 255 259"}, {0, 0, "80 25 3"},  // size unknown
+      {80, 25, "80 25 3"},
+      {132, 25, "132 25 3"},
+      {80, 26, "80 26 259"},
+      {100, 50, "100 50 259"},
+      {300, 300, "255 255 259"},
+      {0, 0, "80 25 3"},  // size unknown
+      // Never smaller than 80 by 25: the mirror shows the part that fits.
+      {60, 20, "80 25 3"},
+      {40, 30, "80 30 259"},
+      {100, 10, "100 25 3"},
   };
   for (const Row& row : kRows) {
     PtyRun run = OnTerminal({row.rows, row.columns, 0, 0}, "xterm", [](int report) {
@@ -81,7 +94,7 @@ TEST(TerminalConsole, TakesItsSizeAndTextModeFromTheTerminal) {
 }
 
 // A run in short: cleared, cursor hidden, text, cursor restored, the end.
-void ShortRun(int) {
+void ShortRunWithoutTheEnd() {
   ConsoleStartup startup = StartConsole();
   screen.columns = startup.columns;
   screen.rows = startup.rows;
@@ -94,6 +107,10 @@ void ShortRun(int) {
   screen.cursorStartLine = 6;
   screen.cursorEndLine = 7;
   ModelWrite(screen, "!", nullptr);
+}
+
+void ShortRun(int) {
+  ShortRunWithoutTheEnd();
   EndProcess(screen, 7);
 }
 
@@ -191,6 +208,54 @@ TEST(TerminalConsole, SuspendRestoresTheTerminalAndRedrawsAfterwards) {
   EXPECT_EQ(run.shown, frame + restore + frame + restore);
   EXPECT_EQ(run.report, "quiet");
   EXPECT_TRUE(run.echoAfterwards);
+}
+
+// TERM unset or "dumb": a terminal that takes no escapes is written to as a
+// pipe is, the screen as text at the end; its echo is left alone.
+TEST(TerminalConsole, TerminalOfUnknownKindGetsTheScreenAsText) {
+  for (const char* term : {static_cast<const char*>(nullptr), "dumb", ""}) {
+    SCOPED_TRACE(term == nullptr ? "unset" : term);
+    PtyRun run = OnTerminal({25, 80, 0, 0}, term, [](int report) {
+      termios modes{};
+      ::tcgetattr(STDIN_FILENO, &modes);
+      ShortRunWithoutTheEnd();
+      termios during{};
+      ::tcgetattr(STDIN_FILENO, &during);
+      Report(report, during.c_lflag == modes.c_lflag ? "untouched" : "changed");
+      EndProcess(screen, 7);
+    });
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(run.shown, "Hi!\r\n");  // the terminal's own LF to CR LF
+    EXPECT_EQ(run.report, "untouched");
+  }
+}
+
+// A resize (SIGWINCH) is acted on as the other signals are: the screen is
+// drawn afresh at the new size, cut to it where the terminal is smaller.
+TEST(TerminalConsole, ResizeDrawsTheScreenAfreshAtTheNewSize) {
+  PtyRun run = OnTerminal({10, 40, 0, 0}, "xterm", [](int report) {
+    InstallSignalHandlers();
+    ConsoleStartup startup = StartConsole();
+    screen.columns = startup.columns;
+    screen.rows = startup.rows;
+    ModelClear(screen);
+    screen.cursorVisible = false;
+    screen.cursorStartLine = screen.cursorEndLine = 32;
+    ModelWrite(screen, "Hi", nullptr);
+    screen.cursorColumn = 45;
+    screen.cursorRow = 12;
+    ModelWrite(screen, "far", nullptr);
+    FlushConsole(screen);
+    winsize larger{25, 80, 0, 0};
+    ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &larger);  // the kernel sends SIGWINCH
+    Report(report, SignalPending() ? "pending" : "not pending");
+    ActOnTerminationSignal(screen);
+    FlushConsole(screen);
+    ::_exit(0);
+  });
+  EXPECT_EQ(run.report, "pending");
+  const std::string clear = "\x1b[0m\x1b[H\x1b[2J";
+  EXPECT_EQ(run.shown, clear + "\x1b[?25lHi\x1b[10;40H" + clear + "\x1b[?25lHi\x1b[12;45Hfar");
 }
 
 TEST(TerminalConsole, KeyboardEchoIsOffDuringTheRun) {

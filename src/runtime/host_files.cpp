@@ -13,18 +13,38 @@ void FailIfError(int errorNumber, FailureSite site) {
 
 }  // namespace
 
+int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
+  for (;;) {
+    ActOnPendingBreak();
+    int error = platform::OpenForReading(hostPath, file);
+    if (error != platform::kInterrupted) return error;
+  }
+}
+
 FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site) {
-  ActOnPendingBreak();
   FileHandle file = platform::kNoFile;
-  FailIfError(platform::OpenForReading(hostPath, &file), site);
+  FailIfError(OpenForReadingActingOnSignals(hostPath, &file), site);
   return file;
 }
 
-std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site) {
+FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
-  std::size_t got = 0;
-  FailIfError(platform::ReadBytes(file, buffer, capacity, &got), site);
-  return got;
+  FileHandle file = platform::kNoFile;
+  FailIfError(platform::OpenCommittedForReading(hostPath, &file), site);
+  return file;
+}
+
+// A read cut short by a signal that does not end the run (a stop, a resize)
+// is made again once the signal is acted on.
+std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site) {
+  for (;;) {
+    ActOnPendingBreak();
+    std::size_t got = 0;
+    int error = platform::ReadBytes(file, buffer, capacity, &got);
+    if (error == platform::kInterrupted) continue;
+    FailIfError(error, site);
+    return got;
+  }
 }
 
 void CloseReadingOrFail(FileHandle file, FailureSite site) {
@@ -51,6 +71,12 @@ void CommitOrFail(FileHandle file, FailureSite site) {
 void EraseOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
   FailIfError(platform::EraseFile(hostPath), site);
+}
+
+void LockDirectoryOfFile(std::string_view hostPath) {
+  do {
+    ActOnPendingBreak();
+  } while (platform::LockDirectoryOf(hostPath) != 0);
 }
 
 }  // namespace vantor

@@ -14,7 +14,15 @@ namespace vantor {
 
 using platform::FileHandle;
 
+// Opens for reading as platform::OpenForReading does, acting on every
+// signal that arrives while the open waits (a break or a termination ends
+// the run there); gives the open's error number. For the opens whose
+// failure the stage reports in its own words.
+int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file);
+
 FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site);
+// Opens a file this run committed, refusing anything put in its place.
+FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site);
 // Gives the number of bytes read, 0 at the end of the file.
 std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site);
 void CloseReadingOrFail(FileHandle file, FailureSite site);
@@ -24,5 +32,10 @@ void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site);
 void CommitOrFail(FileHandle file, FailureSite site);
 
 void EraseOrFail(std::string_view hostPath, FailureSite site);
+
+// Holds the lock of the directory that `hostPath` is in for the rest of the
+// run, waiting for another run to let it go. A signal during the wait is
+// acted on; nothing fails here.
+void LockDirectoryOfFile(std::string_view hostPath);
 
 }  // namespace vantor

@@ -55,10 +55,9 @@ bool GoToHostDirectory() {
 }
 
 void ReadFirstRecord() {
-  ActOnPendingBreak();
   FileHandle file = platform::kNoFile;
   // The node file is only read, so a read-only or host-owned file is fine.
-  if (platform::OpenForReading(kNodeFileName, &file) != 0) ShowNodeFileNotFound();
+  if (OpenForReadingActingOnSignals(kNodeFileName, &file) != 0) ShowNodeFileNotFound();
 
   HostNodeRecordBytes record;
   std::size_t filled = 0;

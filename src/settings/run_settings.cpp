@@ -41,10 +41,9 @@ constexpr std::size_t kConfigBlockSize = 4096;
 }
 
 void ReadConfigFile() {
-  ActOnPendingBreak();
   FileHandle file = platform::kNoFile;
   // Whatever keeps the file from opening, the operator is told it is missing.
-  if (platform::OpenForReading(kConfigFileName, &file) != 0) ShowConfigNotFound();
+  if (OpenForReadingActingOnSignals(kConfigFileName, &file) != 0) ShowConfigNotFound();
 
   ConfigLines config;
   char block[kConfigBlockSize];

@@ -1,0 +1,269 @@
+// Runs of build/vantor on a board whose text directory other accounts can
+// write (the board's own software), as a root cron job runs it: planted
+// links, an operator's hidden files, bulletins of the board's group, a
+// second run at the same time, and a directory that cannot be read.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_world.h"
+
+namespace vantor::test {
+namespace {
+
+constexpr uid_t kBoardUser = 3000;
+constexpr gid_t kBoardGroup = 2000;
+
+bool IsLink(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// A link another account planted: a root-only file outside the text
+// directory, which the run must neither overwrite nor remove.
+TEST(SharedBoard, LinksOfAnotherAccountEndTheRunWith5) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* link;
+  } cases[] = {
+      {"a temporary bulletin of append mode", {"/A", "Bullet1"}, "Temp1.BBS"},
+      {"a bulletin under another letter case", {}, "modem.bbs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("foreign-link");
+    std::string secret = board.root + "/shadow";
+    WriteWholeFile(secret, "root:secret\n");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    std::string link = board.text + "/" + c.link;
+    ASSERT_EQ(symlink(secret.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), kBoardUser, kBoardGroup), 0);
+    ChildResult result = RunVantor(RunOn(board, c.arguments));
+    EXPECT_EQ(result.exitCode, 5) << result.output;
+    EXPECT_NE(result.output.find("Runtime error 005 at "), std::string::npos) << result.output;
+    EXPECT_EQ(ReadWholeFile(secret), "root:secret\n");
+    EXPECT_TRUE(IsLink(link)) << "the link stays";
+  }
+}
+
+// A link of the run's own user (root here) is a bulletin kept elsewhere.
+TEST(SharedBoard, LinksOfTheRunsOwnUserAreFollowed) {
+  Board board = MakeBoard("own-link");
+  std::string elsewhere = board.root + "/elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  WriteWholeFile(elsewhere + "/MODEM.BBS", "the earlier bulletin\r\n");
+  ASSERT_EQ(symlink((elsewhere + "/MODEM.BBS").c_str(), (board.text + "/modem.bbs").c_str()), 0);
+  ChildResult result = RunVantor(RunOn(board));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(IsLink(board.text + "/modem.bbs"));
+  EXPECT_EQ(ReadWholeFile(elsewhere + "/MODEM.BBS"), CompleteBulletins({}, {})["MODEM.BBS"]);
+}
+
+void MakeOld(const std::string& path) {
+  timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+}
+
+// Only a leftover in the exact form the program gives its hidden names is
+// removed after a run, never an operator's own hidden file.
+TEST(SharedBoard, OperatorsHiddenFilesSurviveARun) {
+  Board board = MakeBoard("hidden-files");
+  const char* const kOperators[] = {".MODEM.BBS.backup", ".DOORS.CLR.20240101",
+                                    ".GENERAL.BBS.a1b2c3", ".DOOR.CLR.1e695bb3"};
+  for (const char* name : kOperators) {
+    WriteWholeFile(board.text + "/" + name, "the operator's");
+    MakeOld(board.text + "/" + name);
+  }
+  std::string leftover = board.text + "/.MODEM.BBS.vantor-new-0123abcd";
+  WriteWholeFile(leftover, "a killed run's");
+  MakeOld(leftover);
+  ChildResult result = RunVantor(RunOn(board));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  for (const char* name : kOperators) {
+    EXPECT_EQ(ReadWholeFile(board.text + "/" + name), "the operator's") << name;
+  }
+  EXPECT_FALSE(FileExists(leftover));
+}
+
+// The board's account reads bulletins through their group: a run as
+// another user keeps that group, or ends with 5 and keeps the earlier files.
+TEST(SharedBoard, AReplacedBulletinKeepsItsGroupOrTheRunEndsWith5) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
+  const struct {
+    const char* what;
+    bool inBoardGroup;
+    int exitCode;
+  } cases[] = {{"a member of the board's group", true, 0},
+               {"not a member of the board's group", false, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string whyNot;
+    Board board = MakeSharedBoard("board-group", &whyNot);
+    if (board.root.empty()) GTEST_SKIP() << "another user could not reach the board: " << whyNot;
+    Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
+    // A member may write the directory through the group, anyone else
+    // through its mode; the earlier files are writable for either.
+    ASSERT_EQ(chown(board.text.c_str(), kBoardUser, kBoardGroup), 0);
+    ASSERT_EQ(chmod(board.text.c_str(), c.inBoardGroup ? 0770 : 0777), 0);
+    for (const std::string& name : kNormalBulletins) {
+      std::string path = board.text + "/" + name;
+      ASSERT_EQ(chown(path.c_str(), kBoardGroup, kBoardGroup), 0);
+      ASSERT_EQ(chmod(path.c_str(), c.inBoardGroup ? 0660 : 0666), 0);
+    }
+    ChildRun run = RunOn(board);
+    bool member = c.inBoardGroup;
+    run.inChild = [member] {
+      gid_t groups[] = {member ? kBoardGroup : static_cast<gid_t>(kBoardUser)};
+      if (setgroups(1, groups) != 0 || setgid(kBoardUser) != 0 || setuid(kBoardUser) != 0) {
+        _exit(125);
+      }
+    };
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    if (c.exitCode == 0) {
+      Snapshot complete = CompleteBulletins({}, {});
+      for (const std::string& name : kNormalBulletins) {
+        struct stat info {};
+        ASSERT_EQ(stat((board.text + "/" + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_uid, kBoardUser) << name;
+        EXPECT_EQ(info.st_gid, kBoardGroup) << name;
+        EXPECT_EQ(info.st_mode & 07777, 0660u) << name;
+        EXPECT_TRUE(ReadWholeFile(board.text + "/" + name) == complete[name]) << name;
+      }
+    } else {
+      EXPECT_NE(result.output.find("Runtime error 005 at "), std::string::npos) << result.output;
+      EXPECT_EQ(TakeSnapshot(board.text), earlier);
+      for (const std::string& name : kNormalBulletins) {
+        struct stat info {};
+        ASSERT_EQ(stat((board.text + "/" + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_uid, kBoardGroup) << name;
+        EXPECT_EQ(info.st_gid, kBoardGroup) << name;
+      }
+    }
+  }
+}
+
+// Two append runs on one board at the same time (cron beside a manual run),
+// with the same combined name and with different ones: the second waits for
+// the first, and both end whole.
+TEST(SharedBoard, TwoRunsAtOnceNeverInterleave) {
+  Snapshot combined = CompleteBulletins({}, {"/A", "Bullet1"});
+  ASSERT_EQ(combined.count("Bullet1.BBS"), 1u);
+  const struct {
+    const char* what;
+    const char* first;
+    const char* second;
+  } cases[] = {{"the same combined name", "Bullet1", "Bullet1"},
+               {"different combined names", "Bullet1", "Bullet2"}};
+  for (const auto& c : cases) {
+    for (int trial = 0; trial < 4; ++trial) {
+      SCOPED_TRACE(std::string(c.what) + ", trial " + std::to_string(trial));
+      Board board = MakeBoard("two-runs");
+      ChildResult first, second;
+      std::thread other([&] { second = RunVantor(RunOn(board, {"/A", c.second})); });
+      first = RunVantor(RunOn(board, {"/A", c.first}));
+      other.join();
+      EXPECT_EQ(first.exitCode, 0) << first.output;
+      EXPECT_EQ(second.exitCode, 0) << second.output;
+      Snapshot expected;
+      for (const char* name : {c.first, c.second}) {
+        for (const char* extension : {".BBS", ".CLR"}) {
+          expected[name + std::string(extension)] = combined["Bullet1" + std::string(extension)];
+        }
+      }
+      EXPECT_TRUE(TakeSnapshot(board.text) == expected) << "both whole, no temporary file left";
+    }
+  }
+}
+
+// The system call the process waits in, from /proc; -1 while it runs, -2
+// where /proc does not tell.
+long WaitingIn(pid_t process) {
+  std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
+  std::string first;
+  if (!(file >> first)) return -2;
+  return first == "running" ? -1 : std::stol(first);
+}
+
+// While another process holds the lock of the text directory, a run writes
+// nothing there; it goes on once the lock is let go.
+TEST(SharedBoard, ARunWaitsForTheLockOfTheTextDirectory) {
+  Board board = MakeBoard("held-lock");
+  int held = open(board.text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  std::string pidFile = board.root + "/child.pid";
+  ChildRun run = RunOn(board);
+  run.inChild = [pidFile] { std::ofstream(pidFile) << getpid() << '\n'; };
+  ChildResult result;
+  std::thread child([&] { result = RunVantor(run); });
+  pid_t process = 0;
+  for (int tries = 0; tries < 1000 && process == 0; ++tries) {
+    std::string text = ReadWholeFile(pidFile);
+    if (!text.empty() && text.back() == '\n') process = std::stoi(text);
+    if (process == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // Waits in flock where /proc tells; elsewhere, longer than a run takes.
+  bool waiting = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (process != 0 && std::chrono::steady_clock::now() < deadline) {
+    long call = WaitingIn(process);
+    if (call == SYS_flock) {
+      waiting = true;
+      break;
+    }
+    if (call == -2) {
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+      waiting = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(waiting) << "the run does not wait for the lock";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(TakeSnapshot(board.text).empty()) << "a bulletin was written while the lock was held";
+  close(held);
+  child.join();
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(TakeSnapshot(board.text) == CompleteBulletins({}, {}));
+}
+
+// The callers log is found by its name in another letter case, which takes
+// reading its directory: a read that fails is that error, not "not found".
+TEST(SharedBoard, AnUnreadableDirectoryEndsWithItsReadError) {
+  const struct {
+    int injected;
+    int exitCode;
+    const char* report;
+  } cases[] = {{EIO, 162, "Runtime error 162 at "}, {EOVERFLOW, 75, "Runtime error 075 at "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exitCode);
+    Board board = MakeBoard("unreadable-directory");
+    std::filesystem::rename(board.logs + "/Callers.Log", board.logs + "/CALLERS.LOG");
+    ChildRun run = RunOn(board);
+    run.environment.emplace_back("LD_PRELOAD", VANTOR_READDIR_FAULT_SHIM);
+    run.environment.emplace_back("VANTOR_TEST_READDIR_ERRNO", std::to_string(c.injected));
+    // A sanitizer build would otherwise refuse a library loaded before it.
+    run.environment.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0");
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output << result.errors;
+    EXPECT_NE(result.output.find(c.report), std::string::npos) << result.output;
+    EXPECT_TRUE(TakeSnapshot(board.text).empty());
+  }
+}
+
+}  // namespace
+}  // namespace vantor::test
