@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "board_world.h"
 
 namespace vantor::test {
 namespace {
@@ -24,37 +24,21 @@ FileSizes SizesIn(const std::string& directory) {
   return sizes;
 }
 
-// A host as a board leaves it: SFNODE.DAT in host/, the callers log in
-// LOGS/ and the bulletins in the text directory the record names, both
-// relative to the start directory.
-struct Board {
-  std::string directory;
-  std::string text;  // the text directory as a POSIX path
-};
-
-Board MakeBoard(const std::string& name, const std::string& textDirectory = "TEXT\\") {
-  Board board{MakeScratchDirectory(name), ""};
-  board.text = board.directory + "/TEXT";
-  std::filesystem::create_directories(board.directory + "/host");
-  std::filesystem::create_directories(board.directory + "/LOGS");
-  std::filesystem::create_directories(board.text);
-  WriteWholeFile(board.directory + "/host/SFNODE.DAT", NodeRecord("LOGS\\", textDirectory));
-  WriteWholeFile(board.directory + "/LOGS/Callers.Log", "");
-  WriteWholeFile(board.directory + "/VANTOR.CFG", "Y\r\nMODEM\r\nGENERAL\r\nMESSAGE\r\nDOOR\r\n");
-  return board;
+// Every count 0: the callers log is empty.
+Board EmptyLogBoard(const std::string& name, const std::string& textDirectory = "TEXT\\") {
+  BoardSetup setup;
+  setup.textDirectory = textDirectory;
+  setup.log = "";
+  return MakeBoard(name, setup);
 }
 
-ChildResult RunOn(const Board& board, const std::vector<std::string>& arguments) {
-  ChildRun run;
-  run.arguments = arguments;
-  run.directory = board.directory;
-  run.environment = {{"PATH", "/usr/bin:/bin"}, {"SFPATH", "host"}};
-  return RunVantor(run);
+ChildResult RunBoard(const Board& board, const std::vector<std::string>& arguments) {
+  return RunVantor(test::RunOn(board, arguments));
 }
 
 TEST(BulletinRun, NormalRunWritesTheEightBulletins) {
-  Board board = MakeBoard("eight");
-  ChildResult result = RunOn(board, {});
+  Board board = EmptyLogBoard("eight");
+  ChildResult result = RunBoard(board, {});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(SizesIn(board.text), (FileSizes{{"MODEM.BBS", 1699},
                                             {"MODEM.CLR", 2508},
@@ -67,21 +51,21 @@ TEST(BulletinRun, NormalRunWritesTheEightBulletins) {
 }
 
 TEST(BulletinRun, AppendRunLeavesOnlyTheCombinedBulletin) {
-  Board board = MakeBoard("append");
-  ChildResult result = RunOn(board, {"/A", "Bullet1"});
+  Board board = EmptyLogBoard("append");
+  ChildResult result = RunBoard(board, {"/A", "Bullet1"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(SizesIn(board.text), (FileSizes{{"Bullet1.BBS", 6148}, {"Bullet1.CLR", 8872}}));
 }
 
 TEST(BulletinRun, MissingTextDirectoryEndsWith3AndWritesNothing) {
-  Board board = MakeBoard("no-text", "NOTEXT\\");
-  ChildResult result = RunOn(board, {});
+  Board board = EmptyLogBoard("no-text", "NOTEXT\\");
+  ChildResult result = RunBoard(board, {});
   EXPECT_EQ(result.exitCode, 3);
   std::vector<std::string> rows = DumpRows(result.output);
   ASSERT_GE(rows.size(), 9u);
   EXPECT_NE(rows[8].find("Runtime error 003 at 3200:0010."), std::string::npos) << rows[8];
   EXPECT_TRUE(SizesIn(board.text).empty());
-  EXPECT_FALSE(std::filesystem::exists(board.directory + "/NOTEXT"));
+  EXPECT_FALSE(std::filesystem::exists(board.root + "/NOTEXT"));
 }
 
 }  // namespace
