@@ -134,8 +134,8 @@ int NameUnnamed(PendingCreate& pending) {
 // was named from the start.
 bool IsTemporaryNameOf(std::string_view entry, std::string_view name) {
   if (name.size() > 200) name = name.substr(0, 200);
-  if (entry.size() < name.size() + 2 || entry[0] != '.' ||
-      entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.') {
+  if (entry.size() < name.size() + 2 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+      entry[name.size() + 1] != '.') {
     return false;
   }
   std::string_view suffix = entry.substr(name.size() + 2);
