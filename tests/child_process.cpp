@@ -26,13 +26,15 @@ void ReadInto(int fd, std::string* into) {
   if (got > 0) into->append(buffer, static_cast<std::size_t>(got));
 }
 
+const std::string& ProgramForChild();
+
 }  // namespace
 
 ChildResult RunVantor(const ChildRun& run) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
 
-  std::vector<std::string> argvStrings{VANTOR_EXE};
+  std::vector<std::string> argvStrings{ProgramForChild()};
   argvStrings.insert(argvStrings.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;
   for (auto& argument : argvStrings) argv.push_back(argument.data());
@@ -133,6 +135,27 @@ std::string MakeScratchDirectory(const std::string& name) {
   std::filesystem::create_directories(directory);
   return directory.string();
 }
+
+namespace {
+
+// The program the children run: a copy in the scratch root, which every
+// user may reach, so that runs made as user nobody work wherever the tree
+// was built, under a home directory of mode 0700 too.
+const std::string& ProgramForChild() {
+  static const std::string copy = [] {
+    std::filesystem::path directory = MakeScratchDirectory("program");
+    for (const auto& reached : {directory.parent_path(), directory}) {
+      std::filesystem::permissions(reached, std::filesystem::perms(0755));
+    }
+    std::string path = (directory / "vantor").string();
+    std::filesystem::copy_file(VANTOR_EXE, path);
+    std::filesystem::permissions(path, std::filesystem::perms(0755));
+    return path;
+  }();
+  return copy;
+}
+
+}  // namespace
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
