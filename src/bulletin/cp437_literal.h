@@ -10,7 +10,7 @@
 namespace vantor {
 
 // The CP437 byte of a box-drawing character or the bullet, 0 for others.
-consteval char Cp437Byte(char32_t character) {
+constexpr char Cp437Byte(char32_t character) {
   switch (character) {
     case U'╒':
       return '\xD5';

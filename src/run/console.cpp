@@ -63,8 +63,7 @@ void ModelWrite(ScreenModel& screen, std::string_view bytes, int* beeps) {
         if (beeps != nullptr) ++*beeps;
         break;
       default:
-        screen.cells[screen.cursorRow - 1][screen.cursorColumn - 1] =
-            Cell{byte, screen.attribute};
+        screen.cells[screen.cursorRow - 1][screen.cursorColumn - 1] = Cell{byte, screen.attribute};
         if (++screen.cursorColumn > screen.columns) {
           screen.cursorColumn = 1;
           LineDown(screen);
@@ -75,10 +74,12 @@ void ModelWrite(ScreenModel& screen, std::string_view bytes, int* beeps) {
 
 void SetUpConsole() {
   platform::ConsoleStartup startup = platform::StartConsole();
-  Screen.columns = startup.columns < 1 ? 1
+  Screen.columns = startup.columns < 1                   ? 1
                    : startup.columns > kMaxScreenColumns ? kMaxScreenColumns
                                                          : startup.columns;
-  Screen.rows = startup.rows < 1 ? 1 : startup.rows > kMaxScreenRows ? kMaxScreenRows : startup.rows;
+  Screen.rows = startup.rows < 1                ? 1
+                : startup.rows > kMaxScreenRows ? kMaxScreenRows
+                                                : startup.rows;
   Screen.textMode = startup.textMode;
   Screen.attribute = Attribute{};
 }
@@ -96,7 +97,9 @@ void MoveCursor(int column, int row) {
   platform::ConsoleChanged(Screen);
 }
 
-void SetTextColour(int colour) { Screen.attribute.foreground = static_cast<std::uint8_t>(colour & 15); }
+void SetTextColour(int colour) {
+  Screen.attribute.foreground = static_cast<std::uint8_t>(colour & 15);
+}
 
 void SetBackgroundColour(int colour) {
   Screen.attribute.background = static_cast<std::uint8_t>(colour & 7);

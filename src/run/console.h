@@ -31,10 +31,10 @@ struct Cell {
 struct ScreenModel {
   int columns = 80;
   int rows = 25;
-  int textMode = 3;        // the start-up text mode
-  int cursorColumn = 1;    // 1-based
-  int cursorRow = 1;       // 1-based
-  Attribute attribute;     // what the next character is written in
+  int textMode = 3;      // the start-up text mode
+  int cursorColumn = 1;  // 1-based
+  int cursorRow = 1;     // 1-based
+  Attribute attribute;   // what the next character is written in
   bool cursorVisible = true;
   int cursorStartLine = 6;  // the cursor's scan lines
   int cursorEndLine = 7;
