@@ -511,11 +511,13 @@ TEST(Terminal, ResizeDuringTheScanDrawsTheScreenAfresh) {
   ASSERT_TRUE(pane.WaitUntil([&](const std::vector<std::string>& rows) {
     log.FeedSome(log.LineAt(0.3));
     return ShowsALineNumber(rows);
-  })) << [&] {
-    std::string screen;
-    for (const std::string& row : pane.Rows()) screen += WithoutColours(row) + "\n";
-    return screen;
-  }() << " after " << log.fed;
+  })) <<
+      [&] {
+        std::string screen;
+        for (const std::string& row : pane.Rows()) screen += WithoutColours(row) + "\n";
+        return screen;
+      }()
+      << " after " << log.fed;
   const std::string narrowBanner = YELLOW + "\u2552" + Repeat("\u2550", 39);
   pane.Resize(40, 25);
   ASSERT_TRUE(pane.WaitUntil([&](const std::vector<std::string>& rows) {
