@@ -3,6 +3,10 @@
 // a directory on a failing disk (EIO) or one with inode numbers too large
 // for the caller (EOVERFLOW) does. Without that variable they are the
 // system's own.
+// Both names are defined here, so neither may be the other's alias: the
+// large-file settings of the build would make readdir an alias of readdir64.
+#undef _FILE_OFFSET_BITS
+#undef _TIME_BITS
 #include <dirent.h>
 #include <dlfcn.h>
 

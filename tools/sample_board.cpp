@@ -199,10 +199,14 @@ bool WriteEvent(LogWriter& log, Random& random, const std::string& at) {
         log.Line("%s   Uploaded %s.ZIP (%dk)", at.c_str(), file, random.Between(5, 900));
       }
       break;
-    case kCdRom:
-      log.Line("%s   Requested %c:\\%s\\%s.ZIP", at.c_str(),
-               kDrives[random.Weighted(kDriveWeights)], random.Pick(kCdDirectories), file);
+    case kCdRom: {
+      // One draw a statement: the order of the arguments of a call is not
+      // fixed, and the bytes must not depend on the compiler.
+      const char* directory = random.Pick(kCdDirectories);
+      char drive = kDrives[random.Weighted(kDriveWeights)];
+      log.Line("%s   Requested %c:\\%s\\%s.ZIP", at.c_str(), drive, directory, file);
       break;
+    }
     case kSfRom:
       log.Line("%s   Entered SF-Rom CD-ROM door", at.c_str());
       break;
@@ -256,14 +260,18 @@ bool WriteEvent(LogWriter& log, Random& random, const std::string& at) {
     case kPublic:
       log.Line("%s   Entered a Public message in %s", at.c_str(), random.Pick(kConferences));
       break;
-    case kPrivate:
-      log.Line("%s   Entered a Non-Public message to %s %s", at.c_str(), random.Pick(kFirstNames),
-               random.Pick(kLastNames));
+    case kPrivate: {
+      const char* last = random.Pick(kLastNames);
+      const char* first = random.Pick(kFirstNames);
+      log.Line("%s   Entered a Non-Public message to %s %s", at.c_str(), first, last);
       break;
-    case kNetMail:
-      log.Line("%s   Net-Mail entered to 1:%d/%d", at.c_str(), random.Between(100, 399),
-               random.Between(1, 250));
+    }
+    case kNetMail: {
+      int node = random.Between(1, 250);
+      int net = random.Between(100, 399);
+      log.Line("%s   Net-Mail entered to 1:%d/%d", at.c_str(), net, node);
       break;
+    }
     case kDelete:
       log.Line("%s   Deleted message #%d", at.c_str(), random.Between(1, 9000));
       break;

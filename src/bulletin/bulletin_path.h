@@ -1,8 +1,8 @@
 // Where each bulletin file goes and under which name.
 #pragma once
 
-#include "bulletin/bulletin_kind.h"
 #include "base/byte_string.h"
+#include "bulletin/bulletin_kind.h"
 
 namespace vantor {
 

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
+#include "base/cp437_literal.h"
 #include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
-#include "base/cp437_literal.h"
 
 namespace vantor {
 

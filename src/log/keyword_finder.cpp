@@ -494,7 +494,8 @@ KeywordSet FindKeywords(const char* line, std::size_t length) {
   return FindKeywordsPortable(line, length);
 }
 
-void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks, MarkingWay way) {
+void MarkBlock(const char* bytes, std::size_t count, BlockMarks& marks,
+               [[maybe_unused]] MarkingWay way) {
   if (count > kMaxMarkedBlock) count = kMaxMarkedBlock;
   marks.size = count;
   std::size_t words = (count + 63) / 64;

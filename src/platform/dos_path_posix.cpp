@@ -99,11 +99,45 @@ bool DriveTable(PosixPath* table) {
   return table->Append(home) && table->Append("/.wine/dosdevices");
 }
 
+int DriveIndex(char letter) { return AsciiLower(letter) - 'a'; }
+
 }  // namespace
+
+bool ParseDriveMap(std::string_view text, DriveMap* map) {
+  *map = DriveMap{};
+  while (!text.empty()) {
+    std::size_t end = text.find(';');
+    std::string_view entry = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (entry.empty()) continue;
+    if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') return false;
+    std::string_view root = entry.substr(2);
+    if (root[0] != '/' || root.size() >= PosixPath::kCapacity) return false;
+    std::string_view& slot = map->roots[DriveIndex(entry[0])];
+    if (!slot.empty()) return false;
+    slot = root;
+  }
+  return true;
+}
+
+bool DriveMapFromEnvironment(DriveMap* map) {
+  return ParseDriveMap(EnvironmentValue("VANTOR_DRIVES"), map);
+}
+
+bool DriveMapWellFormed() {
+  DriveMap map;
+  return DriveMapFromEnvironment(&map);
+}
 
 PathStatus DriveRoot(char letter, PosixPath* root) {
   root->Truncate(0);
   if (!IsAsciiLetter(letter)) return PathStatus::kUnmappedDrive;
+  // The drive map comes first; a malformed one maps no drive at all (the
+  // run refuses it before it looks at any path).
+  DriveMap map;
+  if (!DriveMapFromEnvironment(&map)) return PathStatus::kUnmappedDrive;
+  std::string_view mapped = map.roots[DriveIndex(letter)];
+  if (!mapped.empty()) return root->Append(mapped) ? PathStatus::kOk : PathStatus::kTooLong;
   if (!DriveTable(root))
     return root->length == 0 ? PathStatus::kUnmappedDrive : PathStatus::kTooLong;
   char entry[3] = {AsciiLower(letter), ':', '\0'};

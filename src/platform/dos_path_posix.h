@@ -1,10 +1,12 @@
 // Paths as the host writes them, on a POSIX file system.
 //
 // "\" and "/" both separate components. A leading letter and colon names a
-// drive, found in the drive table: the directory $WINEPREFIX/dosdevices
-// (default $HOME/.wine/dosdevices), whose entries "c:", "d:", ... link to
-// the drives' roots. A letter the table does not map is no drive; nothing is
-// hard-wired. There is no current directory per drive: "D:TEXT\" is TEXT in
+// drive. Its root is looked up first in the drive map of the environment
+// variable VANTOR_DRIVES (for boards under DOSBox or dosemu, see
+// ParseDriveMap), then in the Wine prefix's drive table: the directory
+// $WINEPREFIX/dosdevices (default $HOME/.wine/dosdevices), whose entries
+// "c:", "d:", ... link to the drives' roots. A letter neither maps is no
+// drive; nothing is hard-wired. There is no current directory per drive: "D:TEXT\" is TEXT in
 // the root of D:, as "D:\TEXT\" is. Without a drive, a path is a POSIX path,
 // absolute or relative to the current directory; one starting with "/" that
 // exists exactly as written is used as it is.
@@ -46,6 +48,25 @@ struct PathStatus {
 inline constexpr PathStatus PathStatus::kOk{PathStatus::kOkKind, 0};
 inline constexpr PathStatus PathStatus::kUnmappedDrive{PathStatus::kUnmappedDriveKind, 0};
 inline constexpr PathStatus PathStatus::kTooLong{PathStatus::kTooLongKind, 0};
+
+// The drive map: the root directory of each drive letter it names (empty
+// for the others), as views into the text it was parsed from.
+struct DriveMap {
+  std::string_view roots[26];
+};
+
+// Parses a drive map such as "C=/srv/board/c;D=/srv/cdrom": entries
+// separated by ";", each a drive letter (either case), "=" and the drive's
+// root as an absolute POSIX path, which may hold any byte but ";". Empty
+// entries are passed over, so an empty text maps nothing. False when the
+// text is malformed: an entry without its letter and "=", a root that is
+// empty, relative (the run changes its current directory, so it would name
+// different directories at different moments) or longer than a path may
+// be, or a letter given twice.
+bool ParseDriveMap(std::string_view text, DriveMap* map);
+
+// Whether VANTOR_DRIVES, when it is set, is a well-formed drive map.
+bool DriveMapFromEnvironment(DriveMap* map);
 
 // The POSIX path of `hostPath` on the real file system.
 PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);

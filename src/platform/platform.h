@@ -139,6 +139,9 @@ int GetCurrentDirectory(HostPath* directory);
 int ChangeDirectory(std::string_view hostPath);
 // Changes to the root of a drive: 15 when the drive table does not map it.
 int ChangeToDrive(char letter);
+// Whether the drive map in VANTOR_DRIVES is well formed (or not set): a
+// malformed one maps no drive, and the run refuses it at its start.
+bool DriveMapWellFormed();
 
 // The value of an environment variable, empty when it is not set.
 std::string_view EnvironmentValue(const char* name);

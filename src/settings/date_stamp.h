@@ -2,8 +2,8 @@
 // the same date, also when the run goes past midnight.
 #pragma once
 
-#include "platform/platform.h"
 #include "base/byte_string.h"
+#include "platform/platform.h"
 
 namespace vantor {
 

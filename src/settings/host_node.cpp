@@ -42,6 +42,17 @@ void FailIfError(int errorNumber, FailureSite site) {
   EndProgram(kOwnMessageExitCode);
 }
 
+// A drive map the run cannot use ends it before any path is looked up,
+// rather than letting its drives look unmapped.
+[[noreturn]] void ShowDriveMapNotValid() {
+  SetTextColour(kLightMagenta);
+  WriteLine(" \xFE Sorry... VANTOR_DRIVES Is Not Valid");
+  ErrorTone();
+  SetTextColour(kLightGrey);
+  RestoreCursor();
+  EndProgram(kOwnMessageExitCode);
+}
+
 // Tells whether the current directory was changed.
 bool GoToHostDirectory() {
   HostDirectoryChange change = PlanHostDirectoryChange(platform::EnvironmentValue("SFPATH"));
@@ -94,6 +105,7 @@ HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
 }
 
 void LoadHostNodeRecord() {
+  if (!platform::DriveMapWellFormed()) ShowDriveMapNotValid();
   HostPath startDirectory;
   FailIfError(platform::GetCurrentDirectory(&startDirectory), kSaveDirectorySite);
   bool moved = GoToHostDirectory();

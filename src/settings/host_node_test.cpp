@@ -104,6 +104,7 @@ class LoadHostNode : public ::testing::Test {
   void SetUp() override {
     ResetProcess();
     unsetenv("SFPATH");
+    unsetenv("VANTOR_DRIVES");
     std::filesystem::create_directories(start_.Path() / "wine" / "dosdevices");
     setenv("WINEPREFIX", (start_.Path() / "wine").c_str(), 1);
     SetUpConsole();
@@ -112,6 +113,7 @@ class LoadHostNode : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("SFPATH");
+    unsetenv("VANTOR_DRIVES");
     unsetenv("WINEPREFIX");
   }
 
@@ -199,6 +201,24 @@ TEST_F(LoadHostNode, MissingNodeFileIsReportedOnRow1WithExitCode1) {
   ASSERT_EQ(Double.sounds.size(), 3u);
   EXPECT_EQ(Double.sounds[0].value, 900);
   EXPECT_EQ(Double.sounds[1].value, 350);
+}
+
+// Before the node file or SFPATH is looked at, whatever SFPATH names.
+TEST_F(LoadHostNode, MalformedDriveMapIsReportedOnRow1WithExitCode1) {
+  start_.Write("SFNODE.DAT", NodeFile());
+  setenv("VANTOR_DRIVES", "C=relative\\drive", 1);
+  setenv("SFPATH", "missing", 1);
+  EXPECT_EQ(Load(), 1);
+  EXPECT_EQ(ScreenRow(1), " \xFE Sorry... VANTOR_DRIVES Is Not Valid");
+  EXPECT_EQ(ScreenRow(2), "");
+  EXPECT_EQ(Screen.At(2, 1).attribute.foreground, kLightMagenta);
+  EXPECT_EQ(Screen.attribute.foreground, kLightGrey);
+  EXPECT_TRUE(Screen.cursorVisible);
+  ASSERT_EQ(Double.sounds.size(), 3u);
+  EXPECT_EQ(Double.sounds[0].value, 900);
+  EXPECT_EQ(Double.sounds[1].value, 350);
+  EXPECT_EQ(HostNodeRecord.bytes[kTextDirectoryOffset], 0);  // not read
+  EXPECT_EQ(std::filesystem::current_path(), start_.Path());
 }
 
 TEST_F(LoadHostNode, FailuresEndTheRunWithTheirErrorNumbers) {

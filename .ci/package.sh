@@ -1,0 +1,43 @@
+#!/bin/sh
+# The Debian package: built by the package workflow, checked by lintian
+# (no error, warning or info left that is not overridden with its reason),
+# and looked into: a stripped, hardened /usr/bin/vantor that runs, the
+# compressed manual page, copyright, changelog and Depends.
+set -eu
+cd "$(dirname "$0")/.."
+cmake --workflow --preset package
+deb=$(ls build-package/vantor_2.8_*.deb)
+dpkg-deb --info "$deb"
+dpkg-deb --contents "$deb"
+
+# lintian warns when it runs as root; CI does, so it runs as nobody on a
+# copy of the package it can read.
+check=$(mktemp -d)
+trap 'rm -rf "$check"' EXIT
+chmod 755 "$check"
+cp "$deb" "$check/"
+as_nobody=""
+if [ "$(id -u)" -eq 0 ]; then as_nobody="setpriv --reuid=nobody --regid=nogroup --clear-groups"; fi
+# shellcheck disable=SC2086
+(cd "$check" && HOME="$check" $as_nobody lintian --pedantic --display-info --fail-on error,warning,info \
+  "$check/$(basename "$deb")")
+echo "lintian: no error, warning or info"
+
+dpkg-deb -x "$deb" "$check/root"
+program="$check/root/usr/bin/vantor"
+fail() { echo "package: $*" >&2; exit 1; }
+file "$program" | grep -q ', stripped' || fail "vantor is not stripped"
+readelf -W -d "$program" | grep -q 'BIND_NOW' || fail "vantor is not linked with -z now"
+readelf -W -l "$program" | grep -q 'GNU_RELRO' || fail "vantor is not linked with -z relro"
+symbols=$(readelf -W --dyn-syms "$program")
+echo "$symbols" | grep -q '__stack_chk_fail' || fail "vantor has no stack protector"
+echo "$symbols" | grep -qE '__[a-z]+_chk@' || fail "vantor calls no fortified function"
+gzip -t "$check/root/usr/share/man/man1/vantor.1.gz" || fail "the manual page is not gzip"
+test -f "$check/root/usr/share/doc/vantor/copyright" || fail "no copyright file"
+test -f "$check/root/usr/share/doc/vantor/changelog.gz" || fail "no changelog"
+dpkg-deb --field "$deb" Depends | grep -q 'libc6' || fail "Depends lacks libc6"
+dpkg-deb --field "$deb" Version | grep -qx '2.8' || fail "the version is not 2.8"
+status=0
+"$program" /H >"$check/help.txt" </dev/null || status=$?
+[ "$status" -eq 0 ] || fail "vantor /H ended with $status"
+echo "package: $deb is stripped and hardened, and runs"

@@ -1,0 +1,141 @@
+// The drive map of VANTOR_DRIVES, for boards under DOSBox or dosemu: its
+// form, and drive letters resolved through it before the Wine prefix.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos_path_posix.h"
+#include "platform/platform.h"
+#include "scratch_directory.h"
+
+namespace vantor::platform {
+namespace {
+
+using test::MakeDirectories;
+using test::ScratchDirectory;
+using test::WriteFile;
+
+// The map as "c=ROOT d=ROOT" for the letters it names, "<malformed>" when
+// it is refused.
+std::string Parsed(std::string_view text) {
+  DriveMap map;
+  if (!ParseDriveMap(text, &map)) return "<malformed>";
+  std::string shown;
+  for (int i = 0; i < 26; ++i) {
+    if (map.roots[i].empty()) continue;
+    if (!shown.empty()) shown += ' ';
+    shown += static_cast<char>('a' + i);
+    shown += '=';
+    shown += map.roots[i];
+  }
+  return shown;
+}
+
+TEST(DriveMap, ParsesLettersAndAbsoluteRoots) {
+  struct Row {
+    std::string text;
+    std::string expected;
+  };
+  const Row kRows[] = {
+      {"", ""},
+      {"C=/srv/board/c", "c=/srv/board/c"},
+      {"C=/srv/board/c;D=/srv/cdrom", "c=/srv/board/c d=/srv/cdrom"},
+      {"d=/mnt/cd;c=/", "c=/ d=/mnt/cd"},             // either case, any order
+      {";C=/srv/c;;D=/srv/d;", "c=/srv/c d=/srv/d"},  // empty entries passed over
+      {"C=/srv/a:b=c/ d", "c=/srv/a:b=c/ d"},         // ':', '=' and blanks in a root
+      {"Z=/srv/z/", "z=/srv/z/"},                     // a final slash kept
+      {"C", "<malformed>"},                           // no "="
+      {"C=", "<malformed>"},                          // no root
+      {"C:/srv/c", "<malformed>"},                    // ":" for "="
+      {"C=srv/c", "<malformed>"},                     // a relative root
+      {"C=./c", "<malformed>"},
+      {"C=\\srv\\c", "<malformed>"},  // a DOS path is no root
+      {"CD=/srv/c", "<malformed>"},   // two letters
+      {"1=/srv/c", "<malformed>"},    // not a letter
+      {" C=/srv/c", "<malformed>"},   // nothing is trimmed
+      {"=/srv/c", "<malformed>"},
+      {"C=/srv/c;c=/srv/other", "<malformed>"},             // a letter given twice
+      {"C=/srv/c;D", "<malformed>"},                        // one bad entry spoils all
+      {"C=/" + std::string(PATH_MAX, 'x'), "<malformed>"},  // longer than a path
+  };
+  for (const Row& row : kRows) EXPECT_EQ(Parsed(row.text), row.expected) << row.text;
+}
+
+// A board under DOSBox: C: and E: in the map, D: only in the Wine prefix,
+// which also has a C: of its own that the map hides.
+class DriveMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeDirectories(scratch / "dosbox/c/SF/TEXT");
+    MakeDirectories(scratch / "wine/dosdevices");
+    MakeDirectories(scratch / "wine-c/SF");
+    MakeDirectories(scratch / "wine-d/SF");
+    WriteFile(scratch / "dosbox/c/SF/SFNODE.DAT", "");
+    ::symlink((scratch / "wine-c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
+    ::symlink((scratch / "wine-d").c_str(), (scratch / "wine/dosdevices/d:").c_str());
+    ::setenv("WINEPREFIX", (scratch / "wine").c_str(), 1);
+    scratch.Enter();
+  }
+  void TearDown() override {
+    ::unsetenv("WINEPREFIX");
+    ::unsetenv("VANTOR_DRIVES");
+  }
+
+  std::string Translated(std::string_view hostPath) {
+    PosixPath path;
+    PathStatus status = TranslateHostPath(hostPath, &path);
+    if (status == PathStatus::kUnmappedDrive) return "<unmapped>";
+    if (status == PathStatus::kTooLong) return "<too long>";
+    return std::string(path.View());
+  }
+
+  ScratchDirectory scratch;
+};
+
+TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
+  std::string drives = "c=" + scratch / "dosbox/c" + ";E=" + scratch / "missing";
+  ::setenv("VANTOR_DRIVES", drives.c_str(), 1);
+  EXPECT_TRUE(DriveMapWellFormed());
+  const std::string c = scratch / "dosbox/c";
+  struct Row {
+    std::string hostPath;
+    std::string expected;
+  };
+  const Row kRows[] = {
+      {"C:\\SF\\SFNODE.DAT", c + "/SF/SFNODE.DAT"},
+      {"c:\\sf\\text\\MODEM.BBS", c + "/SF/TEXT/MODEM.BBS"},  // letter case of the names
+      {"C:SF\\TEXT\\", c + "/SF/TEXT/"},
+      {"C:\\..\\..\\SF", c + "/SF"},  // never above the mapped root
+      {"C:", c},
+      {"D:\\SF", scratch / "wine/dosdevices/d:/SF"},  // not in the map: the Wine prefix
+      {"E:\\SF", scratch / "missing/SF"},             // mapped, though not there
+      {"F:\\SF", "<unmapped>"},
+  };
+  for (const Row& row : kRows) EXPECT_EQ(Translated(row.hostPath), row.expected) << row.hostPath;
+
+  EXPECT_EQ(ChangeToDrive('c'), 0);
+  HostPath current;
+  ASSERT_EQ(GetCurrentDirectory(&current), 0);
+  EXPECT_EQ(std::string(current.View()), c);
+  EXPECT_EQ(ChangeDirectory("C:\\SF\\TEXT"), 0);
+  EXPECT_EQ(ChangeToDrive('E'), 15);  // a mapped root that is not there is no drive
+  EXPECT_EQ(ChangeDirectory("E:\\SF"), 3);
+}
+
+TEST_F(DriveMapTest, MalformedMapMapsNoDrive) {
+  ::setenv("VANTOR_DRIVES", ("C=" + scratch / "dosbox/c" + ";D=relative").c_str(), 1);
+  EXPECT_FALSE(DriveMapWellFormed());
+  EXPECT_EQ(Translated("C:\\SF"), "<unmapped>");
+  EXPECT_EQ(Translated("D:\\SF"), "<unmapped>");  // not even the Wine prefix's
+  EXPECT_EQ(ChangeToDrive('C'), 15);
+
+  ::setenv("VANTOR_DRIVES", "", 1);  // set to nothing: no map, no fault
+  EXPECT_TRUE(DriveMapWellFormed());
+  EXPECT_EQ(Translated("C:\\SF"), scratch / "wine/dosdevices/c:/SF");
+}
+
+}  // namespace
+}  // namespace vantor::platform
