@@ -34,7 +34,8 @@ enum class FailureSiteName {
   OpenLog,
   ReadLog,
   CloseLog,
-  // The four bulletins, each form created, written and put in place
+  // The four bulletins in kind order, each form (plain, then colour) created,
+  // written and put in place: BulletinSites counts on this order
   ModemPlainCreate,
   ModemPlainWrite,
   ModemPlainCommit,

@@ -68,8 +68,8 @@ void WriteBulletinFooter(BulletinFile& file, BulletinForm form) {
   WriteRow(file, Trailer(form));
 }
 
-void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body,
-                       const BulletinFormSites& sites) {
+void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body) {
+  const BulletinFormSites sites = BulletinSites(kind, form);
   BulletinFile file = CreateBulletinFile(BulletinPath(kind, form), sites.create, sites.write);
   WriteBulletinHeader(file, kind, form);
   WriteRows(file, body);

@@ -46,9 +46,25 @@ void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows);
 void WriteBulletinHeader(BulletinFile& file, BulletinKind kind, BulletinForm form);
 void WriteBulletinFooter(BulletinFile& file, BulletinForm form);
 
+// The failure sites of one form of one kind: in the site table each kind
+// has its create, write and commit of the plain form, then of the colour
+// form, the kinds in their order.
+constexpr BulletinFormSites BulletinSites(BulletinKind kind, BulletinForm form) {
+  int create = static_cast<int>(FailureSiteName::ModemPlainCreate) + 6 * (KindNumber(kind) - 1) +
+               (form == BulletinForm::Colour ? 3 : 0);
+  return {SiteOf(static_cast<FailureSiteName>(create)),
+          SiteOf(static_cast<FailureSiteName>(create + 1)),
+          SiteOf(static_cast<FailureSiteName>(create + 2))};
+}
+static_assert(BulletinSites(BulletinKind::ModemConnection, BulletinForm::Plain).create.segment ==
+              SiteOf(FailureSiteName::ModemPlainCreate).segment);
+static_assert(BulletinSites(BulletinKind::DoorUsage, BulletinForm::Colour).commit.offset ==
+                  SiteOf(FailureSiteName::DoorColourCommit).offset &&
+              BulletinSites(BulletinKind::DoorUsage, BulletinForm::Colour).commit.segment ==
+                  SiteOf(FailureSiteName::DoorColourCommit).segment);
+
 // One form of one kind at its BulletinPath: header, the kind's body rows of
 // that form, footer.
-void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body,
-                       const BulletinFormSites& sites);
+void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body);
 
 }  // namespace vantor

@@ -11,13 +11,6 @@ namespace vantor {
 
 namespace {
 
-constexpr BulletinFormSites kPlainSites{SiteOf(FailureSiteName::DoorPlainCreate),
-                                        SiteOf(FailureSiteName::DoorPlainWrite),
-                                        SiteOf(FailureSiteName::DoorPlainCommit)};
-constexpr BulletinFormSites kColourSites{SiteOf(FailureSiteName::DoorColourCreate),
-                                         SiteOf(FailureSiteName::DoorColourWrite),
-                                         SiteOf(FailureSiteName::DoorColourCommit)};
-
 // The rows between the header and the footer, from row 8 on.
 constexpr BulletinRow kPlainBody[] = {
     BoxTop(BulletinForm::Plain),  // row 8
@@ -117,8 +110,8 @@ static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
 }  // namespace
 
 void WriteDoorBulletin() {
-  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Plain, kPlainBody, kPlainSites);
-  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Colour, kColourBody, kColourSites);
+  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Plain, kPlainBody);
+  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Colour, kColourBody);
   if (RunSettings.appendMode) JoinCombinedBulletin();
   RemoveNoneBulletins();
 }

@@ -11,13 +11,6 @@ namespace vantor {
 
 namespace {
 
-constexpr BulletinFormSites kPlainSites{SiteOf(FailureSiteName::GeneralPlainCreate),
-                                        SiteOf(FailureSiteName::GeneralPlainWrite),
-                                        SiteOf(FailureSiteName::GeneralPlainCommit)};
-constexpr BulletinFormSites kColourSites{SiteOf(FailureSiteName::GeneralColourCreate),
-                                         SiteOf(FailureSiteName::GeneralColourWrite),
-                                         SiteOf(FailureSiteName::GeneralColourCommit)};
-
 // The rows between the header and the footer, from row 8 on.
 constexpr BulletinRow kPlainBody[] = {
     BoxTop(BulletinForm::Plain),  // row 8
@@ -100,12 +93,11 @@ static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
 }  // namespace
 
 void WriteGeneralBulletin() {
-  WriteBulletinForm(BulletinKind::GeneralInformation, BulletinForm::Plain, kPlainBody, kPlainSites);
+  WriteBulletinForm(BulletinKind::GeneralInformation, BulletinForm::Plain, kPlainBody);
   SetTextColour(kYellow);
   MoveCursor(2, 10);
   WriteText("■ Creating ANSI Bulletin...... (DONE!)"_cp437);
-  WriteBulletinForm(BulletinKind::GeneralInformation, BulletinForm::Colour, kColourBody,
-                    kColourSites);
+  WriteBulletinForm(BulletinKind::GeneralInformation, BulletinForm::Colour, kColourBody);
 }
 
 }  // namespace vantor

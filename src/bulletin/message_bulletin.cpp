@@ -8,13 +8,6 @@ namespace vantor {
 
 namespace {
 
-constexpr BulletinFormSites kPlainSites{SiteOf(FailureSiteName::MessagePlainCreate),
-                                        SiteOf(FailureSiteName::MessagePlainWrite),
-                                        SiteOf(FailureSiteName::MessagePlainCommit)};
-constexpr BulletinFormSites kColourSites{SiteOf(FailureSiteName::MessageColourCreate),
-                                         SiteOf(FailureSiteName::MessageColourWrite),
-                                         SiteOf(FailureSiteName::MessageColourCommit)};
-
 // The rows between the header and the footer, from row 8 on.
 constexpr BulletinRow kPlainBody[] = {
     BoxTop(BulletinForm::Plain),  // row 8
@@ -64,9 +57,8 @@ static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
 }  // namespace
 
 void WriteMessageBulletin() {
-  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Plain, kPlainBody, kPlainSites);
-  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Colour, kColourBody,
-                    kColourSites);
+  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Plain, kPlainBody);
+  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Colour, kColourBody);
 }
 
 }  // namespace vantor

@@ -12,13 +12,6 @@ namespace vantor {
 
 namespace {
 
-constexpr BulletinFormSites kPlainSites{SiteOf(FailureSiteName::ModemPlainCreate),
-                                        SiteOf(FailureSiteName::ModemPlainWrite),
-                                        SiteOf(FailureSiteName::ModemPlainCommit)};
-constexpr BulletinFormSites kColourSites{SiteOf(FailureSiteName::ModemColourCreate),
-                                         SiteOf(FailureSiteName::ModemColourWrite),
-                                         SiteOf(FailureSiteName::ModemColourCommit)};
-
 // The rows between the header and the footer, from row 8 on.
 constexpr BulletinRow kPlainBody[] = {
     BoxTop(BulletinForm::Plain),  // row 8
@@ -157,8 +150,8 @@ void WriteModemBulletin() {
   SetTextColour(kLightGrey);
   MoveCursor(2, 9);
   WriteText("■ Creating ASCII Bulletin..... (DONE!)"_cp437);
-  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Plain, kPlainBody, kPlainSites);
-  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Colour, kColourBody, kColourSites);
+  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Plain, kPlainBody);
+  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Colour, kColourBody);
 }
 
 }  // namespace vantor
