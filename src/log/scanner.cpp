@@ -67,10 +67,15 @@ bool NumberFitsOnItsRow(std::int64_t lines) {
   return Screen.rows >= kProgressRow && kLineNumberColumn + length <= Screen.columns;
 }
 
-// One line's write of the number, changed digits only.
+// One line's write of the number: only the digits that changed when the
+// number stands at column 41 of row 7, the whole number when that place is
+// not on the screen and the text lands elsewhere.
 void WriteNextLineNumber(LineNumberText& number) {
   std::size_t changed = CountUp(number);
-  if (kLineNumberColumn + static_cast<int>(number.length) - 1 > Screen.columns) changed = 0;
+  if (Screen.rows < kProgressRow ||
+      kLineNumberColumn + static_cast<int>(number.length) - 1 > Screen.columns) {
+    changed = 0;
+  }
   WriteTextAt(kLineNumberColumn + static_cast<int>(changed), kProgressRow,
               DigitsOf(number).substr(changed));
 }
