@@ -3,6 +3,7 @@
 // into the scan's buffer (as the read does) and scanned.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>

@@ -18,8 +18,8 @@ struct ProcessEnded {
 
 struct SoundEvent {
   enum Kind { kStartTone, kStopTone, kBeep, kWait } kind;
-  int value;          // hertz or milliseconds
-  std::int64_t at;    // virtual milliseconds since the double was reset
+  int value;        // hertz or milliseconds
+  std::int64_t at;  // virtual milliseconds since the double was reset
 };
 
 struct DoubleState {

@@ -103,9 +103,7 @@ struct Lanes {
   static Reg Equal(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
   static Reg HighNibbles(Reg a) { return _mm256_srli_epi16(a, 4); }
   static Reg Shuffle(Reg table, Reg index) { return _mm256_shuffle_epi8(table, index); }
-  static std::uint64_t Bits(Reg a) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(a));
-  }
+  static std::uint64_t Bits(Reg a) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(a)); }
   static unsigned Count(std::uint64_t bits) { return static_cast<unsigned>(std::popcount(bits)); }
 };
 #include "log/block_scan_loop.inc"

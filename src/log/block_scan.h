@@ -46,8 +46,8 @@ constexpr std::size_t kScanSlack = 192;
 constexpr std::size_t kMarkWords = (kCarryRoom + kLogBlockSize) / 64 + 3;
 
 struct BlockMarks {
-  std::uint64_t returns[kMarkWords];     // bit i: byte i is a CR that ends a line
-  std::uint64_t candidates[kMarkWords];  // bit i: the four bytes from i may begin a keyword
+  std::uint64_t returns[kMarkWords];      // bit i: byte i is a CR that ends a line
+  std::uint64_t candidates[kMarkWords];   // bit i: the four bytes from i may begin a keyword
   std::uint32_t linesBefore[kMarkWords];  // lines of the block that end before word w
 };
 
@@ -62,9 +62,9 @@ struct KeywordTally {
 // ReadArea(); the block scanned is the carried line followed by it.
 struct LogScan {
   alignas(64) char buffer[kCarryRoom + kLogBlockSize + kScanSlack];
-  std::size_t carried = 0;   // bytes of an unfinished line just before ReadArea()
-  bool ended = false;        // a Ctrl-Z was met: no further line
-  std::int64_t lines = 0;    // lines counted
+  std::size_t carried = 0;  // bytes of an unfinished line just before ReadArea()
+  bool ended = false;       // a Ctrl-Z was met: no further line
+  std::int64_t lines = 0;   // lines counted
   KeywordTally tally;
   BlockMarks marks;
 };

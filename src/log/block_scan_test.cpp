@@ -80,8 +80,8 @@ void ExpectSameFigures(const std::string& log, std::size_t blockSize, MarkingWay
       << name << ", blocks of " << blockSize << ", way " << static_cast<int>(way);
   for (int k = 1; k <= kKeywordCount; ++k) {
     ASSERT_EQ(actual.counts[k], expected.counts[k])
-        << name << ", blocks of " << blockSize << ", way " << static_cast<int>(way)
-        << ", keyword " << k;
+        << name << ", blocks of " << blockSize << ", way " << static_cast<int>(way) << ", keyword "
+        << k;
   }
 }
 
@@ -109,8 +109,14 @@ const LogCase kLogCases[] = {
     {"two LFs after a CR", "caller\r\n\ncaller\r\n", 2, 2},
     {"Ctrl-Z ends the log", "caller\r\ncal\x1aler\r\ncaller\r\n", 2, 1},
     {"Ctrl-Z after a line's bytes", "caller\r\ncaller\x1a", 2, 2},
-    {"Ctrl-Z first", "\x1a" "caller\r\n", 0, 0},
-    {"Ctrl-Z at a line's start", "caller\r\n\x1a" "caller\r\n", 1, 1},
+    {"Ctrl-Z first",
+     "\x1a"
+     "caller\r\n",
+     0, 0},
+    {"Ctrl-Z at a line's start",
+     "caller\r\n\x1a"
+     "caller\r\n",
+     1, 1},
     {"byte 0 ends the searched text", "x\0caller\r\ncaller\0\r\nca\0ller\r\n"s, 3, 1},
     {"keyword ends at column 79", kPad.substr(0, 73) + "caller\r\n", 1, 1},
     {"keyword ends at column 80", kPad.substr(0, 73) + " caller\r\n", 1, 0},
@@ -121,7 +127,10 @@ const LogCase kLogCases[] = {
     {"keyword across a CR LF", "call\r\ner\r\n", 2, 0},
     {"an LF inside a line is an ordinary byte", "cal\nler\r\n", 1, 0},
     {"small, capital and mixed letters", "caller\r\nCaLlEr\r\nCALLER\r\n", 3, 3},
-    {"high bytes are not letters", "C\xC1LLER\r\n\xE3" "aller\r\ncaller\xFF\r\n", 3, 1},
+    {"high bytes are not letters",
+     "C\xC1LLER\r\n\xE3"
+     "aller\r\ncaller\xFF\r\n",
+     3, 1},
     {"keyword at the very end", "no\r\ncaller", 2, 1},
 };
 
@@ -184,8 +193,8 @@ TEST(BlockScan, WholeLogsCountAsEightyFourPlainSubstringTests) {
   const WholeLog logs[] = {
       {"without bytes 0", GeneratedLog(random, 700 * 1024, false)},
       {"with bytes 0", GeneratedLog(random, 700 * 1024, true)},
-      {"ending in a long line", GeneratedLog(random, 300 * 1024, false) + std::string(5000, 'x') +
-                                    "caller"},
+      {"ending in a long line",
+       GeneratedLog(random, 300 * 1024, false) + std::string(5000, 'x') + "caller"},
   };
   for (const WholeLog& log : logs) {
     for (MarkingWay way : WaysToTest()) {
