@@ -39,6 +39,7 @@ namespace portable {
 struct Lanes {
   static constexpr bool kVector = false;
   static unsigned Count(std::uint64_t bits) { return CountBitsPortably(bits); }
+  static bool TextAt(const char* at, unsigned k) { return keyword_tables::KeywordTextAt(at, k); }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace portable
@@ -69,6 +70,7 @@ struct Lanes {
   static std::uint64_t Bits(Reg a) { return static_cast<unsigned>(_mm_movemask_epi8(a)) & 0xFFFFu; }
   // Processors with SSSE3 but not AVX2 may lack the bit-count instruction.
   static unsigned Count(std::uint64_t bits) { return CountBitsPortably(bits); }
+  static bool TextAt(const char* at, unsigned k) { return keyword_tables::KeywordTextAt(at, k); }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace sixteen
@@ -105,6 +107,16 @@ struct Lanes {
   static Reg Shuffle(Reg table, Reg index) { return _mm256_shuffle_epi8(table, index); }
   static std::uint64_t Bits(Reg a) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(a)); }
   static unsigned Count(std::uint64_t bits) { return static_cast<unsigned>(std::popcount(bits)); }
+  // The keyword's 32 bytes, each ORed with its fold byte, against its text
+  // (either case of a letter matches, and the bytes past its end always).
+  static bool TextAt(const char* at, unsigned k) {
+    Reg bytes = Load(at);
+    Reg fold =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(keyword_tables::kFinder.foldBytes[k]));
+    Reg text =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(keyword_tables::kFinder.textBytes[k]));
+    return _mm256_movemask_epi8(Equal(Or(bytes, fold), text)) == -1;
+  }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace thirtyTwo

@@ -69,6 +69,9 @@ struct FinderTables {
   std::uint8_t lengths[kKeywordCount + 1] = {};
   std::uint64_t foldBits[kKeywordCount + 1][kKeywordWords] = {};
   std::uint64_t foldedTexts[kKeywordCount + 1][kKeywordWords] = {};
+  // The same byte by byte over 32 bytes, for a compare in one vector step.
+  alignas(32) std::uint8_t foldBytes[kKeywordCount + 1][32] = {};
+  alignas(32) std::uint8_t textBytes[kKeywordCount + 1][32] = {};
 };
 
 constexpr std::uint32_t KeyOf(std::string_view bytes) {
@@ -182,7 +185,15 @@ constexpr void GroupKeywords(FinderTables& tables) {
       tables.foldBits[k][i / 8] |= fold << shift;
       tables.foldedTexts[k][i / 8] |= text << shift;
     }
+    for (std::size_t i = 0; i < 32; ++i) {
+      bool inside = i < keyword.size();
+      std::uint8_t fold = inside ? (IsCapital(keyword[i]) ? 0x20 : 0) : 0xFF;
+      tables.foldBytes[k][i] = fold;
+      tables.textBytes[k][i] =
+          inside ? static_cast<std::uint8_t>(static_cast<unsigned char>(keyword[i]) | fold) : 0xFF;
+    }
   }
+  for (std::size_t i = 0; i < 32; ++i) tables.textBytes[0][i] = 0xFF;
 }
 
 constexpr void FillBuckets(FinderTables& tables) {
