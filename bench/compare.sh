@@ -4,14 +4,22 @@
 # prints the figures and ratios. Run by hand, on a quiet machine (the load
 # average before and after is printed): bench/compare.sh [RUNS]
 #
-#   scan cost   whole-process time of build/vantor on a 2,000,000-line log
-#               minus its time on an empty log (stdout to a file both times)
-#   grep        grep -c -F -i -f keywords.txt, the faster of the default
-#               locale and LC_ALL=C
-#   wc          wc -l
-# Targets: scan cost <= 0.5 x grep (stretch: <= 8 x wc), peak memory the
-# same within 1 MiB for 2,000,000 and 20,000,000 lines, a run in a terminal
-# (tmux) <= 1.2 x the run to a file.
+# The main figures are CPU time (user plus system of the child, from
+# wait4), taken on a 20,000,000-line log (ten copies of the 2,000,000-line
+# sample log) in the page cache: the kernel charges CPU time in 4 ms
+# ticks, too coarse for wc on the small log, and the run's real tone
+# waits make wall-time differences noisy.
+#
+#   scan cost   CPU time of build/vantor on the 20M-line log minus its CPU
+#               time on an empty log (stdout to a file both times)
+#   wc          wc -l on the same log
+#   grep        grep -c -F -i -f keywords.txt on the same log, the faster
+#               of the default locale and LC_ALL=C
+# The rounds alternate (vantor, vantor on the empty log, wc, grep, grep);
+# the ratio scan cost / wc is taken per round, and its median is given.
+# Targets: scan cost <= 2.5 x wc (stretch: <= 2 x), scan cost <= 0.5 x
+# grep, peak memory the same within 1 MiB for 2,000,000 and 20,000,000
+# lines, a run in a terminal (tmux) <= 1.2 x the run to a file.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-11}
@@ -39,18 +47,27 @@ board() {
 board "$work/log2m" 2000000
 board "$work/empty" 0
 log=$work/log2m/board/LOGS/CALLERS.LOG
+# The big board: the 2M board with its log ten times over.
+if [ ! -f "$work/log20m/made-10x2000000" ]; then
+  rm -rf "$work/log20m"
+  cp -R "$work/log2m" "$work/log20m"
+  for i in 1 2 3 4 5 6 7 8 9 10; do cat "$log"; done >"$work/log20m/board/LOGS/CALLERS.LOG"
+  touch "$work/log20m/made-10x2000000"
+fi
+biglog=$work/log20m/board/LOGS/CALLERS.LOG
 "$root/build-bench/vantor-scan-counts" --keywords >"$work/keywords.txt"
-cat "$log" >/dev/null  # into the page cache
+cat "$log" "$biglog" >/dev/null  # into the page cache
 
-# time NAME DIR COMMAND...: one measured run, appended to NAME's figures.
-# Output goes to a file, never /dev/null (grep stops at the first match
-# when it sees /dev/null).
+# time_run NAME DIR COMMAND...: one measured run; its wall time, peak RSS
+# and CPU time are appended to NAME's figures. Output goes to a file, never
+# /dev/null (grep stops at the first match when it sees /dev/null).
 time_run() {
   name=$1 dir=$2
   shift 2
   figures=$(cd "$dir" && SFPATH=board "$measure" -o "$work/$name.out" "$@" 2>&1 >/dev/null | tail -1)
   echo "$figures" | cut -d' ' -f1 >>"$work/$name.times"
   echo "$figures" | cut -d' ' -f2 >>"$work/$name.rss"
+  echo "$figures" | cut -d' ' -f3 >>"$work/$name.cpu"
 }
 
 median() {
@@ -71,60 +88,64 @@ tmux_run() {
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # One untimed round first, so that every program and file is warm.
-rm -f "$work"/*.times "$work"/*.rss
-time_run vantor "$work/log2m" "$vantor"
+rm -f "$work"/*.times "$work"/*.rss "$work"/*.cpu
+time_run vantor "$work/log20m" "$vantor"
 time_run empty "$work/empty" "$vantor"
-time_run grep "$work/log2m" grep -c -F -i -f "$work/keywords.txt" "$log"
-rm -f "$work"/*.times "$work"/*.rss
+time_run wc "$work/log20m" wc -l "$biglog"
+time_run grep "$work/log20m" grep -c -F -i -f "$work/keywords.txt" "$biglog"
+rm -f "$work"/*.times "$work"/*.rss "$work"/*.cpu
 i=0
 while [ "$i" -lt "$runs" ]; do
-  time_run vantor "$work/log2m" "$vantor"
+  time_run vantor "$work/log20m" "$vantor"
   time_run empty "$work/empty" "$vantor"
-  time_run grep "$work/log2m" grep -c -F -i -f "$work/keywords.txt" "$log"
-  LC_ALL=C time_run grepc "$work/log2m" env LC_ALL=C grep -c -F -i -f "$work/keywords.txt" "$log"
-  time_run wc "$work/log2m" wc -l "$log"
-  [ "$have_tmux" = yes ] && [ "$i" -lt 3 ] && tmux_run
+  time_run wc "$work/log20m" wc -l "$biglog"
+  time_run grep "$work/log20m" grep -c -F -i -f "$work/keywords.txt" "$biglog"
+  time_run grepc "$work/log20m" env LC_ALL=C grep -c -F -i -f "$work/keywords.txt" "$biglog"
   i=$((i + 1))
 done
+# The memory and terminal figures, on the 2M-line log.
+i=0
+while [ "$i" -lt 3 ]; do
+  time_run small "$work/log2m" "$vantor"
+  [ "$have_tmux" = yes ] && tmux_run
+  i=$((i + 1))
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-vantor_time=$(median "$work/vantor.times")
-empty_time=$(median "$work/empty.times")
-grep_default=$(median "$work/grep.times")
-grep_c=$(median "$work/grepc.times")
-wc_time=$(median "$work/wc.times")
-
-board "$work/log20m" 20000000
-cat "$work/log20m/board/LOGS/CALLERS.LOG" >/dev/null
-rm -f "$work/big.times" "$work/big.rss"
-time_run big "$work/log20m" "$vantor"
-rss_2m=$(median "$work/vantor.rss")
-rss_20m=$(cat "$work/big.rss")
+# The per-round ratios of the scan's CPU cost to wc's.
+paste -d' ' "$work/vantor.cpu" "$work/empty.cpu" "$work/wc.cpu" |
+  awk '{ print ($1 - $2) / $3 }' >"$work/ratio.cpu"
 
 echo "VANTOR scan benchmark"
 echo "machine:   $(uname -srm), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) CPUs"
 echo "date:      $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "load:      $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after (1, 5, 15 min)"
-echo "log:       $(wc -l <"$log") lines, $(wc -c <"$log") bytes; medians of $runs runs"
-awk -v v="$vantor_time" -v e="$empty_time" -v gd="$grep_default" -v gc="$grep_c" -v w="$wc_time" \
-    -v r2="$rss_2m" -v r20="$rss_20m" -v big="$(cat "$work/big.times")" 'BEGIN {
+echo "load:      $load_before before, $load_after after (1, 5, 15 min)"
+echo "log:       $(wc -l <"$biglog") lines, $(wc -c <"$biglog") bytes (10 x the 2M log); medians of $runs rounds"
+awk -v v="$(median "$work/vantor.cpu")" -v e="$(median "$work/empty.cpu")" \
+    -v gd="$(median "$work/grep.cpu")" -v gc="$(median "$work/grepc.cpu")" \
+    -v w="$(median "$work/wc.cpu")" -v r="$(median "$work/ratio.cpu")" \
+    -v vw="$(median "$work/vantor.times")" -v ew="$(median "$work/empty.times")" \
+    -v r2="$(median "$work/small.rss")" -v r20="$(median "$work/vantor.rss")" 'BEGIN {
   scan = v - e; g = (gd < gc) ? gd : gc
-  printf "vantor, 2M lines:        %8.3f s\n", v
-  printf "vantor, empty log:       %8.3f s\n", e
-  printf "scan cost:               %8.3f s\n", scan
-  printf "grep, default locale:    %8.3f s\n", gd
-  printf "grep, LC_ALL=C:          %8.3f s\n", gc
-  printf "wc -l:                   %8.3f s\n", w
-  printf "scan / grep:             %8.3f   (target <= 0.5: %s)\n", scan / g, (scan / g <= 0.5) ? "met" : "MISSED"
-  printf "scan / wc -l:            %8.2f   (stretch <= 8: %s)\n", scan / w, (scan / w <= 8) ? "met" : "missed"
-  printf "vantor, 20M lines:       %8.3f s\n", big
-  printf "peak RSS, 2M lines:      %8d KiB\n", r2
-  printf "peak RSS, 20M lines:     %8d KiB   (difference %d KiB, target <= 1024: %s)\n", r20, r20 - r2, (r20 - r2 <= 1024 && r2 - r20 <= 1024) ? "met" : "MISSED"
+  printf "                          CPU s    wall s\n"
+  printf "vantor, 20M lines:      %7.3f   %7.3f\n", v, vw
+  printf "vantor, empty log:      %7.3f   %7.3f\n", e, ew
+  printf "scan cost:              %7.3f   %7.3f\n", scan, vw - ew
+  printf "wc -l:                  %7.3f\n", w
+  printf "grep, default locale:   %7.3f\n", gd
+  printf "grep, LC_ALL=C:         %7.3f\n", gc
+  printf "scan / wc -l:           %7.2f   median of the rounds (target <= 2.5: %s; stretch <= 2: %s)\n", r, (r <= 2.5) ? "met" : "MISSED", (r <= 2) ? "met" : "missed"
+  printf "scan / grep:            %7.3f   (target <= 0.5: %s)\n", scan / g, (scan / g <= 0.5) ? "met" : "MISSED"
+  printf "peak RSS, 2M lines:     %7d KiB\n", r2
+  printf "peak RSS, 20M lines:    %7d KiB   (difference %d KiB, target <= 1024: %s)\n", r20, r20 - r2, (r20 - r2 <= 1024 && r2 - r20 <= 1024) ? "met" : "MISSED"
 }'
+printf "ratios:   "
+sort -n "$work/ratio.cpu" | awk '{ printf " %.2f", $1 } END { print "" }'
 if [ "$have_tmux" = yes ]; then
-  tmux_time=$(median "$work/tmux.times")
-  awk -v t="$tmux_time" -v v="$vantor_time" 'BEGIN {
-    printf "vantor in tmux, 2M:      %8.3f s\n", t
-    printf "tmux run / file run:     %8.3f   (target <= 1.2: %s)\n", t / v, (t / v <= 1.2) ? "met" : "MISSED"
+  awk -v t="$(median "$work/tmux.times")" -v v="$(median "$work/small.times")" 'BEGIN {
+    printf "vantor in tmux, 2M:     %7.3f s wall\n", t
+    printf "vantor to a file, 2M:   %7.3f s wall\n", v
+    printf "tmux run / file run:    %7.3f   (target <= 1.2: %s)\n", t / v, (t / v <= 1.2) ? "met" : "MISSED"
   }'
 fi
 

@@ -1,5 +1,8 @@
 // vantor-measure [-o FILE] COMMAND...: runs COMMAND (stdout to FILE when
-// given) and prints "SECONDS PEAK_RSS_KIB" of it on stderr.
+// given) and prints "SECONDS PEAK_RSS_KIB CPU_SECONDS" of it on stderr: the
+// wall time, the peak resident memory, and the CPU time (user plus system)
+// that the kernel charged to the child, from wait4. The CPU time leaves out
+// the run's tone waits, which make wall-time differences noisy.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
   clock_gettime(CLOCK_MONOTONIC, &end);
   double seconds = static_cast<double>(end.tv_sec - start.tv_sec) +
                    static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
-  std::fprintf(stderr, "%.6f %ld\n", seconds, usage.ru_maxrss);
+  auto Seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  double cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  std::fprintf(stderr, "%.6f %ld %.6f\n", seconds, usage.ru_maxrss, cpu);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

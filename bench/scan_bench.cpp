@@ -1,19 +1,15 @@
-// Bytes per second of the scan's parts on generated callers-log lines:
-// the line reader, the keyword finder, both together (line by line, and
-// the scan's own way), and the line number on the console.
+// Bytes per second of the callers-log scan on generated log lines, in each
+// of its marking ways, as the scan takes them: 256 KiB blocks, each copied
+// into the scan's buffer (as the read does) and scanned.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "log/keyword_finder.h"
-#include "log/line_number_text.h"
-#include "log/line_reader.h"
-#include "log/statistics.h"
-#include "runtime/console.h"
+#include "log/block_scan.h"
 
 namespace vantor {
 namespace {
@@ -51,201 +47,53 @@ const std::string& GeneratedLog() {
       text.append(line, static_cast<std::size_t>(n));
       text.append("\r\n");
     }
-    text.append(kLineSlack, '\0');  // what the finder may read past the last line
     return text;
   }();
   return log;
 }
 
-// The log's bytes without the slack behind them.
-std::size_t LogBytes() { return GeneratedLog().size() - kLineSlack; }
-
-const std::vector<std::string_view>& GeneratedLines() {
-  static const std::vector<std::string_view> lines = [] {
-    std::vector<std::string_view> all;
-    const std::string& log = GeneratedLog();
-    LineReader reader;
-    LineBlock block = MakeLineBlock(log.data(), LogBytes());
-    std::string_view line;
-    while (NextLine(reader, block, &line)) all.push_back(line);
-    return all;
-  }();
-  return lines;
-}
-
-void LineReaderBench(benchmark::State& state) {
-  const std::string& log = GeneratedLog();
-  constexpr std::size_t kBlock = 256 * 1024;
-  for (auto _ : state) {
-    LineReader reader;
-    std::string_view line;
-    std::size_t lines = 0;
-    for (std::size_t at = 0; at < LogBytes(); at += kBlock) {
-      LineBlock block = MakeLineBlock(log.data() + at, std::min(kBlock, LogBytes() - at));
-      while (NextLine(reader, block, &line)) ++lines;
-    }
-    benchmark::DoNotOptimize(lines);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
-}
-BENCHMARK(LineReaderBench);
-
-// The finder on lines as the reader hands them out: views into the block.
-template <KeywordSet (*Find)(const char*, std::size_t)>
-void KeywordFinderBench(benchmark::State& state) {
-  const auto& lines = GeneratedLines();
-  std::int64_t counters[kKeywordCount + 1] = {};
-  for (auto _ : state) {
-    for (std::string_view line : lines) AddToCounters(Find(line.data(), line.size()), counters);
-    benchmark::DoNotOptimize(counters[12]);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
-}
-BENCHMARK(KeywordFinderBench<FindKeywords>)->Name("KeywordFinder");
-BENCHMARK(KeywordFinderBench<FindKeywordsPortable>)->Name("KeywordFinderPortable");
-
-void ReaderAndFinderBench(benchmark::State& state) {
-  const std::string& log = GeneratedLog();
-  constexpr std::size_t kBlock = 256 * 1024;
-  RunStatisticsRecord statistics;
-  for (auto _ : state) {
-    LineReader reader;
-    std::string_view line;
-    for (std::size_t at = 0; at < LogBytes(); at += kBlock) {
-      LineBlock block = MakeLineBlock(log.data() + at, std::min(kBlock, LogBytes() - at));
-      while (NextLine(reader, block, &line)) {
-        ++statistics.linesScanned;
-        AddToCounters(FindKeywords(line.data(), line.size()), statistics.counters);
-      }
-    }
-    benchmark::DoNotOptimize(statistics.counters[12]);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
-}
-BENCHMARK(ReaderAndFinderBench);
-
-// The scan's own way: each block marked once, its lines split and searched
-// by the marks.
-void MarkedScanBench(benchmark::State& state) {
-  static BlockMarks marks;
-  static char block[kMaxMarkedBlock + kMarkingSlack];
-  const std::string& log = GeneratedLog();
-  std::int64_t counters[kKeywordCount + 1] = {};
-  for (auto _ : state) {
-    LineReader reader;
-    std::string_view line;
-    for (std::size_t at = 0; at < LogBytes(); at += kMaxMarkedBlock) {
-      std::size_t count = std::min(kMaxMarkedBlock, LogBytes() - at);
-      std::memcpy(block, log.data() + at, count);  // as the read into the block does
-      LineBlock lines = MakeLineBlock(block, count);
-      MarkBlock(lines.start, static_cast<std::size_t>(lines.end - lines.start), marks);
-      lines.marks = &marks;
-      while (NextLine(reader, lines, &line)) {
-        KeywordSet found =
-            line.data() >= block && line.data() < block + count
-                ? FindMarkedKeywords(block, static_cast<std::size_t>(line.data() - block),
-                                     line.size(), marks)
-                : FindKeywords(line.data(), line.size());
-        AddToCounters(found, counters);
-      }
-    }
-    benchmark::DoNotOptimize(counters[12]);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
-}
-BENCHMARK(MarkedScanBench);
-
-// The scan's way for blocks without a byte 0: the whole lines of each
-// marked block counted from its CR marks, the long ones searched alone,
-// and the keywords of the rest found in one pass over the candidates.
-void TalliedScanBench(benchmark::State& state) {
-  static BlockMarks marks;
-  static char block[kMaxMarkedBlock + kMarkingSlack];
-  static KeywordTally tally;
-  const std::string& log = GeneratedLog();
-  std::int64_t counters[kKeywordCount + 1] = {};
-  std::int64_t lines = 0;
-  for (auto _ : state) {
-    LineReader reader;
-    std::string_view line;
-    for (std::size_t at = 0; at < LogBytes(); at += kMaxMarkedBlock) {
-      std::size_t count = std::min(kMaxMarkedBlock, LogBytes() - at);
-      std::memcpy(block, log.data() + at, count);
-      LineBlock marked = MakeLineBlock(block, count);
-      MarkBlock(marked.start, static_cast<std::size_t>(marked.end - marked.start), marks);
-      marked.marks = &marks;
-      std::size_t from = 0, to = 0;
-      bool any = false;
-      auto longLine = [&](std::size_t start, std::size_t length) {
-        AddMarkedKeywords(block, start, kRetainedLineLength, marks, counters);
-        ClearCandidates(marks, start, start + length);
-      };
-      for (;;) {
-        MarkedLines taken = TakeMarkedLines(reader, marked, kRetainedLineLength, longLine);
-        if (taken.count != 0) {
-          lines += static_cast<std::int64_t>(taken.count);
-          if (!any) from = taken.from;
-          any = true;
-          to = taken.to;
-        }
-        if (!NextLine(reader, marked, &line)) break;
-        ++lines;
-        if (line.data() >= block && line.data() < block + count) {
-          std::size_t start = static_cast<std::size_t>(line.data() - block);
-          if (!any) from = start;
-          any = true;
-          to = static_cast<std::size_t>(marked.next - block);
-          if (line.size() == kRetainedLineLength) {
-            AddMarkedKeywords(block, start, line.size(), marks, counters);
-            ClearCandidates(marks, start, to);
-          }
-        } else {
-          AddToCounters(FindKeywords(line.data(), line.size()), counters);
-        }
-      }
-      TallyMarkedLines(block, from, to, marks, tally);
-    }
-    benchmark::DoNotOptimize(counters[12]);
-    benchmark::DoNotOptimize(lines);
-  }
-  AddTally(tally, counters);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LogBytes()));
-}
-BENCHMARK(TalliedScanBench);
-
-void MarkBlockBench(benchmark::State& state) {
-  static BlockMarks marks;
+// The whole scan of the log in one way: a Google Benchmark argument of
+// 0 (32 bytes a step), 1 (16) or 2 (byte by byte).
+void ScanBench(benchmark::State& state) {
+  static LogScan scan;
   const std::string& log = GeneratedLog();
   MarkingWay way = static_cast<MarkingWay>(state.range(0));
-  for (auto _ : state) {
-    for (std::size_t at = 0; at + kMaxMarkedBlock + kMarkingSlack <= log.size();
-         at += kMaxMarkedBlock) {
-      MarkBlock(log.data() + at, kMaxMarkedBlock, marks, way);
-    }
-    benchmark::DoNotOptimize(marks.candidates[7]);
+  if (!ProcessorHas(way)) {
+    state.SkipWithError("this processor lacks the instructions of that way");
+    return;
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(
-      state.iterations() * ((log.size() - kMarkingSlack) / kMaxMarkedBlock) * kMaxMarkedBlock));
+  for (auto _ : state) {
+    ResetLogScan(scan);
+    for (std::size_t at = 0; at < log.size(); at += kLogBlockSize) {
+      std::size_t count = std::min(kLogBlockSize, log.size() - at);
+      std::memcpy(ReadArea(scan), log.data() + at, count);
+      ScanReadBlock(scan, count, way);
+    }
+    FinishLogScan(scan, way);
+    benchmark::DoNotOptimize(scan.tally.counts[12]);
+    benchmark::DoNotOptimize(scan.lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size()));
 }
-BENCHMARK(MarkBlockBench)
-    ->Arg(static_cast<int>(MarkingWay::kFastest))
+BENCHMARK(ScanBench)
+    ->Arg(static_cast<int>(MarkingWay::kThirtyTwoBytes))
     ->Arg(static_cast<int>(MarkingWay::kSixteenBytes))
     ->Arg(static_cast<int>(MarkingWay::kPortable));
 
-// The per-line console write of the line number, into the screen model.
-void LineNumberBench(benchmark::State& state) {
-  LineNumberText number;
+// The copy alone, for scale: what the scan costs on top of it.
+void CopyBench(benchmark::State& state) {
+  static LogScan scan;
+  const std::string& log = GeneratedLog();
   for (auto _ : state) {
-    std::size_t changed = CountUp(number);
-    if (changed + 1 == number.length) {
-      WriteCharacterAt(41 + static_cast<int>(changed), 7, number.digits[changed]);
-    } else {
-      WriteTextAt(41 + static_cast<int>(changed), 7, DigitsOf(number).substr(changed));
+    for (std::size_t at = 0; at < log.size(); at += kLogBlockSize) {
+      std::size_t count = std::min(kLogBlockSize, log.size() - at);
+      std::memcpy(ReadArea(scan), log.data() + at, count);
+      benchmark::ClobberMemory();
     }
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size()));
 }
-BENCHMARK(LineNumberBench);
+BENCHMARK(CopyBench);
 
 }  // namespace
 }  // namespace vantor

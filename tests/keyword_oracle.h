@@ -1,8 +1,10 @@
-// The independent count that the scan's tests check it against: the 84
-// keywords looked for in a log line by plain substring tests, the way the
-// program's rules describe a line's search and with none of its shortcuts.
+// The independent count that the scan's tests and its fuzz target check it
+// against: the host's line rules read plainly, and the 84 keywords looked
+// for in each line by plain substring tests, with none of the scan's
+// shortcuts.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +26,30 @@ inline std::set<int> KeywordsByPlainTests(std::string_view line) {
     if (searched.find(EventKeyword(k)) != std::string::npos) keywords.insert(k);
   }
   return keywords;
+}
+
+struct PlainFigures {
+  std::int64_t lines = 0;
+  std::int64_t counts[kKeywordCount + 1] = {};
+};
+
+// A whole log: CR ends a line and one LF after it belongs to the line end,
+// Ctrl-Z ends the log, and each line's keywords count once.
+inline PlainFigures CountByPlainTests(std::string_view log) {
+  PlainFigures figures;
+  std::size_t at = 0;
+  while (at < log.size() && log[at] != 26) {
+    std::size_t start = at;
+    while (at < log.size() && log[at] != 13 && log[at] != 26) ++at;
+    std::string_view line = log.substr(start, at - start);
+    if (at < log.size() && log[at] == 13) {
+      ++at;
+      if (at < log.size() && log[at] == 10) ++at;
+    }
+    ++figures.lines;
+    for (int k : KeywordsByPlainTests(line)) ++figures.counts[k];
+  }
+  return figures;
 }
 
 }  // namespace vantor::test

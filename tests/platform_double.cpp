@@ -52,7 +52,13 @@ void Wait(std::uint16_t milliseconds) {
 LocalDate TodaysDate() { return Double.today; }
 
 void InstallSignalHandlers() {}
-bool SignalPending() { return Double.userBreak; }
+bool SignalPending() {
+  ++Double.signalTests;
+  if (Double.breakAtSignalTest != 0 && Double.signalTests >= Double.breakAtSignalTest) {
+    Double.userBreak = true;
+  }
+  return Double.userBreak;
+}
 bool UserBreakPending() { return Double.userBreak; }
 void ActOnTerminationSignal(const ScreenModel&) {}
 

@@ -26,6 +26,10 @@ struct DoubleState {
   platform::ConsoleStartup startup;
   platform::LocalDate today{1996, 1, 5};
   bool userBreak = false;
+  // When not 0: the break key is pressed just before that test for a
+  // pending signal (counted from 1), as if during the work before it.
+  int breakAtSignalTest = 0;
+  int signalTests = 0;  // tests for a pending signal made so far
   std::int64_t clock = 0;
   std::vector<SoundEvent> sounds;
   int consoleFlushes = 0;

@@ -7,9 +7,8 @@
 #include "base/colours.h"
 #include "base/cp437_literal.h"
 #include "base/number_text.h"
-#include "log/keyword_finder.h"
+#include "log/block_scan.h"
 #include "log/line_number_text.h"
-#include "log/line_reader.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
 #include "settings/host_node.h"
@@ -35,27 +34,66 @@ constexpr int kFirstCdRomCounter = 30;
 constexpr int kLastCdRomCounter = 37;
 constexpr int kLocalLogonCounter = 1;
 
-// The log is read in large blocks, never a call per line; the block lives
-// for the whole process so the scan allocates nothing.
-constexpr std::size_t kLogBlockSize = 256 * 1024;
-alignas(64) char logBlock[kLogBlockSize + kMarkingSlack];
-BlockMarks logBlockMarks;
-static_assert(kLogBlockSize <= kMaxMarkedBlock && kLineSlack <= kMarkingSlack);
+// The log is read in large blocks, never a call per line; the buffer
+// lives for the whole process so the scan allocates nothing.
+LogScan logScan;
 
-// The line number at column 41 of row 7, rewritten for every line. Only the
-// digits that changed are written again, which leaves the same screen as
-// writing the whole number at column 41.
-void ShowLineNumber(LineNumberText& number) {
+// How the scan takes the lines of the log. There is one line path: every
+// line is counted as a line of a marked block (block_scan.h), its keywords
+// found from the block's marks. A line that runs on past the end of a
+// block is carried: its first 79 bytes (and its CR, when that is the
+// block's last byte) are put in front of the next block and the line is
+// taken there. The last line of the log, when it has no line end, is
+// taken in a block of its own, with a CR put after it.
+//
+// The line number at column 41 of row 7 is rewritten once a block, after
+// the block's lines are counted: every call that can look at the screen
+// or end the run (the console's writes and the mirror, the break, the
+// log's read and close and their failure reports) comes between blocks,
+// when the number is up to date. What is left on the screen is what
+// writing the number after every line leaves: the number grows, so its
+// last value at column 41 covers all earlier ones. Where that does not
+// hold (a screen too narrow or too short for the number at column 41 of
+// row 7, where each write would wrap or land elsewhere), the numbers of
+// the block's lines are written one by one, as the line-by-line scan did.
+struct ShownNumber {
+  std::int64_t lines = 0;  // the number on the screen
+  LineNumberText text;     // the same, for writing it line by line
+};
+
+bool NumberFitsOnItsRow(std::int64_t lines) {
+  char digits[kMaxDecimalLength];
+  int length = static_cast<int>(FormatDecimal(lines, digits));
+  return Screen.rows >= kProgressRow && kLineNumberColumn + length <= Screen.columns;
+}
+
+// One line's write of the number: only the digits that changed when the
+// number stands at column 41 of row 7, the whole number when that place is
+// not on the screen and the text lands elsewhere.
+void WriteNextLineNumber(LineNumberText& number) {
   std::size_t changed = CountUp(number);
-  if (kLineNumberColumn + static_cast<int>(number.length) - 1 > Screen.columns) changed = 0;
-  if (changed + 1 == number.length) {
-    // Nine lines in ten: one digit.
-    WriteCharacterAt(kLineNumberColumn + static_cast<int>(changed), kProgressRow,
-                     number.digits[changed]);
-    return;
+  if (Screen.rows < kProgressRow ||
+      kLineNumberColumn + static_cast<int>(number.length) - 1 > Screen.columns) {
+    changed = 0;
   }
   WriteTextAt(kLineNumberColumn + static_cast<int>(changed), kProgressRow,
               DigitsOf(number).substr(changed));
+}
+
+// Brings the number on the screen up to `lines`.
+void ShowLineNumber(ShownNumber& shown, std::int64_t lines) {
+  if (lines == shown.lines) return;
+  if (NumberFitsOnItsRow(lines)) {
+    // The text grows with the number; set it in one step.
+    shown.text.length = FormatDecimal(lines, shown.text.digits);
+    shown.lines = lines;
+    WriteTextAt(kLineNumberColumn, kProgressRow, DigitsOf(shown.text));
+    return;
+  }
+  while (shown.lines < lines) {
+    ++shown.lines;
+    WriteNextLineNumber(shown.text);
+  }
 }
 
 std::int64_t SumOfCounters(const RunStatisticsRecord& statistics, int first, int last) {
@@ -64,74 +102,17 @@ std::int64_t SumOfCounters(const RunStatisticsRecord& statistics, int first, int
   return sum;
 }
 
-// A line view of the reader, which has the slack that the finder reads.
-void CountReadLine(std::string_view line, RunStatisticsRecord& statistics) {
-  ++statistics.linesScanned;
-  AddToCounters(FindKeywords(line.data(), line.size()), statistics.counters);
-}
-
-// A line of the marked block, or one gathered across blocks.
-void CountBlockLine(std::string_view line, const LineBlock& block,
-                    RunStatisticsRecord& statistics) {
-  if (line.data() < block.start || line.data() >= block.end) {
-    CountReadLine(line, statistics);
-    return;
-  }
-  ++statistics.linesScanned;
-  std::size_t start = static_cast<std::size_t>(line.data() - block.start);
-  AddMarkedKeywords(block.start, start, line.size(), *block.marks, statistics.counters);
-}
-
-// The lines of a marked block without a byte 0: its whole lines are
-// counted from the CR marks and numbered on the screen one by one, and the
-// keywords of all that lie wholly in the block are tallied afterwards in
-// one pass. A line of 79 bytes or more may be cut, so its keywords are
-// found on their own.
-void CountBlockLines(LineReader& reader, LineBlock& block, LineNumberText& lineNumber,
-                     KeywordTally& tally) {
-  std::size_t from = 0, to = 0;
-  bool any = false;
-  auto countLongLine = [&](std::size_t start, std::size_t length) {
-    AddMarkedKeywords(block.start, start, kRetainedLineLength, logBlockMarks,
-                      RunStatistics.counters);
-    ClearCandidates(logBlockMarks, start, start + length);
-  };
-  std::string_view line;
-  for (;;) {
-    MarkedLines taken = TakeMarkedLines(reader, block, kRetainedLineLength, countLongLine);
-    if (taken.count != 0) {
-      for (std::size_t i = 0; i < taken.count; ++i) ShowLineNumber(lineNumber);
-      RunStatistics.linesScanned += static_cast<std::int64_t>(taken.count);
-      if (!any) from = taken.from;
-      any = true;
-      to = taken.to;
-    }
-    if (!NextLine(reader, block, &line)) break;
-    ShowLineNumber(lineNumber);
-    if (line.data() < block.start || line.data() >= block.end) {
-      CountReadLine(line, RunStatistics);
-      continue;
-    }
-    ++RunStatistics.linesScanned;
-    std::size_t start = static_cast<std::size_t>(line.data() - block.start);
-    if (!any) from = start;
-    any = true;
-    to = static_cast<std::size_t>(block.next - block.start);
-    if (line.size() == kRetainedLineLength) {
-      AddMarkedKeywords(block.start, start, line.size(), logBlockMarks, RunStatistics.counters);
-      ClearCandidates(logBlockMarks, start, to);
-    }
-  }
-  TallyMarkedLines(block.start, from, to, logBlockMarks, tally);
-}
-
 }  // namespace
 
 void CountLine(std::string_view line, RunStatisticsRecord& statistics) {
-  char padded[kRetainedLineLength + kLineSlack] = {};
   std::size_t length = line.size() < kRetainedLineLength ? line.size() : kRetainedLineLength;
-  std::memcpy(padded, line.data(), length);
-  CountReadLine(std::string_view(padded, length), statistics);
+  ResetLogScan(logScan);
+  std::memcpy(ReadArea(logScan), line.data(), length);
+  ReadArea(logScan)[length] = 13;
+  ScanReadBlock(logScan, length + 1, ProcessorWay());
+  FinishLogScan(logScan, ProcessorWay());
+  statistics.linesScanned += logScan.lines;
+  AddTally(logScan.tally, statistics.counters);
 }
 
 void CompleteScanFigures(RunStatisticsRecord& statistics, bool includeLocalLogons) {
@@ -152,35 +133,21 @@ void ScanCallersLog() {
   SetTextColour(kWhite);
 
   RunStatistics.linesScanned = 0;
-  LineNumberText lineNumber;
-  LineReader reader;
-  KeywordTally tally;
-  std::string_view line;
-  for (;;) {
-    std::size_t got = ReadOrFail(log, logBlock, kLogBlockSize, kReadLogSite);
+  const MarkingWay way = ProcessorWay();
+  ResetLogScan(logScan);
+  ShownNumber shown;
+  while (!logScan.ended) {
+    std::size_t got = ReadOrFail(log, ReadArea(logScan), kLogBlockSize, kReadLogSite);
     if (got == 0) {
-      if (FinishLines(reader, &line)) {
-        ShowLineNumber(lineNumber);
-        CountReadLine(line, RunStatistics);
-      }
-      break;
-    }
-    LineBlock block = MakeLineBlock(logBlock, got);
-    MarkBlock(block.start, static_cast<std::size_t>(block.end - block.start), logBlockMarks);
-    block.marks = &logBlockMarks;
-    if (logBlockMarks.anyZero) {
-      // Lines cut at a byte 0 are rare enough to be searched one by one.
-      while (NextLine(reader, block, &line)) {
-        ShowLineNumber(lineNumber);
-        CountBlockLine(line, block, RunStatistics);
-      }
+      FinishLogScan(logScan, way);
     } else {
-      CountBlockLines(reader, block, lineNumber, tally);
+      ScanReadBlock(logScan, got, way);
     }
-    if (reader.ended) break;
+    RunStatistics.linesScanned = logScan.lines;
+    ShowLineNumber(shown, logScan.lines);
   }
   CloseReadingOrFail(log, kCloseLogSite);
-  AddTally(tally, RunStatistics.counters);
+  AddTally(logScan.tally, RunStatistics.counters);
 
   CompleteScanFigures(RunStatistics, RunSettings.includeLocalLogons);
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/colours.h"
 #include "keyword_oracle.h"
@@ -198,6 +200,120 @@ TEST_F(ScanTest, LargeLogCountsEqualPlainSubstringTests) {
     }
     EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: " + std::to_string(lines))
         << c.name;
+  }
+}
+
+// The line number is written once a block, yet a break taken at any
+// console write or file operation of the scan leaves the screen that
+// writing it after every line leaves: the label, the number of the lines
+// counted so far, then "^C". With a log of several read blocks, a break at
+// every point where the scan tests for one shows each block's number.
+TEST_F(ScanTest, BreakAtAnyPointFollowsTheNumberOfTheLinesCounted) {
+  std::string log;
+  for (int i = 0; log.size() < 700 * 1024; ++i) {
+    log += "12:00  Caller on Node " + std::to_string(i % 8 + 1) + " at 2400 bps\r\n";
+  }
+  WriteLog(log);
+  // The lines counted after each 256 KiB block: those whose CR is followed
+  // by a byte of the blocks read so far.
+  std::vector<std::int64_t> blockEnds = {0};
+  constexpr std::size_t kBlock = 256 * 1024;
+  for (std::size_t end = kBlock; end < log.size() + kBlock; end += kBlock) {
+    std::int64_t lines = 0;
+    for (std::size_t i = 0; i + 1 < std::min(end, log.size() + 1); ++i) lines += log[i] == '\r';
+    blockEnds.push_back(lines);
+  }
+  const std::int64_t total = blockEnds.back();
+
+  ScanCallersLog();
+  const int signalTests = test::Double.signalTests;
+  ASSERT_EQ(RunStatistics.linesScanned, total);
+
+  const std::string label = " \xFE Please Hold... Scanning Line Number: ";
+  std::vector<std::int64_t> shown;
+  for (int n = 1; n <= signalTests; ++n) {
+    ResetProcess();
+    MoveCursor(1, 7);
+    test::Double.breakAtSignalTest = n;
+    try {
+      ScanCallersLog();
+      FAIL() << "no break at test " << n;
+    } catch (const ProcessEnded& end) {
+      EXPECT_EQ(end.exitCode, 255);
+    }
+    std::string row = ScreenRow(7);
+    if (row.size() < label.size()) continue;  // before the label: nothing of the scan shown
+    ASSERT_EQ(row.substr(0, label.size()), label) << n;
+    if (row.substr(row.size() - 2) != "^C") {
+      // After the last number: the "^C" is on row 8.
+      EXPECT_EQ(row, label + std::to_string(total)) << n;
+      EXPECT_EQ(ScreenRow(8).find("^C"), ScreenRow(8).size() - 2) << n;
+      shown.push_back(total);
+      continue;
+    }
+    std::string digits = row.substr(label.size(), row.size() - label.size() - 2);
+    shown.push_back(digits.empty() ? 0 : std::stoll(digits));
+    EXPECT_EQ(ScreenRow(8), "") << n;
+    EXPECT_EQ(Screen.cursorRow, 8) << n;
+    EXPECT_EQ(Screen.cursorColumn, 1) << n;
+  }
+  // Every number shown with the break is one the screen showed between
+  // blocks, they come in order, and each of them is seen.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  for (std::int64_t number : shown) {
+    EXPECT_NE(std::find(blockEnds.begin(), blockEnds.end(), number), blockEnds.end()) << number;
+  }
+  for (std::int64_t number : blockEnds) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), number), shown.end()) << number;
+  }
+}
+
+// On a screen too narrow or too short for the number at column 41 of row
+// 7, each line's write wraps or lands at the cursor, so the numbers are
+// written line by line: the screen ends as writing the number after every
+// line leaves it, on every screen size.
+TEST_F(ScanTest, EveryScreenSizeEndsAsWritingTheNumberAfterEveryLine) {
+  std::string log;
+  for (int i = 0; i < 1200; ++i) log += "Caller\r\n";
+  WriteLog(log);
+  struct Size {
+    int columns, rows;
+  };
+  for (Size size : {Size{80, 25}, Size{45, 25}, Size{44, 25}, Size{42, 25}, Size{41, 25},
+                    Size{40, 25}, Size{20, 12}, Size{80, 7}, Size{45, 7}, Size{80, 6}}) {
+    // What the line-by-line writes leave.
+    ResetProcess();
+    test::Double.startup.columns = size.columns;
+    test::Double.startup.rows = size.rows;
+    SetUpConsole();
+    MoveCursor(1, 7);
+    SetTextColour(kLightCyan);
+    MoveCursor(2, 7);
+    WriteText("\xFE Please Hold... Scanning Line Number: ");
+    SetTextColour(kWhite);
+    for (int line = 1; line <= 1200; ++line) {
+      MoveCursor(41, 7);
+      WriteText(std::to_string(line));
+    }
+    MoveCursor(2, 8);
+    SetTextColour(kLightMagenta);
+    WriteLine("\xFE There Were 100800 Calculations Made!");
+    const std::string expected(reinterpret_cast<const char*>(Screen.cells), sizeof Screen.cells);
+    const int expectedColumn = Screen.cursorColumn, expectedRow = Screen.cursorRow;
+
+    ResetProcess();
+    test::Double.startup.columns = size.columns;
+    test::Double.startup.rows = size.rows;
+    SetUpConsole();
+    MoveCursor(1, 7);
+    ScanCallersLog();
+    EXPECT_EQ(RunStatistics.linesScanned, 1200);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(Screen.cells), sizeof Screen.cells) ==
+                expected)
+        << size.columns << "x" << size.rows << ": row 7 " << ScreenRow(7);
+    EXPECT_EQ(Screen.cursorColumn, expectedColumn) << size.columns << "x" << size.rows;
+    EXPECT_EQ(Screen.cursorRow, expectedRow) << size.columns << "x" << size.rows;
   }
 }
 

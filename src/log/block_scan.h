@@ -1,0 +1,90 @@
+// The callers log scanned a block at a time: the lines of each block split
+// and their keywords counted with no step per line.
+//
+// The host's line rules: a line ends at CR (one LF right after it belongs
+// to the line end), a Ctrl-Z ends the whole log, only the first 79 bytes
+// of a line are kept, and a byte 0 ends the text that is searched. The
+// result is the same as 84 separate substring tests on each retained
+// line, upper-cased (a to z only) and cut at its first byte 0, each
+// keyword counted once per line.
+//
+// Each block is first marked in one vector pass: a bit per byte for CR,
+// and one for "these four bytes may begin a keyword". The lines are then
+// counted from the CR bits a 64-bit word at a time, and the candidates
+// checked in one pass over their bits, each found keyword counted unless
+// it was already counted for the same line. A line that runs on past the
+// block's end is carried: its retained bytes are put in front of the next
+// block, so that it is taken there like any other line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "log/keywords.h"
+
+namespace vantor {
+
+constexpr std::size_t kRetainedLineLength = 79;
+
+// How a block is marked: 32 bytes a step (AVX2, with the bit-count
+// instructions of the same processors), 16 bytes a step (SSSE3), or byte
+// by byte. All give the same result; the choice is there for processors
+// that lack the vector instructions, and so that tests can compare them.
+enum class MarkingWay { kThirtyTwoBytes, kSixteenBytes, kPortable };
+
+// The widest way this processor can take, found once.
+MarkingWay ProcessorWay();
+bool ProcessorHas(MarkingWay way);
+
+// The log is read in blocks of up to this many bytes.
+constexpr std::size_t kLogBlockSize = 256 * 1024;
+// Room in front of a block for the carried line (79 bytes and a CR).
+constexpr std::size_t kCarryRoom = 128;
+// Bytes that the scan reads past a block's end; their content does not
+// matter.
+constexpr std::size_t kScanSlack = 192;
+constexpr std::size_t kMarkWords = (kCarryRoom + kLogBlockSize) / 64 + 3;
+
+struct BlockMarks {
+  std::uint64_t returns[kMarkWords];      // bit i: byte i is a CR that ends a line
+  std::uint64_t candidates[kMarkWords];   // bit i: the four bytes from i may begin a keyword
+  std::uint32_t linesBefore[kMarkWords];  // lines of the block that end before word w
+};
+
+// The keyword counts, gathered over the blocks.
+struct KeywordTally {
+  std::int64_t counts[kKeywordCount + 1] = {};
+  std::uint64_t lastLine[kKeywordCount + 1] = {};  // the line where k was last counted
+  std::uint64_t nextLine = 1;                      // the number of the next block's first line
+};
+
+// The whole scan's state between blocks. The buffer takes each block at
+// ReadArea(); the block scanned is the carried line followed by it.
+struct LogScan {
+  alignas(64) char buffer[kCarryRoom + kLogBlockSize + kScanSlack];
+  std::size_t carried = 0;  // bytes of an unfinished line just before ReadArea()
+  bool ended = false;       // a Ctrl-Z was met: no further line
+  std::int64_t lines = 0;   // lines counted
+  KeywordTally tally;
+  BlockMarks marks;
+};
+
+inline char* ReadArea(LogScan& scan) { return scan.buffer + kCarryRoom; }
+
+// Starts a scan afresh.
+void ResetLogScan(LogScan& scan);
+
+// Counts the lines that end in the `got` bytes just read into ReadArea()
+// (at most kLogBlockSize), with the line carried from earlier blocks. A
+// line whose end is not yet known is carried on. Sets `ended` at a Ctrl-Z;
+// nothing more may be given then.
+void ScanReadBlock(LogScan& scan, std::size_t got, MarkingWay way);
+
+// At the physical end of the file: the carried line, when there is one,
+// is the last line.
+void FinishLogScan(LogScan& scan, MarkingWay way);
+
+// Adds the tally's counts of keywords 1 to 84 to `counters`.
+void AddTally(const KeywordTally& tally, std::int64_t* counters);
+
+}  // namespace vantor

@@ -1,0 +1,211 @@
+#include "log/block_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "keyword_oracle.h"
+
+namespace vantor {
+namespace {
+
+using namespace std::string_literals;
+
+using Figures = test::PlainFigures;
+
+Figures IndependentCount(const std::string& log) { return test::CountByPlainTests(log); }
+
+// The scan's count of `log`, read in blocks of `blockSize` bytes.
+Figures ScanCount(const std::string& log, std::size_t blockSize, MarkingWay way) {
+  static LogScan scan;
+  ResetLogScan(scan);
+  // What lies behind each block must not matter.
+  std::memset(scan.buffer, 'N', sizeof scan.buffer);
+  for (std::size_t at = 0; at < log.size() && !scan.ended; at += blockSize) {
+    std::size_t count = std::min(blockSize, log.size() - at);
+    std::memcpy(ReadArea(scan), log.data() + at, count);
+    ScanReadBlock(scan, count, way);
+  }
+  FinishLogScan(scan, way);
+  Figures figures;
+  figures.lines = scan.lines;
+  AddTally(scan.tally, figures.counts);
+  return figures;
+}
+
+// Every way this processor has: the portable one always, on every machine.
+std::vector<MarkingWay> WaysToTest() {
+  std::vector<MarkingWay> ways;
+  for (MarkingWay way :
+       {MarkingWay::kThirtyTwoBytes, MarkingWay::kSixteenBytes, MarkingWay::kPortable}) {
+    if (ProcessorHas(way)) ways.push_back(way);
+  }
+  return ways;
+}
+
+void ExpectSameFigures(const std::string& log, std::size_t blockSize, MarkingWay way,
+                       const std::string& name) {
+  Figures expected = IndependentCount(log);
+  Figures actual = ScanCount(log, blockSize, way);
+  ASSERT_EQ(actual.lines, expected.lines)
+      << name << ", blocks of " << blockSize << ", way " << static_cast<int>(way);
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    ASSERT_EQ(actual.counts[k], expected.counts[k])
+        << name << ", blocks of " << blockSize << ", way " << static_cast<int>(way) << ", keyword "
+        << k;
+  }
+}
+
+TEST(BlockScan, ThePortableWayIsAlwaysThereAndTheProbeNamesAWayTheProcessorHas) {
+  EXPECT_TRUE(ProcessorHas(MarkingWay::kPortable));
+  EXPECT_TRUE(ProcessorHas(ProcessorWay()));
+}
+
+struct LogCase {
+  const char* name;
+  std::string log;
+  std::int64_t lines;
+  std::int64_t callers;  // counter 12
+};
+
+const std::string kPad(73, ' ');
+
+const LogCase kLogCases[] = {
+    {"empty", "", 0, 0},
+    {"three lines", "caller\r\nCALLER caller\r\nno one\r\n", 3, 2},
+    {"last line without an end", "caller\r\ncaller", 2, 2},
+    {"last line ends with CR alone", "caller\r\ncaller\r", 2, 2},
+    {"CR alone ends a line", "caller\rcaller\r\rcaller", 4, 3},
+    {"LF alone is no line end", "caller\ncaller\ncaller\n", 1, 1},
+    {"two LFs after a CR", "caller\r\n\ncaller\r\n", 2, 2},
+    {"Ctrl-Z ends the log", "caller\r\ncal\x1aler\r\ncaller\r\n", 2, 1},
+    {"Ctrl-Z after a line's bytes", "caller\r\ncaller\x1a", 2, 2},
+    {"Ctrl-Z first",
+     "\x1a"
+     "caller\r\n",
+     0, 0},
+    {"Ctrl-Z at a line's start",
+     "caller\r\n\x1a"
+     "caller\r\n",
+     1, 1},
+    {"byte 0 ends the searched text", "x\0caller\r\ncaller\0\r\nca\0ller\r\n"s, 3, 1},
+    {"keyword ends at column 79", kPad.substr(0, 73) + "caller\r\n", 1, 1},
+    {"keyword ends at column 80", kPad.substr(0, 73) + " caller\r\n", 1, 0},
+    {"keyword past column 79 of a long line", std::string(300, '.') + "caller\r\ncaller\r\n", 2, 1},
+    {"long line, keyword before the cut", "caller" + std::string(300, '.') + "\r\n", 1, 1},
+    {"long last line without an end", "caller" + std::string(1000, '.') + "caller", 1, 1},
+    {"keyword across a CR", "cal\rler\r\n", 2, 0},
+    {"keyword across a CR LF", "call\r\ner\r\n", 2, 0},
+    {"an LF inside a line is an ordinary byte", "cal\nler\r\n", 1, 0},
+    {"small, capital and mixed letters", "caller\r\nCaLlEr\r\nCALLER\r\n", 3, 3},
+    {"high bytes are not letters",
+     "C\xC1LLER\r\n\xE3"
+     "aller\r\ncaller\xFF\r\n",
+     3, 1},
+    {"keyword at the very end", "no\r\ncaller", 2, 1},
+};
+
+TEST(BlockScan, CountsAsThePlainRulesInEveryWayAndBlockSize) {
+  for (const LogCase& c : kLogCases) {
+    Figures expected = IndependentCount(c.log);
+    ASSERT_EQ(expected.lines, c.lines) << c.name;
+    ASSERT_EQ(expected.counts[12], c.callers) << c.name;
+    for (MarkingWay way : WaysToTest()) {
+      for (std::size_t blockSize :
+           {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{63},
+            std::size_t{64}, std::size_t{65}, std::size_t{80}, std::size_t{81}, kLogBlockSize}) {
+        ExpectSameFigures(c.log, blockSize, way, c.name);
+      }
+    }
+  }
+}
+
+// A log of random lines made of keyword pieces in random case, filler,
+// high bytes, now and then a byte 0, a CR alone, an LF alone, and lines of
+// up to 300 bytes.
+std::string GeneratedLog(std::mt19937& random, std::size_t size, bool withZeros) {
+  static const std::string kFiller =
+      " .:-\\0123456789ABCDEFGHIJKLMNOPRSTUVWXYZ`{|}~@[\x80\xFE\xE1\n";
+  std::string log;
+  while (log.size() < size) {
+    std::size_t length = random() % 8 == 0 ? random() % 300 : random() % 70;
+    std::string line;
+    while (line.size() < length) {
+      switch (random() % 4) {
+        case 0:
+        case 1: {
+          std::string_view keyword = EventKeyword(1 + static_cast<int>(random() % kKeywordCount));
+          std::size_t from = random() % 4 == 0 ? random() % keyword.size() : 0;
+          for (std::size_t i = from; i < keyword.size(); ++i) {
+            char c = keyword[i];
+            line += (c >= 'A' && c <= 'Z' && random() % 2) ? static_cast<char>(c + 32) : c;
+          }
+          break;
+        }
+        case 2:
+          line += kFiller[random() % kFiller.size()];
+          break;
+        default:
+          line += withZeros && random() % 60 == 0 ? '\0' : ' ';
+      }
+    }
+    log += line;
+    log += random() % 20 == 0 ? "\r" : "\r\n";
+  }
+  return log;
+}
+
+TEST(BlockScan, WholeLogsCountAsEightyFourPlainSubstringTests) {
+  std::mt19937 random(28800);
+  struct WholeLog {
+    const char* name;
+    std::string log;
+  };
+  const WholeLog logs[] = {
+      {"without bytes 0", GeneratedLog(random, 700 * 1024, false)},
+      {"with bytes 0", GeneratedLog(random, 700 * 1024, true)},
+      {"ending in a long line",
+       GeneratedLog(random, 300 * 1024, false) + std::string(5000, 'x') + "caller"},
+  };
+  for (const WholeLog& log : logs) {
+    for (MarkingWay way : WaysToTest()) {
+      for (std::size_t blockSize : {kLogBlockSize, std::size_t{4099}, std::size_t{100}}) {
+        ExpectSameFigures(log.log, blockSize, way, log.name);
+      }
+    }
+  }
+}
+
+// Lines that end on each side of every block end: the number of lines
+// counted after each block is that of the lines whose end is known by then.
+TEST(BlockScan, CountsEachLineOnceWhateverBlockItEndsIn) {
+  static LogScan scan;
+  std::string log;
+  while (log.size() < 3000) log += "Caller on node " + std::to_string(log.size() % 9) + "\r\n";
+  for (MarkingWay way : WaysToTest()) {
+    for (std::size_t blockSize = 1; blockSize <= 130; ++blockSize) {
+      ResetLogScan(scan);
+      std::int64_t seen = 0;
+      for (std::size_t at = 0; at < log.size(); at += blockSize) {
+        std::size_t count = std::min(blockSize, log.size() - at);
+        std::memcpy(ReadArea(scan), log.data() + at, count);
+        ScanReadBlock(scan, count, way);
+        // A line is counted once the byte after its CR has been read.
+        std::int64_t known = 0;
+        for (std::size_t i = 0; i + 1 < at + count; ++i) known += log[i] == '\r';
+        ASSERT_EQ(scan.lines, known) << blockSize << " " << at;
+        ASSERT_GE(scan.lines, seen);
+        seen = scan.lines;
+      }
+      FinishLogScan(scan, way);
+      ASSERT_EQ(scan.lines, IndependentCount(log).lines) << blockSize;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantor

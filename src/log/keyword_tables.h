@@ -1,0 +1,287 @@
+// The tables by which the scan finds the 84 event keywords, built at
+// compile time from the keyword table.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "log/keywords.h"
+
+namespace vantor::keyword_tables {
+
+// Every keyword is at least four bytes long. The keywords are grouped by
+// their first four bytes (the key); a line position is a candidate when its
+// four bytes, upper-cased, equal a group's key, and only then are the rest
+// of that group's keywords compared.
+//
+// Two ways find the candidates. The vector ways test 16 or 32 positions at
+// once: each group is put in one of 8 buckets, and for each of the four key
+// bytes two tables give, by the byte's low and high four bits, the buckets
+// whose keys allow that byte there; a position whose four bytes leave a
+// bucket set is checked. Small and capital letters are both allowed, so the
+// line needs no upper-casing first. The portable way looks every position's
+// four bytes up in the hash table below.
+//
+// The check has no branch that depends on the text: a hash of the four
+// bytes gives a group (or none), one byte of the group's choosing gives the
+// one member that may stand there, and that member is compared whole. A
+// miss at any step ends on keyword 0, which never matches. Candidates come
+// at random, so a branch per step would be mispredicted again and again.
+constexpr std::size_t kKeyLength = 4;
+constexpr int kBucketCount = 8;
+constexpr int kSlotBits = 12;
+constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
+constexpr int kPickRange = 64;             // picking bytes are folded to six bits
+constexpr std::size_t kKeywordWords = 3;   // every keyword fits in 24 bytes
+constexpr std::uint8_t kNeverFits = 0xFF;  // the length of keyword 0
+
+struct KeywordGroup {
+  std::uint32_t key = 0;   // the four first bytes, as the line's bytes load
+  std::uint8_t first = 0;  // into `members`
+  std::uint8_t count = 0;
+};
+
+struct FinderTables {
+  KeywordGroup groups[kKeywordCount] = {};
+  std::uint8_t members[kKeywordCount] = {};  // keyword indices, grouped
+  int groupCount = 0;
+
+  std::uint8_t bucketGroups[kBucketCount][kKeywordCount] = {};
+  std::uint8_t bucketSizes[kBucketCount] = {};
+  alignas(16) std::uint8_t lowBits[kKeyLength][16] = {};   // buckets by a byte's low nibble
+  alignas(16) std::uint8_t highBits[kKeyLength][16] = {};  // buckets by a byte's high nibble
+
+  std::uint32_t multiplier = 0;
+  std::uint8_t slots[kSlotCount] = {};  // group number plus 1; 0 for none
+
+  // By slot entry (0 for no group): the offset of the byte that picks the
+  // member, and the member by that byte folded (PickIndex); 0 where none.
+  std::uint8_t picks[kKeywordCount + 1] = {};
+  std::uint8_t byPick[kKeywordCount + 1][kPickRange] = {};
+
+  // Keyword k stands at a position when its 24 bytes, each ORed with
+  // foldBits[k] (0x20 where k has a letter, 0xFF past its end), equal
+  // foldedTexts[k] (the keyword in small letters, 0xFF past its end). That
+  // takes either case of a letter and nothing else.
+  std::uint8_t lengths[kKeywordCount + 1] = {};
+  std::uint64_t foldBits[kKeywordCount + 1][kKeywordWords] = {};
+  std::uint64_t foldedTexts[kKeywordCount + 1][kKeywordWords] = {};
+  // The same byte by byte over 32 bytes, for a compare in one vector step.
+  alignas(32) std::uint8_t foldBytes[kKeywordCount + 1][32] = {};
+  alignas(32) std::uint8_t textBytes[kKeywordCount + 1][32] = {};
+};
+
+constexpr std::uint32_t KeyOf(std::string_view bytes) {
+  std::uint32_t key = 0;
+  for (std::size_t i = 0; i < kKeyLength; ++i) {
+    int shift = std::endian::native == std::endian::little ? 8 * static_cast<int>(i)
+                                                           : 8 * static_cast<int>(3 - i);
+    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << shift;
+  }
+  return key;
+}
+
+constexpr std::size_t SlotOf(std::uint32_t key, std::uint32_t multiplier) {
+  return static_cast<std::uint32_t>(key * multiplier) >> (32 - kSlotBits);
+}
+
+constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+constexpr int BitCount(unsigned bits) { return std::popcount(bits); }
+
+// The share of all four-byte texts that a bucket of these keys lets
+// through the nibble tables; the buckets are filled so as to keep it small.
+constexpr double BucketShare(const FinderTables& tables, const std::uint8_t* groups, int count) {
+  double share = 1;
+  for (std::size_t j = 0; j < kKeyLength; ++j) {
+    unsigned low = 0, high = 0;
+    for (int i = 0; i < count; ++i) {
+      char c = EventKeyword(tables.members[tables.groups[groups[i]].first])[j];
+      low |= 1u << (c & 15);
+      high |= 1u << ((c >> 4) & 15);
+      if (IsCapital(c)) high |= 1u << (((c | 0x20) >> 4) & 15);
+    }
+    share *= BitCount(low) * BitCount(high) / 256.0;
+  }
+  return share;
+}
+
+// The six bits by which a picking byte is looked up: bit 5 set, so both
+// cases of a letter give the same index, and the two top bits dropped.
+// Other bytes may share an index with a member's byte; the whole compare
+// that follows turns them away.
+constexpr unsigned PickIndex(char c) { return (static_cast<unsigned char>(c) | 0x20u) & 0x3Fu; }
+
+// Chooses the offset of a byte at which every member of group g differs
+// (by PickIndex) and indexes the members by it. A single keyword is its
+// group's member whatever the byte.
+constexpr void IndexByPick(FinderTables& tables, int g) {
+  const KeywordGroup& group = tables.groups[g];
+  const std::uint8_t* members = tables.members + group.first;
+  std::uint8_t* byPick = tables.byPick[g + 1];
+  if (group.count == 1) {
+    for (int i = 0; i < kPickRange; ++i) byPick[i] = members[0];
+    return;
+  }
+  std::size_t shortest = EventKeyword(members[0]).size();
+  for (int i = 1; i < group.count; ++i) {
+    if (EventKeyword(members[i]).size() < shortest) shortest = EventKeyword(members[i]).size();
+  }
+  for (std::size_t at = kKeyLength; at < shortest; ++at) {
+    bool apart = true;
+    for (int i = 0; i < group.count && apart; ++i) {
+      for (int j = 0; j < i && apart; ++j) {
+        apart = PickIndex(EventKeyword(members[i])[at]) != PickIndex(EventKeyword(members[j])[at]);
+      }
+    }
+    if (!apart) continue;
+    tables.picks[g + 1] = static_cast<std::uint8_t>(at);
+    for (int i = 0; i < group.count; ++i)
+      byPick[PickIndex(EventKeyword(members[i])[at])] = members[i];
+    return;
+  }
+  throw "no byte tells the members of a keyword group apart";  // stops the constant build
+}
+
+constexpr void GroupKeywords(FinderTables& tables) {
+  int groupOf[kKeywordCount + 1] = {};
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    std::uint32_t key = KeyOf(EventKeyword(k));
+    int g = 0;
+    while (g < tables.groupCount && tables.groups[g].key != key) ++g;
+    if (g == tables.groupCount) {
+      tables.groups[g].key = key;
+      ++tables.groupCount;
+    }
+    groupOf[k] = g;
+  }
+  int next = 0;
+  for (int g = 0; g < tables.groupCount; ++g) {
+    KeywordGroup& group = tables.groups[g];
+    group.first = static_cast<std::uint8_t>(next);
+    for (int k = 1; k <= kKeywordCount; ++k) {
+      if (groupOf[k] != g) continue;
+      tables.members[next++] = static_cast<std::uint8_t>(k);
+      ++group.count;
+    }
+  }
+  for (int g = 0; g < tables.groupCount; ++g) IndexByPick(tables, g);
+  tables.lengths[0] = kNeverFits;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    std::string_view keyword = EventKeyword(k);
+    if (keyword.size() > 8 * kKeywordWords) throw "a keyword is longer than the compare";
+    tables.lengths[k] = static_cast<std::uint8_t>(keyword.size());
+    for (std::size_t i = 0; i < 8 * kKeywordWords; ++i) {
+      int shift = std::endian::native == std::endian::little ? 8 * static_cast<int>(i % 8)
+                                                             : 56 - 8 * static_cast<int>(i % 8);
+      std::uint64_t fold = 0xFF, text = 0xFF;
+      if (i < keyword.size()) {
+        fold = IsCapital(keyword[i]) ? 0x20 : 0;
+        text = static_cast<unsigned char>(keyword[i]) | fold;
+      }
+      tables.foldBits[k][i / 8] |= fold << shift;
+      tables.foldedTexts[k][i / 8] |= text << shift;
+    }
+    for (std::size_t i = 0; i < 32; ++i) {
+      bool inside = i < keyword.size();
+      std::uint8_t fold = inside ? (IsCapital(keyword[i]) ? 0x20 : 0) : 0xFF;
+      tables.foldBytes[k][i] = fold;
+      tables.textBytes[k][i] =
+          inside ? static_cast<std::uint8_t>(static_cast<unsigned char>(keyword[i]) | fold) : 0xFF;
+    }
+  }
+  for (std::size_t i = 0; i < 32; ++i) tables.textBytes[0][i] = 0xFF;
+}
+
+constexpr void FillBuckets(FinderTables& tables) {
+  for (int g = 0; g < tables.groupCount; ++g) {
+    int best = 0;
+    double bestGrowth = 2;
+    for (int b = 0; b < kBucketCount; ++b) {
+      std::uint8_t trial[kKeywordCount] = {};
+      int size = tables.bucketSizes[b];
+      for (int i = 0; i < size; ++i) trial[i] = tables.bucketGroups[b][i];
+      trial[size] = static_cast<std::uint8_t>(g);
+      double before = size == 0 ? 0 : BucketShare(tables, trial, size);
+      double growth = BucketShare(tables, trial, size + 1) - before;
+      if (growth < bestGrowth) {
+        bestGrowth = growth;
+        best = b;
+      }
+    }
+    tables.bucketGroups[best][tables.bucketSizes[best]++] = static_cast<std::uint8_t>(g);
+    std::string_view keyword = EventKeyword(tables.members[tables.groups[g].first]);
+    for (std::size_t j = 0; j < kKeyLength; ++j) {
+      char c = keyword[j];
+      std::uint8_t bit = static_cast<std::uint8_t>(1u << best);
+      tables.lowBits[j][c & 15] |= bit;
+      tables.highBits[j][(c >> 4) & 15] |= bit;
+      if (IsCapital(c)) tables.highBits[j][((c | 0x20) >> 4) & 15] |= bit;
+    }
+  }
+}
+
+// The hash table is looked up by the key with bit 5 set in every byte: that
+// makes small and capital letters alike at the cost of one operation, and
+// keeps the keywords' keys apart (their bytes are capitals, digits, blank,
+// hyphen, colon and backslash). The full compare that follows is exact.
+constexpr std::uint32_t kFoldBits = 0x20202020u;
+constexpr std::uint32_t FoldedKey(std::uint32_t key) { return key | kFoldBits; }
+
+// A multiplier under which no two groups share a hash slot.
+constexpr void FillSlots(FinderTables& tables) {
+  for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 0x3C6EF372u) {
+    bool taken[kSlotCount] = {};
+    bool clash = false;
+    for (int g = 0; g < tables.groupCount && !clash; ++g) {
+      std::size_t slot = SlotOf(FoldedKey(tables.groups[g].key), multiplier | 1u);
+      clash = taken[slot];
+      taken[slot] = true;
+    }
+    if (clash) continue;
+    tables.multiplier = multiplier | 1u;
+    break;
+  }
+  for (int g = 0; g < tables.groupCount; ++g) {
+    tables.slots[SlotOf(FoldedKey(tables.groups[g].key), tables.multiplier)] =
+        static_cast<std::uint8_t>(g + 1);
+  }
+}
+
+constexpr FinderTables BuildFinderTables() {
+  FinderTables tables;
+  GroupKeywords(tables);
+  FillBuckets(tables);
+  FillSlots(tables);
+  return tables;
+}
+
+inline constexpr FinderTables kFinder = BuildFinderTables();
+
+// Whether the text of keyword k stands at `at`, whatever comes after it;
+// reads 24 bytes from `at`.
+[[gnu::always_inline]] inline bool KeywordTextAt(const char* at, unsigned k) {
+  static_assert(kKeywordWords == 3);
+  std::uint64_t first, second, third;
+  std::memcpy(&first, at, 8);
+  std::memcpy(&second, at + 8, 8);
+  std::memcpy(&third, at + 16, 8);
+  const std::uint64_t* fold = kFinder.foldBits[k];
+  const std::uint64_t* text = kFinder.foldedTexts[k];
+  std::uint64_t difference = ((first | fold[0]) ^ text[0]) | ((second | fold[1]) ^ text[1]) |
+                             ((third | fold[2]) ^ text[2]);
+  return difference == 0;
+}
+
+// The one keyword that may begin at `at`, or 0.
+[[gnu::always_inline]] inline unsigned MemberAt(const char* at) {
+  std::uint32_t key;
+  std::memcpy(&key, at, kKeyLength);
+  unsigned group = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
+  return kFinder.byPick[group][PickIndex(at[kFinder.picks[group]])];
+}
+
+}  // namespace vantor::keyword_tables
