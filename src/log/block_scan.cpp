@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "base/dos_lines.h"
 #include "log/keyword_tables.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -162,13 +163,13 @@ BlockLines ScanBlock(char* bytes, std::size_t count, bool final, MarkingWay way,
 // that is the block's last byte (whether an LF follows is not known yet).
 void CarryRest(LogScan& scan, const char* bytes, std::size_t rest, std::size_t end) {
   std::size_t length = end - rest;
-  bool withReturn = length != 0 && bytes[end - 1] == 13;
+  bool withReturn = length != 0 && bytes[end - 1] == kCarriageReturn;
   std::size_t text = length - withReturn;
   if (text > kRetainedLineLength) text = kRetainedLineLength;
   scan.carried = text + withReturn;
   char* to = ReadArea(scan) - scan.carried;
   std::memmove(to, bytes + rest, text);
-  if (withReturn) to[text] = 13;
+  if (withReturn) to[text] = kCarriageReturn;
 }
 
 }  // namespace
@@ -205,7 +206,7 @@ void FinishLogScan(LogScan& scan, MarkingWay way) {
   // has none, so that every line of a block ends at a CR.
   char* bytes = ReadArea(scan) - scan.carried;
   std::size_t count = scan.carried;
-  if (bytes[count - 1] != 13) bytes[count++] = 13;
+  if (bytes[count - 1] != kCarriageReturn) bytes[count++] = kCarriageReturn;
   scan.carried = 0;
   BlockLines taken = ScanBlock(bytes, count, true, way, scan);
   scan.lines += static_cast<std::int64_t>(taken.lines);

@@ -6,6 +6,7 @@
 #include "base/byte_string.h"
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/dos_lines.h"
 #include "base/number_text.h"
 #include "log/block_scan.h"
 #include "log/line_number_text.h"
@@ -108,7 +109,7 @@ void CountLine(std::string_view line, RunStatisticsRecord& statistics) {
   std::size_t length = line.size() < kRetainedLineLength ? line.size() : kRetainedLineLength;
   ResetLogScan(logScan);
   std::memcpy(ReadArea(logScan), line.data(), length);
-  ReadArea(logScan)[length] = 13;
+  ReadArea(logScan)[length] = kCarriageReturn;
   ScanReadBlock(logScan, length + 1, ProcessorWay());
   FinishLogScan(logScan, ProcessorWay());
   statistics.linesScanned += logScan.lines;
