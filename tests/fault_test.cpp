@@ -229,38 +229,6 @@ TEST(FaultRun, WriteRefusedEndsWith5AndChangesNothingElse) {
   }
 }
 
-// The system call the process waits in, from /proc; -1 while it runs, -2
-// where /proc does not tell.
-long WaitingIn(pid_t process) {
-  std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
-  std::string first;
-  if (!(file >> first)) return -2;
-  return first == "running" ? -1 : std::stol(first);
-}
-
-// Where /proc does not tell, a while longer than the banner takes.
-bool AwaitSystemCall(pid_t process, long call) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (long now; (now = WaitingIn(process)) != call;) {
-    if (now == -2) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-      return true;
-    }
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-pid_t ReadPid(const std::string& pidFile) {
-  for (int tries = 0; tries < 1000; ++tries) {
-    std::string text = ReadWholeFile(pidFile);
-    if (!text.empty() && text.back() == '\n') return std::stoi(text);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return 0;
-}
-
 // The log is a pipe fed by the test, so the break surely comes while the
 // scan waits for the log: for its next lines, for lines that never come,
 // or for the log to be opened at all.
@@ -287,10 +255,10 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
     std::atomic<bool> ended{false};
 
     std::thread host([&] {
-      pid_t child = ReadPid(pidFile);
+      pid_t child = AwaitPidFile(pidFile);
       if (child == 0) return;
       if (c.host == Host::kNeverOpens) {
-        if (AwaitSystemCall(child, SYS_openat)) kill(child, SIGINT);
+        if (AwaitWaitIn(child, SYS_openat)) kill(child, SIGINT);
         return;
       }
       std::string lines;
@@ -302,7 +270,7 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
       if (fifo < 0) return;
       fcntl(fifo, F_SETFL, 0);
       ssize_t written = write(fifo, lines.data(), lines.size());
-      if (AwaitSystemCall(child, SYS_read)) kill(child, SIGINT);
+      if (AwaitWaitIn(child, SYS_read)) kill(child, SIGINT);
       if (c.host == Host::kGoesOn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         written += write(fifo, lines.data(), lines.size());
@@ -315,7 +283,7 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
     });
     ChildRun run = RunOn(board);
     run.timeoutSeconds = 30;
-    run.inChild = [pidFile] { std::ofstream(pidFile) << getpid() << '\n'; };
+    run.inChild = [pidFile] { WritePidFile(pidFile); };
     ChildResult result = RunVantor(run);
     ended = true;
     host.join();
