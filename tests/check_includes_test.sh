@@ -10,11 +10,11 @@ trap 'rm -rf "$scratch"' EXIT
 tree() {
   dir="$scratch/$1"
   shift
-  for spec in "$@"; do
-    path=${spec%%:*}
+  for entry in "$@"; do
+    path=${entry%%:*}
     mkdir -p "$dir/$(dirname "$path")"
     : >"$dir/$path"
-    for include in ${spec#*:}; do
+    for include in ${entry#*:}; do
       case $include in
         \<*) echo "#include $include" >>"$dir/$path" ;;
         *) echo "#include \"$include\"" >>"$dir/$path" ;;
