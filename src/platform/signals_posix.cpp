@@ -21,10 +21,9 @@ volatile sig_atomic_t redrawRequested = 0;
 // the process ended by the signal itself, so its parent sees which one.
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
-// Ends the process by `signalNumber` from within its handler. Only
-// async-signal-safe calls from here on.
-[[noreturn]] void EndBySignalInHandler(int signalNumber) {
-  RestoreTerminalInSignalHandler();
+// Ends the process by `signalNumber` itself, so the parent sees how the
+// process ended. Only async-signal-safe calls, as a handler may call it.
+[[noreturn]] void EndBySignal(int signalNumber) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -35,6 +34,12 @@ constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(signalNumber);
   ::_exit(128 + signalNumber);
+}
+
+// Ends the process by `signalNumber` from within its handler.
+[[noreturn]] void EndBySignalInHandler(int signalNumber) {
+  RestoreTerminalInSignalHandler();
+  EndBySignal(signalNumber);
 }
 
 void OnInterrupt(int) { userBreak = 1; }
@@ -117,14 +122,7 @@ void ActOnTerminationSignal(const ScreenModel& screen) {
   StopTone();
   AbandonAllCreated();
   RestoreTerminal(screen);
-  // Ended by the signal itself, so the parent sees how the process ended.
-  ::signal(signalNumber, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signalNumber);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signalNumber);
-  ::_exit(128 + signalNumber);
+  EndBySignal(signalNumber);
 }
 
 }  // namespace vantor::platform
