@@ -65,23 +65,6 @@ void WriteTextAt(int column, int row, std::string_view bytes) {
   platform::ConsoleChanged(Screen);
 }
 
-void WriteCharacterAt(int column, int row, char character) {
-  ActOnPendingBreak();
-  if (column < 1 || column > Screen.columns || row < 1 || row > Screen.rows) {
-    WriteTextAt(column, row, std::string_view(&character, 1));
-    return;
-  }
-  Screen.cursorRow = row;
-  Screen.cells[row - 1][column - 1] = Cell{character, Screen.attribute};
-  if (column == Screen.columns) {
-    Screen.cursorColumn = 1;
-    ModelLineDown(Screen);
-  } else {
-    Screen.cursorColumn = column + 1;
-  }
-  platform::ConsoleChanged(Screen);
-}
-
 void WriteLine(std::string_view bytes) {
   WriteText(bytes);
   WriteText("\r\n");

@@ -25,13 +25,8 @@ void SetBackgroundColour(int colour);
 void WriteText(std::string_view bytes);
 void WriteLine(std::string_view bytes);
 // MoveCursor, then WriteText, as one console write: what a figure that is
-// rewritten in place for every line of the log (the scan's line number)
-// uses.
+// rewritten in place (the scan's line number, once a block) uses.
 void WriteTextAt(int column, int row, std::string_view bytes);
-// WriteTextAt of one character other than CR, LF, BS and BEL, at a column
-// of the screen's width (the scan's line number where only its last digit
-// changed): the same result without the general write's loops.
-void WriteCharacterAt(int column, int row, char character);
 void StartTone(std::uint16_t hertz);
 void StopTone();
 void Wait(std::uint16_t milliseconds);

@@ -56,23 +56,5 @@ TEST(WriteTextAt, LeavesTheScreenAsMoveCursorThenWriteText) {
   }
 }
 
-TEST(WriteCharacterAt, LeavesTheScreenAsWriteTextAtOfOneCharacter) {
-  struct CharacterCase {
-    const char* name;
-    int column, row;
-  };
-  const CharacterCase cases[] = {
-      {"first column", 1, 7},       {"the line number's column", 47, 7},
-      {"last column", 80, 7},       {"last column of the last row", 80, 25},
-      {"left of the screen", 0, 7}, {"right of the screen", 81, 7},
-      {"below the screen", 41, 26},
-  };
-  for (const CharacterCase& c : cases) {
-    std::string expected = ScreenAfter([&] { WriteTextAt(c.column, c.row, "8"); });
-    std::string actual = ScreenAfter([&] { WriteCharacterAt(c.column, c.row, '8'); });
-    EXPECT_TRUE(expected == actual) << c.name;
-  }
-}
-
 }  // namespace
 }  // namespace vantor
