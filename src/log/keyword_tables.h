@@ -55,7 +55,10 @@ struct FinderTables {
   alignas(16) std::uint8_t highBits[kKeyLength][16] = {};  // buckets by a byte's high nibble
 
   std::uint32_t multiplier = 0;
-  std::uint8_t slots[kSlotCount] = {};  // group number plus 1; 0 for none
+  // By hash slot: the group number plus 1 (0 for none) in the low byte, and
+  // that group's picking offset (below) in the high byte, so that one load
+  // gives both.
+  std::uint16_t slots[kSlotCount] = {};
 
   // By slot entry (0 for no group): the offset of the byte that picks the
   // member, and the member by that byte folded (PickIndex); 0 where none.
@@ -247,7 +250,7 @@ constexpr void FillSlots(FinderTables& tables) {
   }
   for (int g = 0; g < tables.groupCount; ++g) {
     tables.slots[SlotOf(FoldedKey(tables.groups[g].key), tables.multiplier)] =
-        static_cast<std::uint8_t>(g + 1);
+        static_cast<std::uint16_t>((g + 1) | tables.picks[g + 1] << 8);
   }
 }
 
@@ -280,8 +283,8 @@ inline constexpr FinderTables kFinder = BuildFinderTables();
 [[gnu::always_inline]] inline unsigned MemberAt(const char* at) {
   std::uint32_t key;
   std::memcpy(&key, at, kKeyLength);
-  unsigned group = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
-  return kFinder.byPick[group][PickIndex(at[kFinder.picks[group]])];
+  unsigned slot = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
+  return kFinder.byPick[slot & 0xFF][PickIndex(at[slot >> 8])];
 }
 
 }  // namespace vantor::keyword_tables
