@@ -199,22 +199,58 @@ constexpr void GroupKeywords(FinderTables& tables) {
   for (std::size_t i = 0; i < 32; ++i) tables.textBytes[0][i] = 0xFF;
 }
 
+// The share that bucket b lets through when the groups are put in buckets
+// as `bucketOf` says.
+constexpr double ShareOfBucket(const FinderTables& tables, const std::uint8_t* bucketOf, int b) {
+  std::uint8_t groups[kKeywordCount] = {};
+  int count = 0;
+  for (int g = 0; g < tables.groupCount; ++g) {
+    if (bucketOf[g] == b) groups[count++] = static_cast<std::uint8_t>(g);
+  }
+  return count == 0 ? 0 : BucketShare(tables, groups, count);
+}
+
+// Puts each group in the bucket where it adds the least share, then moves
+// single groups to another bucket where that lowers the whole share.
 constexpr void FillBuckets(FinderTables& tables) {
+  std::uint8_t bucketOf[kKeywordCount] = {};
+  for (int g = 0; g < tables.groupCount; ++g) bucketOf[g] = kBucketCount;  // none yet
+  double shares[kBucketCount] = {};
   for (int g = 0; g < tables.groupCount; ++g) {
     int best = 0;
-    double bestGrowth = 2;
+    double bestGrowth = 2, bestShare = 0;
     for (int b = 0; b < kBucketCount; ++b) {
-      std::uint8_t trial[kKeywordCount] = {};
-      int size = tables.bucketSizes[b];
-      for (int i = 0; i < size; ++i) trial[i] = tables.bucketGroups[b][i];
-      trial[size] = static_cast<std::uint8_t>(g);
-      double before = size == 0 ? 0 : BucketShare(tables, trial, size);
-      double growth = BucketShare(tables, trial, size + 1) - before;
-      if (growth < bestGrowth) {
-        bestGrowth = growth;
+      bucketOf[g] = static_cast<std::uint8_t>(b);
+      double share = ShareOfBucket(tables, bucketOf, b);
+      if (share - shares[b] < bestGrowth) {
+        bestGrowth = share - shares[b];
+        bestShare = share;
         best = b;
       }
     }
+    bucketOf[g] = static_cast<std::uint8_t>(best);
+    shares[best] = bestShare;
+  }
+  // One sweep of single moves: a second one cost more compile-time steps
+  // than the compilers allow by default and gained nothing on log text.
+  for (int g = 0; g < tables.groupCount; ++g) {
+    int from = bucketOf[g];
+    for (int b = 0; b < kBucketCount; ++b) {
+      if (b == from) continue;
+      bucketOf[g] = static_cast<std::uint8_t>(b);
+      double fromShare = ShareOfBucket(tables, bucketOf, from);
+      double toShare = ShareOfBucket(tables, bucketOf, b);
+      if (fromShare + toShare < shares[from] + shares[b]) {
+        shares[from] = fromShare;
+        shares[b] = toShare;
+        from = b;
+      } else {
+        bucketOf[g] = static_cast<std::uint8_t>(from);
+      }
+    }
+  }
+  for (int g = 0; g < tables.groupCount; ++g) {
+    int best = bucketOf[g];
     tables.bucketGroups[best][tables.bucketSizes[best]++] = static_cast<std::uint8_t>(g);
     std::string_view keyword = EventKeyword(tables.members[tables.groups[g].first]);
     for (std::size_t j = 0; j < kKeyLength; ++j) {
