@@ -116,7 +116,8 @@ struct Lanes {
         _mm256_load_si256(reinterpret_cast<const __m256i*>(keyword_tables::kFinder.foldBytes[k]));
     Reg text =
         _mm256_load_si256(reinterpret_cast<const __m256i*>(keyword_tables::kFinder.textBytes[k]));
-    return _mm256_movemask_epi8(Equal(Or(bytes, fold), text)) == -1;
+    Reg difference = _mm256_xor_si256(Or(bytes, fold), text);
+    return _mm256_testz_si256(difference, difference) != 0;
   }
 };
 #include "log/block_scan_loop.inc"

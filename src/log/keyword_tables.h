@@ -55,7 +55,10 @@ struct FinderTables {
   alignas(16) std::uint8_t highBits[kKeyLength][16] = {};  // buckets by a byte's high nibble
 
   std::uint32_t multiplier = 0;
-  std::uint8_t slots[kSlotCount] = {};  // group number plus 1; 0 for none
+  // By hash slot: the group number plus 1 (0 for none) in the low byte, and
+  // that group's picking offset (below) in the high byte, so that one load
+  // gives both.
+  std::uint16_t slots[kSlotCount] = {};
 
   // By slot entry (0 for no group): the offset of the byte that picks the
   // member, and the member by that byte folded (PickIndex); 0 where none.
@@ -196,22 +199,58 @@ constexpr void GroupKeywords(FinderTables& tables) {
   for (std::size_t i = 0; i < 32; ++i) tables.textBytes[0][i] = 0xFF;
 }
 
+// The share that bucket b lets through when the groups are put in buckets
+// as `bucketOf` says.
+constexpr double ShareOfBucket(const FinderTables& tables, const std::uint8_t* bucketOf, int b) {
+  std::uint8_t groups[kKeywordCount] = {};
+  int count = 0;
+  for (int g = 0; g < tables.groupCount; ++g) {
+    if (bucketOf[g] == b) groups[count++] = static_cast<std::uint8_t>(g);
+  }
+  return count == 0 ? 0 : BucketShare(tables, groups, count);
+}
+
+// Puts each group in the bucket where it adds the least share, then moves
+// single groups to another bucket where that lowers the whole share.
 constexpr void FillBuckets(FinderTables& tables) {
+  std::uint8_t bucketOf[kKeywordCount] = {};
+  for (int g = 0; g < tables.groupCount; ++g) bucketOf[g] = kBucketCount;  // none yet
+  double shares[kBucketCount] = {};
   for (int g = 0; g < tables.groupCount; ++g) {
     int best = 0;
-    double bestGrowth = 2;
+    double bestGrowth = 2, bestShare = 0;
     for (int b = 0; b < kBucketCount; ++b) {
-      std::uint8_t trial[kKeywordCount] = {};
-      int size = tables.bucketSizes[b];
-      for (int i = 0; i < size; ++i) trial[i] = tables.bucketGroups[b][i];
-      trial[size] = static_cast<std::uint8_t>(g);
-      double before = size == 0 ? 0 : BucketShare(tables, trial, size);
-      double growth = BucketShare(tables, trial, size + 1) - before;
-      if (growth < bestGrowth) {
-        bestGrowth = growth;
+      bucketOf[g] = static_cast<std::uint8_t>(b);
+      double share = ShareOfBucket(tables, bucketOf, b);
+      if (share - shares[b] < bestGrowth) {
+        bestGrowth = share - shares[b];
+        bestShare = share;
         best = b;
       }
     }
+    bucketOf[g] = static_cast<std::uint8_t>(best);
+    shares[best] = bestShare;
+  }
+  // One sweep of single moves: a second one cost more compile-time steps
+  // than the compilers allow by default and gained nothing on log text.
+  for (int g = 0; g < tables.groupCount; ++g) {
+    int from = bucketOf[g];
+    for (int b = 0; b < kBucketCount; ++b) {
+      if (b == from) continue;
+      bucketOf[g] = static_cast<std::uint8_t>(b);
+      double fromShare = ShareOfBucket(tables, bucketOf, from);
+      double toShare = ShareOfBucket(tables, bucketOf, b);
+      if (fromShare + toShare < shares[from] + shares[b]) {
+        shares[from] = fromShare;
+        shares[b] = toShare;
+        from = b;
+      } else {
+        bucketOf[g] = static_cast<std::uint8_t>(from);
+      }
+    }
+  }
+  for (int g = 0; g < tables.groupCount; ++g) {
+    int best = bucketOf[g];
     tables.bucketGroups[best][tables.bucketSizes[best]++] = static_cast<std::uint8_t>(g);
     std::string_view keyword = EventKeyword(tables.members[tables.groups[g].first]);
     for (std::size_t j = 0; j < kKeyLength; ++j) {
@@ -247,7 +286,7 @@ constexpr void FillSlots(FinderTables& tables) {
   }
   for (int g = 0; g < tables.groupCount; ++g) {
     tables.slots[SlotOf(FoldedKey(tables.groups[g].key), tables.multiplier)] =
-        static_cast<std::uint8_t>(g + 1);
+        static_cast<std::uint16_t>((g + 1) | tables.picks[g + 1] << 8);
   }
 }
 
@@ -280,8 +319,8 @@ inline constexpr FinderTables kFinder = BuildFinderTables();
 [[gnu::always_inline]] inline unsigned MemberAt(const char* at) {
   std::uint32_t key;
   std::memcpy(&key, at, kKeyLength);
-  unsigned group = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
-  return kFinder.byPick[group][PickIndex(at[kFinder.picks[group]])];
+  unsigned slot = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
+  return kFinder.byPick[slot & 0xFF][PickIndex(at[slot >> 8])];
 }
 
 }  // namespace vantor::keyword_tables
