@@ -498,6 +498,17 @@ void ExpectFullRunScreen(Pane& pane) {
   }
 }
 
+// The rest of the log into the pipe, then the run's end: exit code 0 and
+// the screen of a full run.
+void FeedTheRestAndExpectAFullRun(FedLog& log, Pane& pane) {
+  ASSERT_TRUE(
+      Feed(log.pipe, std::string_view(log.log).substr(log.fed), [&] { return pane.Ended(); }));
+  ::close(log.pipe);
+  log.pipe = -1;
+  ASSERT_EQ(pane.WaitForEnd(), "0");
+  ExpectFullRunScreen(pane);
+}
+
 // The pane is made narrower than the banner and wide again during the scan:
 // each size gets the screen drawn afresh, cut to it, and the end shows every
 // row as a run in a pane of one size does, no stale digit anywhere.
@@ -529,12 +540,7 @@ TEST(Terminal, ResizeDuringTheScanDrawsTheScreenAfresh) {
   ASSERT_TRUE(pane.WaitUntil([&](const std::vector<std::string>& rows) {
     return Shown(rows, 1) == FullRunScreen()[0].second && ShowsALineNumber(rows);
   })) << "not drawn afresh at 80 columns";
-  ASSERT_TRUE(
-      Feed(log.pipe, std::string_view(log.log).substr(log.fed), [&] { return pane.Ended(); }));
-  ::close(log.pipe);
-  log.pipe = -1;
-  ASSERT_EQ(pane.WaitForEnd(), "0");
-  ExpectFullRunScreen(pane);
+  FeedTheRestAndExpectAFullRun(log, pane);
 }
 
 // Stopped from elsewhere (SIGSTOP, which no program can catch) while the
@@ -569,12 +575,7 @@ TEST(Terminal, ContinuedAfterAStopDrawsTheScreenAfresh) {
   EXPECT_TRUE(pane.WaitUntil([](const std::vector<std::string>& rows) {
     return Shown(rows, 1) == FullRunScreen()[0].second && ShowsALineNumber(rows);
   })) << "not drawn afresh while the log still waits";
-  ASSERT_TRUE(
-      Feed(log.pipe, std::string_view(log.log).substr(log.fed), [&] { return pane.Ended(); }));
-  ::close(log.pipe);
-  log.pipe = -1;
-  ASSERT_EQ(pane.WaitForEnd(), "0");
-  ExpectFullRunScreen(pane);
+  FeedTheRestAndExpectAFullRun(log, pane);
 }
 
 // Started in the background of an interactive shell, the run goes through
