@@ -191,9 +191,10 @@ TEST_F(LoadHostNode, ReadsAReadOnlyNodeFile) {
   EXPECT_EQ(TextDirectory(), "TEXT\\");
 }
 
-TEST_F(LoadHostNode, MissingNodeFileIsReportedOnRow1WithExitCode1) {
-  EXPECT_EQ(Load(), 1);
-  EXPECT_EQ(ScreenRow(1), " \xFE Sorry... SFNODE.DAT Was Not Found");
+// The stage's own message: `text` alone on row 1 in light magenta, the
+// error tone, light grey after it and the cursor shown again.
+void ExpectOwnMessageOnRow1(const std::string& text) {
+  EXPECT_EQ(ScreenRow(1), text);
   EXPECT_EQ(ScreenRow(2), "");
   EXPECT_EQ(Screen.At(2, 1).attribute.foreground, kLightMagenta);
   EXPECT_EQ(Screen.attribute.foreground, kLightGrey);
@@ -203,20 +204,18 @@ TEST_F(LoadHostNode, MissingNodeFileIsReportedOnRow1WithExitCode1) {
   EXPECT_EQ(Double.sounds[1].value, 350);
 }
 
+TEST_F(LoadHostNode, MissingNodeFileIsReportedOnRow1WithExitCode1) {
+  EXPECT_EQ(Load(), 1);
+  ExpectOwnMessageOnRow1(" \xFE Sorry... SFNODE.DAT Was Not Found");
+}
+
 // Before the node file or SFPATH is looked at, whatever SFPATH names.
 TEST_F(LoadHostNode, MalformedDriveMapIsReportedOnRow1WithExitCode1) {
   start_.Write("SFNODE.DAT", NodeFile());
   setenv("VANTOR_DRIVES", "C=relative\\drive", 1);
   setenv("SFPATH", "missing", 1);
   EXPECT_EQ(Load(), 1);
-  EXPECT_EQ(ScreenRow(1), " \xFE Sorry... VANTOR_DRIVES Is Not Valid");
-  EXPECT_EQ(ScreenRow(2), "");
-  EXPECT_EQ(Screen.At(2, 1).attribute.foreground, kLightMagenta);
-  EXPECT_EQ(Screen.attribute.foreground, kLightGrey);
-  EXPECT_TRUE(Screen.cursorVisible);
-  ASSERT_EQ(Double.sounds.size(), 3u);
-  EXPECT_EQ(Double.sounds[0].value, 900);
-  EXPECT_EQ(Double.sounds[1].value, 350);
+  ExpectOwnMessageOnRow1(" \xFE Sorry... VANTOR_DRIVES Is Not Valid");
   EXPECT_EQ(HostNodeRecord.bytes[kTextDirectoryOffset], 0);  // not read
   EXPECT_EQ(std::filesystem::current_path(), start_.Path());
 }
