@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "log/keywords.h"
@@ -49,8 +50,6 @@ struct FinderTables {
   std::uint8_t members[kKeywordCount] = {};  // keyword indices, grouped
   int groupCount = 0;
 
-  std::uint8_t bucketGroups[kBucketCount][kKeywordCount] = {};
-  std::uint8_t bucketSizes[kBucketCount] = {};
   alignas(16) std::uint8_t lowBits[kKeyLength][16] = {};   // buckets by a byte's low nibble
   alignas(16) std::uint8_t highBits[kKeyLength][16] = {};  // buckets by a byte's high nibble
 
@@ -92,25 +91,6 @@ constexpr std::size_t SlotOf(std::uint32_t key, std::uint32_t multiplier) {
 }
 
 constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-
-constexpr int BitCount(unsigned bits) { return std::popcount(bits); }
-
-// The share of all four-byte texts that a bucket of these keys lets
-// through the nibble tables; the buckets are filled so as to keep it small.
-constexpr double BucketShare(const FinderTables& tables, const std::uint8_t* groups, int count) {
-  double share = 1;
-  for (std::size_t j = 0; j < kKeyLength; ++j) {
-    unsigned low = 0, high = 0;
-    for (int i = 0; i < count; ++i) {
-      char c = EventKeyword(tables.members[tables.groups[groups[i]].first])[j];
-      low |= 1u << (c & 15);
-      high |= 1u << ((c >> 4) & 15);
-      if (IsCapital(c)) high |= 1u << (((c | 0x20) >> 4) & 15);
-    }
-    share *= BitCount(low) * BitCount(high) / 256.0;
-  }
-  return share;
-}
 
 // The six bits by which a picking byte is looked up: bit 5 set, so both
 // cases of a letter give the same index, and the two top bits dropped.
@@ -199,67 +179,47 @@ constexpr void GroupKeywords(FinderTables& tables) {
   for (std::size_t i = 0; i < 32; ++i) tables.textBytes[0][i] = 0xFF;
 }
 
-// The share that bucket b lets through when the groups are put in buckets
-// as `bucketOf` says.
-constexpr double ShareOfBucket(const FinderTables& tables, const std::uint8_t* bucketOf, int b) {
-  std::uint8_t groups[kKeywordCount] = {};
-  int count = 0;
-  for (int g = 0; g < tables.groupCount; ++g) {
-    if (bucketOf[g] == b) groups[count++] = static_cast<std::uint8_t>(g);
-  }
-  return count == 0 ? 0 : BucketShare(tables, groups, count);
-}
+// The bucket of each keyword group, by its key. Which groups share a bucket
+// decides how many texts the nibble tables let through: their key bytes'
+// nibbles mix. The table is the one that `vantor-bucket-search` (bench/)
+// found to let the fewest four-byte texts through on a sample callers log
+// and on English prose; a filler at compile time cannot weigh the texts
+// that logs hold, and let about a fifth more through.
+struct KeyBucket {
+  std::string_view key;
+  int bucket;
+};
+inline constexpr KeyBucket kKeyBuckets[] = {
+    {"NODE", 0}, {"ERRO", 0}, {"DOWN", 0}, {"ENTE", 0}, {"COMM", 0}, {"CHAN", 0},
+    {"DENI", 1}, {" PUB", 1}, {"DELE", 1}, {"EXEC", 1},
+    {"9600", 2}, {"1680", 2}, {"1920", 2}, {"ANSI", 2}, {"INCO", 2}, {"IMPO", 2}, {"IMPR", 2},
+    {"2400", 3}, {"1200", 3}, {"1440", 3}, {"2160", 3}, {"2640", 3}, {"NEW ", 3}, {"NEWS", 3}, {"NET-", 3},
+    {"LOCA", 4}, {"UPLO", 4}, {"NO A", 4}, {"EXPO", 4}, {"NON-", 4},
+    {"DROP", 5}, {"DL F", 5}, {"FOR ", 5}, {"DOOR", 5},
+    {"CALL", 6}, {"SFAT", 6}, {"SFTB", 6}, {"SFOR", 6}, {"LAKO", 6},
+    {"2880", 7}, {"RIP ", 7}, {"REQU", 7}, {"BULL", 7},
+};
 
-// Puts each group in the bucket where it adds the least share, then moves
-// single groups to another bucket where that lowers the whole share.
 constexpr void FillBuckets(FinderTables& tables) {
-  std::uint8_t bucketOf[kKeywordCount] = {};
-  for (int g = 0; g < tables.groupCount; ++g) bucketOf[g] = kBucketCount;  // none yet
-  double shares[kBucketCount] = {};
   for (int g = 0; g < tables.groupCount; ++g) {
-    int best = 0;
-    double bestGrowth = 2, bestShare = 0;
-    for (int b = 0; b < kBucketCount; ++b) {
-      bucketOf[g] = static_cast<std::uint8_t>(b);
-      double share = ShareOfBucket(tables, bucketOf, b);
-      if (share - shares[b] < bestGrowth) {
-        bestGrowth = share - shares[b];
-        bestShare = share;
-        best = b;
-      }
+    int bucket = -1;
+    for (const KeyBucket& entry : kKeyBuckets) {
+      if (KeyOf(entry.key) != tables.groups[g].key) continue;
+      if (bucket != -1) throw "a keyword group has two buckets";
+      bucket = entry.bucket;
     }
-    bucketOf[g] = static_cast<std::uint8_t>(best);
-    shares[best] = bestShare;
-  }
-  // One sweep of single moves: a second one cost more compile-time steps
-  // than the compilers allow by default and gained nothing on log text.
-  for (int g = 0; g < tables.groupCount; ++g) {
-    int from = bucketOf[g];
-    for (int b = 0; b < kBucketCount; ++b) {
-      if (b == from) continue;
-      bucketOf[g] = static_cast<std::uint8_t>(b);
-      double fromShare = ShareOfBucket(tables, bucketOf, from);
-      double toShare = ShareOfBucket(tables, bucketOf, b);
-      if (fromShare + toShare < shares[from] + shares[b]) {
-        shares[from] = fromShare;
-        shares[b] = toShare;
-        from = b;
-      } else {
-        bucketOf[g] = static_cast<std::uint8_t>(from);
-      }
-    }
-  }
-  for (int g = 0; g < tables.groupCount; ++g) {
-    int best = bucketOf[g];
-    tables.bucketGroups[best][tables.bucketSizes[best]++] = static_cast<std::uint8_t>(g);
+    if (bucket < 0 || bucket >= kBucketCount) throw "a keyword group has no bucket";
     std::string_view keyword = EventKeyword(tables.members[tables.groups[g].first]);
     for (std::size_t j = 0; j < kKeyLength; ++j) {
       char c = keyword[j];
-      std::uint8_t bit = static_cast<std::uint8_t>(1u << best);
+      std::uint8_t bit = static_cast<std::uint8_t>(1u << bucket);
       tables.lowBits[j][c & 15] |= bit;
       tables.highBits[j][(c >> 4) & 15] |= bit;
       if (IsCapital(c)) tables.highBits[j][((c | 0x20) >> 4) & 15] |= bit;
     }
+  }
+  if (static_cast<int>(std::size(kKeyBuckets)) != tables.groupCount) {
+    throw "a bucket entry names no keyword group";
   }
 }
 
