@@ -26,6 +26,7 @@ namespace {
 
 using vantor::keyword_tables::kBucketCount;
 using vantor::keyword_tables::kFinder;
+using vantor::keyword_tables::kHighNibbleChecked;
 using vantor::keyword_tables::kKeyBuckets;
 using vantor::keyword_tables::kKeyLength;
 
@@ -54,6 +55,7 @@ double Through(const std::vector<std::string>& keys, const Buckets& buckets, con
     for (std::size_t j = 0; j < kKeyLength; ++j) {
       char c = keys[g][j];
       low[j][c & 15] |= bit;
+      if (!kHighNibbleChecked[j]) continue;
       high[j][(c >> 4) & 15] |= bit;
       if (c >= 'A' && c <= 'Z') high[j][((c | 0x20) >> 4) & 15] |= bit;
     }
@@ -62,7 +64,9 @@ double Through(const std::vector<std::string>& keys, const Buckets& buckets, con
   for (const Text& text : texts) {
     unsigned left = 0xFF;
     for (std::size_t j = 0; j < kKeyLength; ++j) {
-      left &= low[j][text.bytes[j] & 15] & high[j][text.bytes[j] >> 4];
+      left &= low[j][text.bytes[j] & 15];
+      if (kHighNibbleChecked[j]) left &= high[j][text.bytes[j] >> 4];
+      if (text.bytes[j] >= 0x80) left = 0;  // the byte shuffle gives no bucket
     }
     if (left != 0) through += text.weight;
   }

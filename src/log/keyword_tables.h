@@ -33,6 +33,12 @@ namespace vantor::keyword_tables {
 // at random, so a branch per step would be mispredicted again and again.
 constexpr std::size_t kKeyLength = 4;
 constexpr int kBucketCount = 8;
+// The key bytes whose high nibble is looked up as well as the low one. On
+// log text and prose the high nibbles of the first and last key byte turn
+// away almost nothing that the other lookups let through (letters of
+// either case and digits share few low nibbles with the keys' bytes), so
+// those two lookups are left out of the marking.
+constexpr bool kHighNibbleChecked[kKeyLength] = {false, true, true, false};
 constexpr int kSlotBits = 12;
 constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
 constexpr int kPickRange = 64;             // picking bytes are folded to six bits
@@ -190,14 +196,14 @@ struct KeyBucket {
   int bucket;
 };
 inline constexpr KeyBucket kKeyBuckets[] = {
-    {"NODE", 0}, {"ERRO", 0}, {"DOWN", 0}, {"ENTE", 0}, {"COMM", 0}, {"CHAN", 0},
-    {"DENI", 1}, {" PUB", 1}, {"DELE", 1}, {"EXEC", 1},
-    {"9600", 2}, {"1680", 2}, {"1920", 2}, {"ANSI", 2}, {"INCO", 2}, {"IMPO", 2}, {"IMPR", 2},
-    {"2400", 3}, {"1200", 3}, {"1440", 3}, {"2160", 3}, {"2640", 3}, {"NEW ", 3}, {"NEWS", 3}, {"NET-", 3},
-    {"LOCA", 4}, {"UPLO", 4}, {"NO A", 4}, {"EXPO", 4}, {"NON-", 4},
-    {"DROP", 5}, {"DL F", 5}, {"FOR ", 5}, {"DOOR", 5},
-    {"CALL", 6}, {"SFAT", 6}, {"SFTB", 6}, {"SFOR", 6}, {"LAKO", 6},
-    {"2880", 7}, {"RIP ", 7}, {"REQU", 7}, {"BULL", 7},
+    {"LOCA", 0}, {"ANSI", 0}, {"INCO", 0}, {"CHAN", 0}, {"LAKO", 0},
+    {"DROP", 1}, {"ERRO", 1}, {"DOWN", 1}, {"FOR ", 1}, {"DOOR", 1},
+    {"2400", 2}, {"1200", 2}, {"1440", 2}, {"2160", 2}, {"2640", 2}, {"SFAT", 2},
+    {"NODE", 3}, {"NO A", 3}, {"EXPO", 3}, {"EXEC", 3},
+    {"DL F", 4}, {"ENTE", 4}, {" PUB", 4},
+    {"9600", 5}, {"1680", 5}, {"1920", 5}, {"2880", 5}, {"NEW ", 5}, {"RIP ", 5}, {"NEWS", 5}, {"IMPO", 5}, {"IMPR", 5},
+    {"UPLO", 6}, {"REQU", 6}, {"BULL", 6}, {"DENI", 6}, {"DELE", 6},
+    {"CALL", 7}, {"SFTB", 7}, {"COMM", 7}, {"SFOR", 7}, {"NET-", 7}, {"NON-", 7},
 };
 
 constexpr void FillBuckets(FinderTables& tables) {
@@ -214,6 +220,7 @@ constexpr void FillBuckets(FinderTables& tables) {
       char c = keyword[j];
       std::uint8_t bit = static_cast<std::uint8_t>(1u << bucket);
       tables.lowBits[j][c & 15] |= bit;
+      if (!kHighNibbleChecked[j]) continue;
       tables.highBits[j][(c >> 4) & 15] |= bit;
       if (IsCapital(c)) tables.highBits[j][((c | 0x20) >> 4) & 15] |= bit;
     }
