@@ -41,7 +41,7 @@ constexpr int kBucketCount = 8;
 constexpr bool kHighNibbleChecked[kKeyLength] = {false, true, true, false};
 constexpr int kSlotBits = 12;
 constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
-constexpr int kPickRange = 64;             // picking bytes are folded to six bits
+constexpr int kPickRange = 32;             // picking bytes are folded to five bits
 constexpr std::size_t kKeywordWords = 3;   // every keyword fits in 24 bytes
 constexpr std::uint8_t kNeverFits = 0xFF;  // the length of keyword 0
 
@@ -60,15 +60,17 @@ struct FinderTables {
   alignas(16) std::uint8_t highBits[kKeyLength][16] = {};  // buckets by a byte's high nibble
 
   std::uint32_t multiplier = 0;
-  // By hash slot: the group number plus 1 (0 for none) in the low byte, and
-  // that group's picking offset (below) in the high byte, so that one load
-  // gives both.
-  std::uint16_t slots[kSlotCount] = {};
+  // By hash slot: where the group's row of `byPick` begins (group number
+  // plus 1, times kPickRange; 0 for none) in the low 16 bits, and the
+  // offset of the byte that picks its member in the high 16, so that one
+  // load gives both with no arithmetic.
+  std::uint32_t slots[kSlotCount] = {};
 
-  // By slot entry (0 for no group): the offset of the byte that picks the
-  // member, and the member by that byte folded (PickIndex); 0 where none.
+  // By group number plus 1 (0 for none): the offset of the picking byte,
+  // and the member by that byte folded (PickIndex) in the group's row; 0
+  // where none.
   std::uint8_t picks[kKeywordCount + 1] = {};
-  std::uint8_t byPick[kKeywordCount + 1][kPickRange] = {};
+  std::uint8_t byPick[(kKeywordCount + 1) * kPickRange] = {};
 
   // Keyword k stands at a position when its 24 bytes, each ORed with
   // foldBits[k] (0x20 where k has a letter, 0xFF past its end), equal
@@ -98,11 +100,10 @@ constexpr std::size_t SlotOf(std::uint32_t key, std::uint32_t multiplier) {
 
 constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
-// The six bits by which a picking byte is looked up: bit 5 set, so both
-// cases of a letter give the same index, and the two top bits dropped.
-// Other bytes may share an index with a member's byte; the whole compare
-// that follows turns them away.
-constexpr unsigned PickIndex(char c) { return (static_cast<unsigned char>(c) | 0x20u) & 0x3Fu; }
+// The five bits by which a picking byte is looked up: the low five, which
+// both cases of a letter share. Other bytes may share an index with a
+// member's byte; the whole compare that follows turns them away.
+constexpr unsigned PickIndex(char c) { return static_cast<unsigned char>(c) & 0x1Fu; }
 
 // Chooses the offset of a byte at which every member of group g differs
 // (by PickIndex) and indexes the members by it. A single keyword is its
@@ -110,7 +111,7 @@ constexpr unsigned PickIndex(char c) { return (static_cast<unsigned char>(c) | 0
 constexpr void IndexByPick(FinderTables& tables, int g) {
   const KeywordGroup& group = tables.groups[g];
   const std::uint8_t* members = tables.members + group.first;
-  std::uint8_t* byPick = tables.byPick[g + 1];
+  std::uint8_t* byPick = tables.byPick + (g + 1) * kPickRange;
   if (group.count == 1) {
     for (int i = 0; i < kPickRange; ++i) byPick[i] = members[0];
     return;
@@ -253,7 +254,8 @@ constexpr void FillSlots(FinderTables& tables) {
   }
   for (int g = 0; g < tables.groupCount; ++g) {
     tables.slots[SlotOf(FoldedKey(tables.groups[g].key), tables.multiplier)] =
-        static_cast<std::uint16_t>((g + 1) | tables.picks[g + 1] << 8);
+        static_cast<std::uint32_t>((g + 1) * kPickRange) |
+        static_cast<std::uint32_t>(tables.picks[g + 1]) << 16;
   }
 }
 
@@ -286,8 +288,8 @@ inline constexpr FinderTables kFinder = BuildFinderTables();
 [[gnu::always_inline]] inline unsigned MemberAt(const char* at) {
   std::uint32_t key;
   std::memcpy(&key, at, kKeyLength);
-  unsigned slot = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
-  return kFinder.byPick[slot & 0xFF][PickIndex(at[slot >> 8])];
+  std::uint32_t entry = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
+  return kFinder.byPick[(entry & 0xFFFFu) + PickIndex(at[entry >> 16])];
 }
 
 }  // namespace vantor::keyword_tables
