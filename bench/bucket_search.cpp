@@ -1,20 +1,25 @@
-// Searches for the bucket of each keyword group that lets the fewest
-// four-byte texts of some sample texts through the scan's nibble tables,
-// and prints it as the kKeyBuckets table of src/log/keyword_tables.h.
+// Searches for the keys of the keywords (four of their bytes) and the
+// buckets of the key groups that let the fewest four-byte texts of some
+// sample texts through the scan's nibble tables, and prints them as the
+// kKeyPlaces and kKeyBuckets tables of src/log/keyword_tables.h.
 //
 //   vantor-bucket-search [--restarts N] FILE WEIGHT [FILE WEIGHT ...]
 //
 // Each file's texts count by their share of the file, times its weight, so
-// a large log does not drown a small one. The search moves one group, then
-// swaps two, while that lowers the sum, from the table in use and then from
-// N seeded random tables (default 3), and keeps the best. It prints, for
-// each file, the texts let through per million bytes by the table in use
-// and by the one found.
+// a large log does not drown a small one. The search moves one keyword's
+// key, then the keys of all the keywords of one key alike, then one group
+// to another bucket, then swaps two groups' buckets,
+// while that lowers the sum, from the tables in use and then from N seeded
+// random buckets (default 3), and keeps the best. Keys that would make one
+// group of keywords whose members no byte tells apart, or one key at two
+// places, are not taken. It prints, for each file, the texts let through
+// per million bytes by the tables in use and by the ones found.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -24,36 +29,85 @@
 
 namespace {
 
+using vantor::kKeywordCount;
 using vantor::keyword_tables::kBucketCount;
-using vantor::keyword_tables::kFinder;
+using vantor::keyword_tables::KeyOffsetOf;
 using vantor::keyword_tables::kHighNibbleChecked;
 using vantor::keyword_tables::kKeyBuckets;
 using vantor::keyword_tables::kKeyLength;
+using vantor::keyword_tables::PickIndex;
 
 struct Text {
   unsigned char bytes[kKeyLength];
   double weight;
 };
-
 using Texts = std::vector<Text>;
-using Buckets = std::vector<int>;  // by keyword group
 
-std::vector<std::string> GroupKeys() {
-  std::vector<std::string> keys;
-  for (int g = 0; g < kFinder.groupCount; ++g) {
-    keys.emplace_back(vantor::EventKeyword(kFinder.members[kFinder.groups[g].first]).substr(0, 4));
+std::string Keyword(int k) { return std::string(vantor::EventKeyword(k)); }
+
+// A text as it stands in a C++ string literal.
+std::string Quoted(const std::string& text) {
+  std::string quoted;
+  for (char c : text) {
+    if (c == '\\' || c == '"') quoted += '\\';
+    quoted += c;
   }
-  return keys;
+  return quoted;
+}
+
+// A choice: each keyword's key offset, and each key's bucket.
+struct Tables {
+  int offsets[kKeywordCount + 1] = {};
+  std::map<std::string, int> buckets;
+
+  std::string KeyOf(int k) const { return Keyword(k).substr(offsets[k], kKeyLength); }
+};
+
+// Whether the keys form groups that the scan can take: one place per key,
+// and a byte that tells the members of each group apart.
+bool Usable(const Tables& tables) {
+  std::map<std::string, std::vector<int>> groups;
+  for (int k = 1; k <= kKeywordCount; ++k) groups[tables.KeyOf(k)].push_back(k);
+  for (const auto& [key, members] : groups) {
+    std::size_t shortest = Keyword(members[0]).size();
+    for (int k : members) {
+      if (tables.offsets[k] != tables.offsets[members[0]]) return false;
+      shortest = std::min(shortest, Keyword(k).size());
+    }
+    if (members.size() == 1) continue;
+    bool told = false;
+    for (std::size_t at = 0; at < shortest && !told; ++at) {
+      told = true;
+      for (std::size_t i = 0; i < members.size() && told; ++i) {
+        for (std::size_t j = 0; j < i && told; ++j) {
+          told = PickIndex(Keyword(members[i])[at]) != PickIndex(Keyword(members[j])[at]);
+        }
+      }
+    }
+    if (!told) return false;
+  }
+  return true;
+}
+
+// Each key has a bucket (a new key takes bucket 0), and no other key does.
+void KeepBucketsOfKeys(Tables& tables) {
+  std::map<std::string, int> kept;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    std::string key = tables.KeyOf(k);
+    auto found = tables.buckets.find(key);
+    kept[key] = found == tables.buckets.end() ? 0 : found->second;
+  }
+  tables.buckets = kept;
 }
 
 // The weight of the texts that some bucket lets through, the tables built
 // as FillBuckets builds them.
-double Through(const std::vector<std::string>& keys, const Buckets& buckets, const Texts& texts) {
+double Through(const Tables& tables, const Texts& texts) {
   unsigned char low[kKeyLength][16] = {}, high[kKeyLength][16] = {};
-  for (std::size_t g = 0; g < keys.size(); ++g) {
-    unsigned char bit = static_cast<unsigned char>(1u << buckets[g]);
+  for (const auto& [key, bucket] : tables.buckets) {
+    unsigned char bit = static_cast<unsigned char>(1u << bucket);
     for (std::size_t j = 0; j < kKeyLength; ++j) {
-      char c = keys[g][j];
+      char c = key[j];
       low[j][c & 15] |= bit;
       if (!kHighNibbleChecked[j]) continue;
       high[j][(c >> 4) & 15] |= bit;
@@ -80,10 +134,12 @@ bool ReadTexts(const char* path, Texts& file) {
   std::vector<unsigned char> bytes;
   unsigned char block[1 << 16];
   std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, stream)) > 0) bytes.insert(bytes.end(), block, block + got);
+  while ((got = std::fread(block, 1, sizeof block, stream)) > 0) {
+    bytes.insert(bytes.end(), block, block + got);
+  }
   std::fclose(stream);
-  std::unordered_map<std::uint32_t, double> shares;
   if (bytes.size() < kKeyLength) return true;
+  std::unordered_map<std::uint32_t, double> shares;
   double each = 1e6 / static_cast<double>(bytes.size());
   for (std::size_t i = 0; i + kKeyLength <= bytes.size(); ++i) {
     std::uint32_t key;
@@ -99,37 +155,70 @@ bool ReadTexts(const char* path, Texts& file) {
   return true;
 }
 
-// Single moves, then swaps, while the sum falls.
-double Descend(const std::vector<std::string>& keys, Buckets& buckets, const Texts& texts) {
-  double best = Through(keys, buckets, texts);
+// Keeps `tried` in place of `tables` when it is usable and lets less through.
+bool TakeIfBetter(Tables& tables, double& best, Tables tried, const Texts& texts) {
+  KeepBucketsOfKeys(tried);
+  if (!Usable(tried)) return false;
+  double through = Through(tried, texts);
+  if (through >= best) return false;
+  best = through;
+  tables = tried;
+  return true;
+}
+
+double Descend(Tables& tables, const Texts& texts) {
+  double best = Through(tables, texts);
   for (bool better = true; better;) {
     better = false;
-    for (std::size_t g = 0; g < keys.size(); ++g) {
-      int from = buckets[g];
-      for (int b = 0; b < kBucketCount; ++b) {
-        if (b == from) continue;
-        buckets[g] = b;
-        double through = Through(keys, buckets, texts);
-        if (through < best) {
-          best = through;
-          from = b;
-          better = true;
-        } else {
-          buckets[g] = from;
+    for (int k = 1; k <= kKeywordCount; ++k) {
+      int room = static_cast<int>(Keyword(k).size() - kKeyLength);
+      for (int offset = 0; offset <= room; ++offset) {
+        if (offset == tables.offsets[k]) continue;
+        // A keyword's new key joins the bucket of a key already there, or
+        // tries every bucket when it is new.
+        for (int b = 0; b < kBucketCount; ++b) {
+          Tables tried = tables;
+          tried.offsets[k] = offset;
+          std::string key = tried.KeyOf(k);
+          if (tried.buckets.count(key) != 0 && b != 0) break;
+          if (tried.buckets.count(key) == 0) tried.buckets[key] = b;
+          better |= TakeIfBetter(tables, best, tried, texts);
         }
       }
     }
-    for (std::size_t g = 0; g < keys.size(); ++g) {
-      for (std::size_t h = g + 1; h < keys.size(); ++h) {
-        if (buckets[g] == buckets[h]) continue;
-        std::swap(buckets[g], buckets[h]);
-        double through = Through(keys, buckets, texts);
-        if (through < best) {
-          best = through;
-          better = true;
-        } else {
-          std::swap(buckets[g], buckets[h]);
+    // All the keywords of one key moved alike, which single moves cannot
+    // do while the others keep the old key.
+    std::vector<std::string> keys;
+    for (const auto& entry : tables.buckets) keys.push_back(entry.first);
+    for (const std::string& key : keys) {
+      for (int shift = -16; shift <= 16; ++shift) {
+        if (shift == 0) continue;
+        Tables tried = tables;
+        bool fits = true;
+        for (int k = 1; k <= kKeywordCount && fits; ++k) {
+          if (tables.KeyOf(k) != key) continue;
+          tried.offsets[k] += shift;
+          fits = tried.offsets[k] >= 0 && tried.offsets[k] + kKeyLength <= Keyword(k).size();
         }
+        if (fits) better |= TakeIfBetter(tables, best, tried, texts);
+      }
+    }
+    keys.clear();
+    for (const auto& entry : tables.buckets) keys.push_back(entry.first);
+    for (const std::string& key : keys) {
+      for (int b = 0; b < kBucketCount; ++b) {
+        if (b == tables.buckets[key]) continue;
+        Tables tried = tables;
+        tried.buckets[key] = b;
+        better |= TakeIfBetter(tables, best, tried, texts);
+      }
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      for (std::size_t j = i + 1; j < keys.size(); ++j) {
+        if (tables.buckets[keys[i]] == tables.buckets[keys[j]]) continue;
+        Tables tried = tables;
+        std::swap(tried.buckets[keys[i]], tried.buckets[keys[j]]);
+        better |= TakeIfBetter(tables, best, tried, texts);
       }
     }
   }
@@ -146,15 +235,9 @@ int main(int argc, char** argv) {
     at += 2;
   }
   if (at >= argc || (argc - at) % 2 != 0) {
-    std::fprintf(stderr, "usage: vantor-bucket-search [--restarts N] FILE WEIGHT [FILE WEIGHT ...]\n");
+    std::fprintf(stderr,
+                 "usage: vantor-bucket-search [--restarts N] FILE WEIGHT [FILE WEIGHT ...]\n");
     return 2;
-  }
-  std::vector<std::string> keys = GroupKeys();
-  Buckets present(keys.size());
-  for (std::size_t g = 0; g < keys.size(); ++g) {
-    for (const auto& entry : kKeyBuckets) {
-      if (entry.key == keys[g]) present[g] = entry.bucket;
-    }
   }
   std::vector<Texts> files;
   Texts all;
@@ -171,13 +254,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  Buckets best = present;
-  double bestThrough = Descend(keys, best, all);
+  Tables present;
+  for (int k = 1; k <= kKeywordCount; ++k) present.offsets[k] = static_cast<int>(KeyOffsetOf(k));
+  for (const auto& entry : kKeyBuckets) present.buckets[std::string(entry.key)] = entry.bucket;
+
+  Tables best = present;
+  double bestThrough = Descend(best, all);
   std::mt19937 random(2400);
   for (int r = 0; r < restarts; ++r) {
-    Buckets start(keys.size());
-    for (int& bucket : start) bucket = static_cast<int>(random() % kBucketCount);
-    double through = Descend(keys, start, all);
+    Tables start = present;
+    for (auto& entry : start.buckets) entry.second = static_cast<int>(random() % kBucketCount);
+    double through = Descend(start, all);
     if (through < bestThrough) {
       bestThrough = through;
       best = start;
@@ -185,14 +272,21 @@ int main(int argc, char** argv) {
   }
 
   for (std::size_t f = 0; f < files.size(); ++f) {
-    std::printf("file %zu: %.0f texts let through per million bytes now, %.0f with the table below\n",
-                f + 1, Through(keys, present, files[f]), Through(keys, best, files[f]));
+    std::printf(
+        "file %zu: %.0f texts let through per million bytes now, %.0f with the tables below\n",
+        f + 1, Through(present, files[f]), Through(best, files[f]));
   }
+  std::printf("inline constexpr KeyPlace kKeyPlaces[] = {\n");
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    if (best.offsets[k] != 0)
+      std::printf("    {\"%s\", %d},\n", Quoted(Keyword(k)).c_str(), best.offsets[k]);
+  }
+  std::printf("};\n");
   std::printf("inline constexpr KeyBucket kKeyBuckets[] = {\n");
   for (int b = 0; b < kBucketCount; ++b) {
     std::printf("   ");
-    for (std::size_t g = 0; g < keys.size(); ++g) {
-      if (best[g] == b) std::printf(" {\"%s\", %d},", keys[g].c_str(), b);
+    for (const auto& [key, bucket] : best.buckets) {
+      if (bucket == b) std::printf(" {\"%s\", %d},", Quoted(key).c_str(), b);
     }
     std::printf("\n");
   }

@@ -13,6 +13,10 @@
 
 namespace vantor {
 
+// In front of a block: the carried line (79 bytes and its CR), the CR put
+// before the block, and the bytes a key inside its keyword reads back.
+static_assert(kCarryRoom >= kRetainedLineLength + 2 + keyword_tables::kLongestKeyOffset);
+
 namespace {
 
 // The number of bits set, without the library call that std::popcount

@@ -53,7 +53,7 @@ struct BlockMarks {
 
 // The keyword counts, gathered over the blocks.
 struct KeywordTally {
-  std::int64_t counts[kKeywordCount + 1] = {};  // [0]: the candidates that were no keyword
+  std::int64_t counts[kKeywordCount + 1] = {};     // [0]: the candidates that were no keyword
   std::uint64_t lastLine[kKeywordCount + 1] = {};  // the line where k was last counted
   std::uint64_t nextLine = 1;                      // the number of the next block's first line
 };

@@ -107,6 +107,10 @@ const LogCase kLogCases[] = {
      "aller\r\ncaller\xFF\r\n",
      3, 1},
     {"keyword at the very end", "no\r\ncaller", 2, 1},
+    // "DOOR BUL" is found by its bytes "R BU" and checked from 3 bytes back.
+    {"keyword found inside it, at a line's start", "DOOR BUL\r\ndoor bul\r\nxDoor Bul\r\n", 3, 0},
+    {"keyword found inside it, its start in the line before", "xDOO\r\nR BUL\r\nDOO\rR BUL\r\n", 4,
+     0},
 };
 
 TEST(BlockScan, CountsAsThePlainRulesInEveryWayAndBlockSize) {
@@ -177,6 +181,28 @@ TEST(BlockScan, WholeLogsCountAsEightyFourPlainSubstringTests) {
         ExpectSameFigures(log.log, blockSize, way, log.name);
       }
     }
+  }
+}
+
+// A keyword found by bytes inside it is checked from its start, which for
+// a block's first line would lie in the bytes of an earlier block.
+TEST(BlockScan, NoKeywordBeginsBeforeTheFirstLineOfABlock) {
+  static LogScan scan;
+  int doorBulletins = 1;
+  while (EventKeyword(doorBulletins) != "DOOR BUL") ++doorBulletins;
+  for (MarkingWay way : WaysToTest()) {
+    ResetLogScan(scan);
+    // The first line is carried into the second block and taken there;
+    // the third block then begins after the room that held it.
+    for (const char* block : {"xxDOO", "\r\n", "R BUL\r\n"}) {
+      std::memcpy(ReadArea(scan), block, std::strlen(block));
+      ScanReadBlock(scan, std::strlen(block), way);
+    }
+    FinishLogScan(scan, way);
+    Figures figures;
+    AddTally(scan.tally, figures.counts);
+    EXPECT_EQ(scan.lines, 2) << static_cast<int>(way);
+    EXPECT_EQ(figures.counts[doorBulletins], 0) << static_cast<int>(way);
   }
 }
 

@@ -13,10 +13,11 @@
 
 namespace vantor::keyword_tables {
 
-// Every keyword is at least four bytes long. The keywords are grouped by
-// their first four bytes (the key); a line position is a candidate when its
-// four bytes, upper-cased, equal a group's key, and only then are the rest
-// of that group's keywords compared.
+// Every keyword is at least four bytes long. Each has a key: four of its
+// bytes, its first four unless kKeyPlaces below names others. The keywords
+// are grouped by their keys; a line position is a candidate when its four
+// bytes, upper-cased, equal a group's key, and only then are that group's
+// keywords compared, from the key's place back to their start.
 //
 // Two ways find the candidates. The vector ways test 16 or 32 positions at
 // once: each group is put in one of 8 buckets, and for each of the four key
@@ -27,8 +28,9 @@ namespace vantor::keyword_tables {
 // four bytes up in the hash table below.
 //
 // The check has no branch that depends on the text: a hash of the four
-// bytes gives a group (or none), one byte of the group's choosing gives the
-// one member that may stand there, and that member is compared whole. A
+// bytes gives a group (or none) with the place of its key in its members,
+// one byte of the group's choosing gives the one member that may stand
+// there, and that member is compared whole. A
 // miss at any step ends on keyword 0, which never matches. Candidates come
 // at random, so a branch per step would be mispredicted again and again.
 constexpr std::size_t kKeyLength = 4;
@@ -46,8 +48,9 @@ constexpr std::size_t kKeywordWords = 3;   // every keyword fits in 24 bytes
 constexpr std::uint8_t kNeverFits = 0xFF;  // the length of keyword 0
 
 struct KeywordGroup {
-  std::uint32_t key = 0;   // the four first bytes, as the line's bytes load
-  std::uint8_t first = 0;  // into `members`
+  std::uint32_t key = 0;       // the key's four bytes, as the line's bytes load
+  std::uint8_t keyOffset = 0;  // where the key stands in each member
+  std::uint8_t first = 0;      // into `members`
   std::uint8_t count = 0;
 };
 
@@ -61,9 +64,10 @@ struct FinderTables {
 
   std::uint32_t multiplier = 0;
   // By hash slot: where the group's row of `byPick` begins (group number
-  // plus 1, times kPickRange; 0 for none) in the low 16 bits, and the
-  // offset of the byte that picks its member in the high 16, so that one
-  // load gives both with no arithmetic.
+  // plus 1, times kPickRange; 0 for none) in the low 16 bits, the offset of
+  // the byte that picks its member (from the member's start) in the next 8,
+  // and the key's offset in its members in the top 8, so that one load
+  // gives all three with little arithmetic.
   std::uint32_t slots[kSlotCount] = {};
 
   // By group number plus 1 (0 for none): the offset of the picking byte,
@@ -98,6 +102,46 @@ constexpr std::size_t SlotOf(std::uint32_t key, std::uint32_t multiplier) {
   return static_cast<std::uint32_t>(key * multiplier) >> (32 - kSlotBits);
 }
 
+// Where a keyword's key stands in it, for the keywords whose key is not
+// their first four bytes: four bytes further in that lines hold less often
+// let fewer texts through the marking ("Executed Door" holds the first four
+// bytes of "DOOR BUL", not "R BU"). Found with the buckets below.
+struct KeyPlace {
+  std::string_view keyword;
+  std::uint8_t offset;
+};
+inline constexpr KeyPlace kKeyPlaces[] = {
+    {"16800 BPS", 1},        {"19200 BPS", 1},
+    {"21600 BPS", 1},        {"NEW USER", 1},
+    {"DROPPED", 2},          {"ERROR CORRECTION", 1},
+    {"DOWNLOADED", 3},       {"DL FAILURE", 5},
+    {"FOR SYSOP ONLY", 7},   {"SFATM", 1},
+    {"COMMENT", 1},          {"NEWSLETTER", 4},
+    {"BULLETIN NO", 6},      {"DOOR BUL", 3},
+    {"DENIED ACCESS", 1},    {"INCORRECT PASSWORD", 1},
+    {"CHANGED PASSWORD", 9}, {"LAKOTA STARTED", 8},
+    {"EXPORT", 1},           {"IMPORT", 1},
+    {"NON-PUBLIC", 3},
+};
+// The longest of those offsets, which the scan may read before a line.
+inline constexpr std::size_t kLongestKeyOffset = [] {
+  std::size_t longest = 0;
+  for (const KeyPlace& place : kKeyPlaces)
+    longest = place.offset > longest ? place.offset : longest;
+  return longest;
+}();
+
+constexpr std::size_t KeyOffsetOf(int k) {
+  for (const KeyPlace& place : kKeyPlaces) {
+    if (place.keyword == EventKeyword(k)) return place.offset;
+  }
+  return 0;
+}
+
+constexpr std::string_view KeyTextOf(int k) {
+  return EventKeyword(k).substr(KeyOffsetOf(k), kKeyLength);
+}
+
 constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The five bits by which a picking byte is looked up: the low five, which
@@ -120,7 +164,7 @@ constexpr void IndexByPick(FinderTables& tables, int g) {
   for (int i = 1; i < group.count; ++i) {
     if (EventKeyword(members[i]).size() < shortest) shortest = EventKeyword(members[i]).size();
   }
-  for (std::size_t at = kKeyLength; at < shortest; ++at) {
+  for (std::size_t at = 0; at < shortest; ++at) {
     bool apart = true;
     for (int i = 0; i < group.count && apart; ++i) {
       for (int j = 0; j < i && apart; ++j) {
@@ -137,15 +181,23 @@ constexpr void IndexByPick(FinderTables& tables, int g) {
 }
 
 constexpr void GroupKeywords(FinderTables& tables) {
+  for (const KeyPlace& place : kKeyPlaces) {
+    int k = 1;
+    while (k <= kKeywordCount && EventKeyword(k) != place.keyword) ++k;
+    if (k > kKeywordCount) throw "a key place names no keyword";
+    if (place.offset + kKeyLength > place.keyword.size()) throw "a key runs past its keyword";
+  }
   int groupOf[kKeywordCount + 1] = {};
   for (int k = 1; k <= kKeywordCount; ++k) {
-    std::uint32_t key = KeyOf(EventKeyword(k));
+    std::uint32_t key = KeyOf(KeyTextOf(k));
     int g = 0;
     while (g < tables.groupCount && tables.groups[g].key != key) ++g;
     if (g == tables.groupCount) {
       tables.groups[g].key = key;
+      tables.groups[g].keyOffset = static_cast<std::uint8_t>(KeyOffsetOf(k));
       ++tables.groupCount;
     }
+    if (tables.groups[g].keyOffset != KeyOffsetOf(k)) throw "one key stands at two places";
     groupOf[k] = g;
   }
   int next = 0;
@@ -197,14 +249,13 @@ struct KeyBucket {
   int bucket;
 };
 inline constexpr KeyBucket kKeyBuckets[] = {
-    {"LOCA", 0}, {"ANSI", 0}, {"INCO", 0}, {"CHAN", 0}, {"LAKO", 0},
-    {"DROP", 1}, {"ERRO", 1}, {"DOWN", 1}, {"FOR ", 1}, {"DOOR", 1},
-    {"2400", 2}, {"1200", 2}, {"1440", 2}, {"2160", 2}, {"2640", 2}, {"SFAT", 2},
-    {"NODE", 3}, {"NO A", 3}, {"EXPO", 3}, {"EXEC", 3},
-    {"DL F", 4}, {"ENTE", 4}, {" PUB", 4},
-    {"9600", 5}, {"1680", 5}, {"1920", 5}, {"2880", 5}, {"NEW ", 5}, {"RIP ", 5}, {"NEWS", 5}, {"IMPO", 5}, {"IMPR", 5},
-    {"UPLO", 6}, {"REQU", 6}, {"BULL", 6}, {"DENI", 6}, {"DELE", 6},
-    {"CALL", 7}, {"SFTB", 7}, {"COMM", 7}, {"SFOR", 7}, {"NET-", 7}, {"NON-", 7},
+    {"ANSI", 0}, {"ASSW", 0}, {"LOCA", 0}, {"MPOR", 0}, {"NCOR", 0}, {"RROR", 0}, {"XPOR", 0},
+    {"EXEC", 1}, {"R BU", 1}, {"1200", 2}, {"1440", 2}, {"1600", 2}, {"2400", 2}, {"2640", 2},
+    {"9200", 2}, {"9600", 2}, {"OMME", 2}, {"NO A", 3}, {"NODE", 3}, {"OP O", 3}, {"OPPE", 3},
+    {" PUB", 4}, {"-PUB", 4}, {"ENTE", 4}, {"EW U", 4}, {"IN N", 4}, {"2880", 5}, {"6800", 5},
+    {"ILUR", 5}, {"IMPR", 5}, {"RIP ", 5}, {"TART", 5}, {"DELE", 6}, {"ENIE", 6}, {"REQU", 6},
+    {"UPLO", 6}, {"CALL", 7}, {"FATM", 7}, {"LETT", 7}, {"NET-", 7}, {"NLOA", 7}, {"SFOR", 7},
+    {"SFTB", 7},
 };
 
 constexpr void FillBuckets(FinderTables& tables) {
@@ -216,9 +267,9 @@ constexpr void FillBuckets(FinderTables& tables) {
       bucket = entry.bucket;
     }
     if (bucket < 0 || bucket >= kBucketCount) throw "a keyword group has no bucket";
-    std::string_view keyword = EventKeyword(tables.members[tables.groups[g].first]);
+    std::string_view key = KeyTextOf(tables.members[tables.groups[g].first]);
     for (std::size_t j = 0; j < kKeyLength; ++j) {
-      char c = keyword[j];
+      char c = key[j];
       std::uint8_t bit = static_cast<std::uint8_t>(1u << bucket);
       tables.lowBits[j][c & 15] |= bit;
       if (!kHighNibbleChecked[j]) continue;
@@ -240,6 +291,13 @@ constexpr std::uint32_t FoldedKey(std::uint32_t key) { return key | kFoldBits; }
 
 // A multiplier under which no two groups share a hash slot.
 constexpr void FillSlots(FinderTables& tables) {
+  for (int g = 0; g < tables.groupCount; ++g) {
+    for (int h = 0; h < g; ++h) {
+      if (FoldedKey(tables.groups[g].key) == FoldedKey(tables.groups[h].key)) {
+        throw "two keys are alike in either case";
+      }
+    }
+  }
   for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 0x3C6EF372u) {
     bool taken[kSlotCount] = {};
     bool clash = false;
@@ -255,7 +313,8 @@ constexpr void FillSlots(FinderTables& tables) {
   for (int g = 0; g < tables.groupCount; ++g) {
     tables.slots[SlotOf(FoldedKey(tables.groups[g].key), tables.multiplier)] =
         static_cast<std::uint32_t>((g + 1) * kPickRange) |
-        static_cast<std::uint32_t>(tables.picks[g + 1]) << 16;
+        static_cast<std::uint32_t>(tables.picks[g + 1]) << 16 |
+        static_cast<std::uint32_t>(tables.groups[g].keyOffset) << 24;
   }
 }
 
@@ -284,12 +343,14 @@ inline constexpr FinderTables kFinder = BuildFinderTables();
   return difference == 0;
 }
 
-// The one keyword that may begin at `at`, or 0.
-[[gnu::always_inline]] inline unsigned MemberAt(const char* at) {
+// The one keyword whose key may stand at `at`, or 0, and where that
+// keyword would begin. Reads from up to the longest key offset before `at`.
+[[gnu::always_inline]] inline unsigned MemberAt(const char* at, const char*& start) {
   std::uint32_t key;
   std::memcpy(&key, at, kKeyLength);
   std::uint32_t entry = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
-  return kFinder.byPick[(entry & 0xFFFFu) + PickIndex(at[entry >> 16])];
+  start = at - (entry >> 24);
+  return kFinder.byPick[(entry & 0xFFFFu) + PickIndex(start[(entry >> 16) & 0xFFu])];
 }
 
 }  // namespace vantor::keyword_tables
