@@ -283,12 +283,16 @@ int main(int argc, char** argv) {
   }
   std::printf("};\n");
   std::printf("inline constexpr KeyBucket kKeyBuckets[] = {\n");
+  // A bucket a line, seven keys at most, so the table keeps to 100 columns.
   for (int b = 0; b < kBucketCount; ++b) {
-    std::printf("   ");
+    int printed = 0;
     for (const auto& [key, bucket] : best.buckets) {
-      if (bucket == b) std::printf(" {\"%s\", %d},", Quoted(key).c_str(), b);
+      if (bucket != b) continue;
+      if (printed % 7 == 0) std::printf(printed == 0 ? "   " : "\n   ");
+      std::printf(" {\"%s\", %d},", Quoted(key).c_str(), b);
+      ++printed;
     }
-    std::printf("\n");
+    if (printed != 0) std::printf("\n");
   }
   std::printf("};\n");
   return 0;

@@ -21,18 +21,18 @@ namespace vantor::keyword_tables {
 //
 // Two ways find the candidates. The vector ways test 16 or 32 positions at
 // once: each group is put in one of 8 buckets, and for each of the four key
-// bytes two tables give, by the byte's low and high four bits, the buckets
-// whose keys allow that byte there; a position whose four bytes leave a
-// bucket set is checked. Small and capital letters are both allowed, so the
-// line needs no upper-casing first. The portable way looks every position's
-// four bytes up in the hash table below.
+// bytes tables give, by the byte's low four bits (and for the middle two by
+// its high four bits too), the buckets whose keys allow that byte there; a
+// position whose four bytes leave a bucket set is checked. Small and capital letters are both
+// allowed, so the line needs no upper-casing first. The portable way looks every position's four
+// bytes up in the hash table below.
 //
 // The check has no branch that depends on the text: a hash of the four
 // bytes gives a group (or none) with the place of its key in its members,
 // one byte of the group's choosing gives the one member that may stand
-// there, and that member is compared whole. A
-// miss at any step ends on keyword 0, which never matches. Candidates come
-// at random, so a branch per step would be mispredicted again and again.
+// there, and that member is compared whole. A miss at any step ends on
+// keyword 0, which never matches. Candidates come at random, so a branch
+// per step would be mispredicted again and again.
 constexpr std::size_t kKeyLength = 4;
 constexpr int kBucketCount = 8;
 // The key bytes whose high nibble is looked up as well as the low one. On
@@ -110,19 +110,31 @@ struct KeyPlace {
   std::string_view keyword;
   std::uint8_t offset;
 };
+// clang-format off
 inline constexpr KeyPlace kKeyPlaces[] = {
-    {"16800 BPS", 1},        {"19200 BPS", 1},
-    {"21600 BPS", 1},        {"NEW USER", 1},
-    {"DROPPED", 2},          {"ERROR CORRECTION", 1},
-    {"DOWNLOADED", 3},       {"DL FAILURE", 5},
-    {"FOR SYSOP ONLY", 7},   {"SFATM", 1},
-    {"COMMENT", 1},          {"NEWSLETTER", 4},
-    {"BULLETIN NO", 6},      {"DOOR BUL", 3},
-    {"DENIED ACCESS", 1},    {"INCORRECT PASSWORD", 1},
-    {"CHANGED PASSWORD", 9}, {"LAKOTA STARTED", 8},
-    {"EXPORT", 1},           {"IMPORT", 1},
+    {"16800 BPS", 1},
+    {"19200 BPS", 1},
+    {"21600 BPS", 1},
+    {"NEW USER", 1},
+    {"DROPPED", 2},
+    {"ERROR CORRECTION", 1},
+    {"DOWNLOADED", 3},
+    {"DL FAILURE", 5},
+    {"FOR SYSOP ONLY", 7},
+    {"SFATM", 1},
+    {"COMMENT", 1},
+    {"NEWSLETTER", 4},
+    {"BULLETIN NO", 6},
+    {"DOOR BUL", 3},
+    {"DENIED ACCESS", 1},
+    {"INCORRECT PASSWORD", 1},
+    {"CHANGED PASSWORD", 9},
+    {"LAKOTA STARTED", 8},
+    {"EXPORT", 1},
+    {"IMPORT", 1},
     {"NON-PUBLIC", 3},
 };
+// clang-format on
 // The longest of those offsets, which the scan may read before a line.
 inline constexpr std::size_t kLongestKeyOffset = [] {
   std::size_t longest = 0;
@@ -241,22 +253,28 @@ constexpr void GroupKeywords(FinderTables& tables) {
 // The bucket of each keyword group, by its key. Which groups share a bucket
 // decides how many texts the nibble tables let through: their key bytes'
 // nibbles mix. The table is the one that `vantor-bucket-search` (bench/)
-// found to let the fewest four-byte texts through on a sample callers log
-// and on English prose; a filler at compile time cannot weigh the texts
-// that logs hold, and let about a fifth more through.
+// found, with the keys above, to let the fewest four-byte texts through on
+// a sample callers log and on English prose; a filler at compile time
+// cannot weigh the texts that logs hold, and let about a fifth more through
+// with the first four bytes as keys. One bucket a line, as the search
+// prints them.
 struct KeyBucket {
   std::string_view key;
   int bucket;
 };
+// clang-format off
 inline constexpr KeyBucket kKeyBuckets[] = {
     {"ANSI", 0}, {"ASSW", 0}, {"LOCA", 0}, {"MPOR", 0}, {"NCOR", 0}, {"RROR", 0}, {"XPOR", 0},
-    {"EXEC", 1}, {"R BU", 1}, {"1200", 2}, {"1440", 2}, {"1600", 2}, {"2400", 2}, {"2640", 2},
-    {"9200", 2}, {"9600", 2}, {"OMME", 2}, {"NO A", 3}, {"NODE", 3}, {"OP O", 3}, {"OPPE", 3},
-    {" PUB", 4}, {"-PUB", 4}, {"ENTE", 4}, {"EW U", 4}, {"IN N", 4}, {"2880", 5}, {"6800", 5},
-    {"ILUR", 5}, {"IMPR", 5}, {"RIP ", 5}, {"TART", 5}, {"DELE", 6}, {"ENIE", 6}, {"REQU", 6},
-    {"UPLO", 6}, {"CALL", 7}, {"FATM", 7}, {"LETT", 7}, {"NET-", 7}, {"NLOA", 7}, {"SFOR", 7},
-    {"SFTB", 7},
+    {"EXEC", 1}, {"R BU", 1},
+    {"1200", 2}, {"1440", 2}, {"1600", 2}, {"2400", 2}, {"2640", 2}, {"9200", 2}, {"9600", 2},
+    {"OMME", 2},
+    {"NO A", 3}, {"NODE", 3}, {"OP O", 3}, {"OPPE", 3},
+    {" PUB", 4}, {"-PUB", 4}, {"ENTE", 4}, {"EW U", 4}, {"IN N", 4},
+    {"2880", 5}, {"6800", 5}, {"ILUR", 5}, {"IMPR", 5}, {"RIP ", 5}, {"TART", 5},
+    {"DELE", 6}, {"ENIE", 6}, {"REQU", 6}, {"UPLO", 6},
+    {"CALL", 7}, {"FATM", 7}, {"LETT", 7}, {"NET-", 7}, {"NLOA", 7}, {"SFOR", 7}, {"SFTB", 7},
 };
+// clang-format on
 
 constexpr void FillBuckets(FinderTables& tables) {
   for (int g = 0; g < tables.groupCount; ++g) {
