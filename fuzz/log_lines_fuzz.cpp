@@ -6,8 +6,9 @@
 // each retained line, upper-cased and cut at its first byte 0. After every
 // block, the lines counted (the number the screen shows once a block) must
 // be exactly those whose end is known from the bytes read so far. The
-// buffer outside the block, its slack and the room for the carried line is
-// poisoned, so a read past them is caught.
+// buffer outside the block, its slack and the room in front of it (the
+// carried line, the CR before it, the bytes a key inside its keyword reads
+// back) is poisoned, so a read past them is caught.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "fuzz_check.h"
 #include "keyword_oracle.h"
 #include "log/block_scan.h"
+#include "log/keyword_tables.h"
 #include "log/keywords.h"
 
 #if defined(__has_feature)
@@ -79,8 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = 0; at < log.size() && !scan.ended; at += blockSize) {
     std::size_t count = log.size() - at < blockSize ? log.size() - at : blockSize;
     std::memcpy(vantor::ReadArea(scan), log.data() + at, count);
-    // The carry room in front of the block is the scan's to write.
-    char* start = vantor::ReadArea(scan) - (vantor::kRetainedLineLength + 1);
+    // In front of the block the scan may write the carried line and a CR
+    // before it, and read back as far as a key stands inside its keyword.
+    char* start = vantor::ReadArea(scan) -
+                  (vantor::kRetainedLineLength + 2 + vantor::keyword_tables::kLongestKeyOffset);
     char* stop = vantor::ReadArea(scan) + count + vantor::kScanSlack;
     char* bufferEnd = scan.buffer + sizeof scan.buffer;
     VANTOR_POISON(scan.buffer, static_cast<std::size_t>(start - scan.buffer));
