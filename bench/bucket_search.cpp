@@ -30,11 +30,13 @@
 namespace {
 
 using vantor::kKeywordCount;
+using vantor::keyword_tables::AllowKey;
+using vantor::keyword_tables::BucketsLettingThrough;
 using vantor::keyword_tables::kBucketCount;
 using vantor::keyword_tables::KeyOffsetOf;
-using vantor::keyword_tables::kHighNibbleChecked;
 using vantor::keyword_tables::kKeyBuckets;
 using vantor::keyword_tables::kKeyLength;
+using vantor::keyword_tables::NibbleTables;
 using vantor::keyword_tables::PickIndex;
 
 struct Text {
@@ -103,26 +105,11 @@ void KeepBucketsOfKeys(Tables& tables) {
 // The weight of the texts that some bucket lets through, the tables built
 // as FillBuckets builds them.
 double Through(const Tables& tables, const Texts& texts) {
-  unsigned char low[kKeyLength][16] = {}, high[kKeyLength][16] = {};
-  for (const auto& [key, bucket] : tables.buckets) {
-    unsigned char bit = static_cast<unsigned char>(1u << bucket);
-    for (std::size_t j = 0; j < kKeyLength; ++j) {
-      char c = key[j];
-      low[j][c & 15] |= bit;
-      if (!kHighNibbleChecked[j]) continue;
-      high[j][(c >> 4) & 15] |= bit;
-      if (c >= 'A' && c <= 'Z') high[j][((c | 0x20) >> 4) & 15] |= bit;
-    }
-  }
+  NibbleTables nibbles;
+  for (const auto& [key, bucket] : tables.buckets) AllowKey(nibbles, key, bucket);
   double through = 0;
   for (const Text& text : texts) {
-    unsigned left = 0xFF;
-    for (std::size_t j = 0; j < kKeyLength; ++j) {
-      left &= low[j][text.bytes[j] & 15];
-      if (kHighNibbleChecked[j]) left &= high[j][text.bytes[j] >> 4];
-      if (text.bytes[j] >= 0x80) left = 0;  // the byte shuffle gives no bucket
-    }
-    if (left != 0) through += text.weight;
+    if (BucketsLettingThrough(nibbles, text.bytes) != 0) through += text.weight;
   }
   return through;
 }

@@ -54,13 +54,47 @@ struct KeywordGroup {
   std::uint8_t count = 0;
 };
 
+constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The vector ways' tables: by key byte j and a byte's low (and, where
+// kHighNibbleChecked, high) four bits, the buckets whose keys allow that
+// byte there.
+struct NibbleTables {
+  alignas(16) std::uint8_t lowBits[kKeyLength][16] = {};
+  alignas(16) std::uint8_t highBits[kKeyLength][16] = {};
+};
+
+// Lets the key's four bytes through `bucket`, a letter in either case.
+constexpr void AllowKey(NibbleTables& tables, std::string_view key, int bucket) {
+  std::uint8_t bit = static_cast<std::uint8_t>(1u << bucket);
+  for (std::size_t j = 0; j < kKeyLength; ++j) {
+    char c = key[j];
+    tables.lowBits[j][c & 15] |= bit;
+    if (!kHighNibbleChecked[j]) continue;
+    tables.highBits[j][(c >> 4) & 15] |= bit;
+    if (IsCapital(c)) tables.highBits[j][((c | 0x20) >> 4) & 15] |= bit;
+  }
+}
+
+// The buckets that let the four bytes at `at` through, as the vector ways
+// find them: their byte shuffle gives no bucket for a byte with its top
+// bit set.
+constexpr unsigned BucketsLettingThrough(const NibbleTables& tables, const unsigned char* at) {
+  unsigned buckets = 0xFF;
+  for (std::size_t j = 0; j < kKeyLength; ++j) {
+    buckets &= tables.lowBits[j][at[j] & 15];
+    if (kHighNibbleChecked[j]) buckets &= tables.highBits[j][at[j] >> 4];
+    if (at[j] >= 0x80) buckets = 0;
+  }
+  return buckets;
+}
+
 struct FinderTables {
   KeywordGroup groups[kKeywordCount] = {};
   std::uint8_t members[kKeywordCount] = {};  // keyword indices, grouped
   int groupCount = 0;
 
-  alignas(16) std::uint8_t lowBits[kKeyLength][16] = {};   // buckets by a byte's low nibble
-  alignas(16) std::uint8_t highBits[kKeyLength][16] = {};  // buckets by a byte's high nibble
+  NibbleTables nibbles;
 
   std::uint32_t multiplier = 0;
   // By hash slot: where the group's row of `byPick` begins (group number
@@ -153,8 +187,6 @@ constexpr std::size_t KeyOffsetOf(int k) {
 constexpr std::string_view KeyTextOf(int k) {
   return EventKeyword(k).substr(KeyOffsetOf(k), kKeyLength);
 }
-
-constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The five bits by which a picking byte is looked up: the low five, which
 // both cases of a letter share. Other bytes may share an index with a
@@ -285,15 +317,7 @@ constexpr void FillBuckets(FinderTables& tables) {
       bucket = entry.bucket;
     }
     if (bucket < 0 || bucket >= kBucketCount) throw "a keyword group has no bucket";
-    std::string_view key = KeyTextOf(tables.members[tables.groups[g].first]);
-    for (std::size_t j = 0; j < kKeyLength; ++j) {
-      char c = key[j];
-      std::uint8_t bit = static_cast<std::uint8_t>(1u << bucket);
-      tables.lowBits[j][c & 15] |= bit;
-      if (!kHighNibbleChecked[j]) continue;
-      tables.highBits[j][(c >> 4) & 15] |= bit;
-      if (IsCapital(c)) tables.highBits[j][((c | 0x20) >> 4) & 15] |= bit;
-    }
+    AllowKey(tables.nibbles, KeyTextOf(tables.members[tables.groups[g].first]), bucket);
   }
   if (static_cast<int>(std::size(kKeyBuckets)) != tables.groupCount) {
     throw "a bucket entry names no keyword group";
