@@ -62,6 +62,12 @@ bool SignalPending() {
 bool UserBreakPending() { return Double.userBreak; }
 void ActOnTerminationSignal(const ScreenModel&) {}
 
+void WriteErrorLine(std::string_view line) { Double.errorLines.emplace_back(line); }
+int WriteStandardOutput(std::string_view bytes) {
+  Double.standardOutput.append(bytes);
+  return 0;
+}
+
 void EndProcess(const ScreenModel&, int exitCode) {
   AbandonAllCreated();
   throw test::ProcessEnded{exitCode};

@@ -33,6 +33,8 @@ struct DoubleState {
   std::int64_t clock = 0;
   std::vector<SoundEvent> sounds;
   int consoleFlushes = 0;
+  std::vector<std::string> errorLines;  // WriteErrorLine's, without line ends
+  std::string standardOutput;           // WriteStandardOutput's bytes
 };
 
 extern DoubleState Double;

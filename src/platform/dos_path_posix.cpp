@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -150,7 +151,25 @@ PathStatus DriveRoot(char letter, PosixPath* root) {
   return ::lstat(root->CString(), &info) == 0 ? PathStatus::kOk : PathStatus::kUnmappedDrive;
 }
 
-PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
+namespace {
+
+// The entry of the latest translation, for the operator's error lines.
+PosixPath lastOperationPath;
+
+void RecordLastOperation(const PosixPath& path) {
+  lastOperationPath.Truncate(0);
+  if (path.Empty()) return;
+  if (path.bytes[0] != '/') {
+    if (::getcwd(lastOperationPath.bytes, PosixPath::kCapacity) == nullptr) return;
+    lastOperationPath.length = std::strlen(lastOperationPath.bytes);
+    if (!AppendComponent(lastOperationPath, path.View())) lastOperationPath.Truncate(0);
+    return;
+  }
+  bool fits = lastOperationPath.Append(path.View());
+  (void)fits;  // the same capacity
+}
+
+PathStatus Translate(std::string_view hostPath, PosixPath* translated) {
   PosixPath& path = *translated;
   path.Truncate(0);
   // The host's system reads a path up to its first NUL byte, and so does this.
@@ -211,6 +230,16 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
   if (path.Empty() && !givenEmpty && !path.Append(".")) return PathStatus::kTooLong;
   return PathStatus::kOk;
 }
+
+}  // namespace
+
+PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
+  PathStatus status = Translate(hostPath, translated);
+  RecordLastOperation(*translated);
+  return status;
+}
+
+std::string_view PathOfLastOperation() { return lastOperationPath.View(); }
 
 int PathStatusError(PathStatus status, bool changeOfDirectory) {
   switch (status.kind) {

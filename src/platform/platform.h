@@ -83,6 +83,17 @@ void ActOnTerminationSignal(const ScreenModel& screen);
 // created are abandoned, so no partial or temporary file is left behind.
 [[noreturn]] void EndProcess(const ScreenModel& screen, int exitCode);
 
+// One line for the operator on standard error: `line` without its line end,
+// which is added. Out of a terminal it is written at once. On a terminal,
+// standard error is the screen: the lines are kept and written when the
+// process ends, after the terminal is restored.
+void WriteErrorLine(std::string_view line);
+
+// Bytes on standard output, for the words that answer there rather than on
+// the screen. Gives 0, or the error number of the write that failed (101
+// for a full device).
+int WriteStandardOutput(std::string_view bytes);
+
 // ---------------------------------------------------------------------------
 // Host files part: the real file system seen through the host's DOS paths.
 // Linked by the program and by in-process tests alike.
@@ -123,6 +134,11 @@ void AbandonAllCreated();
 int OpenCommittedForReading(std::string_view hostPath, FileHandle* file);
 
 int EraseFile(std::string_view hostPath);
+
+// The entry that the latest operation on a host path used or tried, as an
+// absolute POSIX path: after the letter-case match, a link named as the
+// link. Empty before the first such operation.
+std::string_view PathOfLastOperation();
 
 // Takes an advisory lock (flock) on the directory that holds `hostPath`'s
 // entry and keeps it to the end of the process, so that two runs never

@@ -40,6 +40,7 @@ void EndProcess(const ScreenModel& screen, int exitCode) {
     ReportScreenNotWritten(error);
     if ((exitCode & 0xFF) == 0) exitCode = ErrorNumberFromErrno(error, true);
   }
+  WriteKeptErrorLines();
   std::_Exit(exitCode & 0xFF);
 }
 

@@ -122,6 +122,7 @@ void ActOnTerminationSignal(const ScreenModel& screen) {
   StopTone();
   AbandonAllCreated();
   RestoreTerminal(screen);
+  WriteKeptErrorLines();
   EndBySignal(signalNumber);
 }
 

@@ -158,6 +158,8 @@ void ConsoleChanged(const ScreenModel& screen) {
   DrawFrame(screen);
 }
 
+bool MirroringToTerminal() { return mirroring != 0; }
+
 void FlushConsole(const ScreenModel& screen) {
   if (mirroring != 0) DrawFrame(screen);
 }

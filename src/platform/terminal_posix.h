@@ -10,6 +10,13 @@ namespace vantor::platform {
 // the errno of the first of these writes that failed, 0 when all went out.
 int FinishConsole(const ScreenModel& screen);
 
+// Whether the screen is mirrored to a terminal (from StartConsole on).
+bool MirroringToTerminal();
+
+// The lines that WriteErrorLine kept while the screen was mirrored, written
+// to standard error once the terminal is restored.
+void WriteKeptErrorLines();
+
 // After a termination signal: the terminal left usable (latest screen,
 // colours reset, cursor shown); nothing is written when it is not one.
 void RestoreTerminal(const ScreenModel& screen);
