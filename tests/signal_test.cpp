@@ -191,10 +191,15 @@ TEST(SignalRun, ScreenThatCannotBeWrittenIsToldAndChangesOnlyASuccess) {
     ChildResult result = RunVantor(run);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitCode, c.exitCode);
-    std::string expected = c.errnoValue == 0
-                               ? ""
-                               : std::string("vantor: the screen could not be written: ") +
-                                     strerror(c.errnoValue) + "\n";
+    std::string expected;
+    if (c.logMissing) {
+      expected = "vantor: cannot open the callers log " + board.logs +
+                 "/Callers.Log: No such file or directory\n";
+    }
+    if (c.errnoValue != 0) {
+      expected += std::string("vantor: the screen could not be written: ") +
+                  strerror(c.errnoValue) + "\n";
+    }
     EXPECT_EQ(result.errors, expected);
   }
 }

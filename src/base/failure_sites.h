@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 namespace vantor {
 
@@ -73,61 +74,81 @@ enum class FailureSiteName {
   Count,  // not a site: the number of them
 };
 
+// Whether the operator's line names the file the operation was about.
+enum class SiteNamesFile : bool { kNoFile, kNamesFile };
+using enum SiteNamesFile;
+
+// A site, its address, and the words of the operator's error line: "vantor: "
+// `doing`, the file (when it names one), ": " and the reason, which is the
+// site's own `reason` when it has one, else why the system call failed.
 struct FailureSiteRow {
   FailureSiteName name;
   FailureSite site;
+  std::string_view doing;
+  SiteNamesFile namesFile = kNamesFile;
+  std::string_view reason = {};
 };
 
 inline constexpr FailureSiteRow kFailureSites[] = {
-    {FailureSiteName::ReadConfig, {0x1200, 0x0010}},
-    {FailureSiteName::CloseConfig, {0x1200, 0x0020}},
+    {FailureSiteName::ReadConfig, {0x1200, 0x0010}, "cannot read"},
+    {FailureSiteName::CloseConfig, {0x1200, 0x0020}, "cannot close"},
 
-    {FailureSiteName::SaveDirectory, {0x1300, 0x0010}},
-    {FailureSiteName::ChangeDrive, {0x1300, 0x0020}},
-    {FailureSiteName::ChangeDirectory, {0x1300, 0x0030}},
-    {FailureSiteName::ReadNodeRecord, {0x1300, 0x0040}},
-    {FailureSiteName::ShortNodeRecord, {0x1300, 0x0050}},
-    {FailureSiteName::CloseNodeFile, {0x1300, 0x0060}},
-    {FailureSiteName::ReturnToDirectory, {0x1300, 0x0070}},
+    {FailureSiteName::SaveDirectory,
+     {0x1300, 0x0010},
+     "cannot read the name of the current directory",
+     kNoFile},
+    {FailureSiteName::ChangeDrive,
+     {0x1300, 0x0020},
+     "cannot change to the drive of SFPATH",
+     kNoFile},
+    {FailureSiteName::ChangeDirectory, {0x1300, 0x0030}, "cannot change to the directory"},
+    {FailureSiteName::ReadNodeRecord, {0x1300, 0x0040}, "cannot read"},
+    {FailureSiteName::ShortNodeRecord,
+     {0x1300, 0x0050},
+     "cannot read the first record of",
+     kNamesFile,
+     "the file is shorter than 512 bytes"},
+    {FailureSiteName::CloseNodeFile, {0x1300, 0x0060}, "cannot close"},
+    {FailureSiteName::ReturnToDirectory, {0x1300, 0x0070}, "cannot return to the directory"},
 
-    {FailureSiteName::OpenLog, {0x2200, 0x0010}},
-    {FailureSiteName::ReadLog, {0x2200, 0x0020}},
-    {FailureSiteName::CloseLog, {0x2200, 0x0030}},
+    {FailureSiteName::OpenLog, {0x2200, 0x0010}, "cannot open the callers log"},
+    {FailureSiteName::ReadLog, {0x2200, 0x0020}, "cannot read the callers log"},
+    {FailureSiteName::CloseLog, {0x2200, 0x0030}, "cannot close the callers log"},
 
-    {FailureSiteName::ModemPlainCreate, {0x3200, 0x0010}},
-    {FailureSiteName::ModemPlainWrite, {0x3200, 0x0020}},
-    {FailureSiteName::ModemPlainCommit, {0x3200, 0x0030}},
-    {FailureSiteName::ModemColourCreate, {0x3200, 0x0040}},
-    {FailureSiteName::ModemColourWrite, {0x3200, 0x0050}},
-    {FailureSiteName::ModemColourCommit, {0x3200, 0x0060}},
-    {FailureSiteName::GeneralPlainCreate, {0x3300, 0x0010}},
-    {FailureSiteName::GeneralPlainWrite, {0x3300, 0x0020}},
-    {FailureSiteName::GeneralPlainCommit, {0x3300, 0x0030}},
-    {FailureSiteName::GeneralColourCreate, {0x3300, 0x0040}},
-    {FailureSiteName::GeneralColourWrite, {0x3300, 0x0050}},
-    {FailureSiteName::GeneralColourCommit, {0x3300, 0x0060}},
-    {FailureSiteName::MessagePlainCreate, {0x3400, 0x0010}},
-    {FailureSiteName::MessagePlainWrite, {0x3400, 0x0020}},
-    {FailureSiteName::MessagePlainCommit, {0x3400, 0x0030}},
-    {FailureSiteName::MessageColourCreate, {0x3400, 0x0040}},
-    {FailureSiteName::MessageColourWrite, {0x3400, 0x0050}},
-    {FailureSiteName::MessageColourCommit, {0x3400, 0x0060}},
-    {FailureSiteName::DoorPlainCreate, {0x3500, 0x0010}},
-    {FailureSiteName::DoorPlainWrite, {0x3500, 0x0020}},
-    {FailureSiteName::DoorPlainCommit, {0x3500, 0x0030}},
-    {FailureSiteName::DoorColourCreate, {0x3500, 0x0040}},
-    {FailureSiteName::DoorColourWrite, {0x3500, 0x0050}},
-    {FailureSiteName::DoorColourCommit, {0x3500, 0x0060}},
+    {FailureSiteName::ModemPlainCreate, {0x3200, 0x0010}, "cannot replace"},
+    {FailureSiteName::ModemPlainWrite, {0x3200, 0x0020}, "cannot write"},
+    {FailureSiteName::ModemPlainCommit, {0x3200, 0x0030}, "cannot put in place"},
+    {FailureSiteName::ModemColourCreate, {0x3200, 0x0040}, "cannot replace"},
+    {FailureSiteName::ModemColourWrite, {0x3200, 0x0050}, "cannot write"},
+    {FailureSiteName::ModemColourCommit, {0x3200, 0x0060}, "cannot put in place"},
+    {FailureSiteName::GeneralPlainCreate, {0x3300, 0x0010}, "cannot replace"},
+    {FailureSiteName::GeneralPlainWrite, {0x3300, 0x0020}, "cannot write"},
+    {FailureSiteName::GeneralPlainCommit, {0x3300, 0x0030}, "cannot put in place"},
+    {FailureSiteName::GeneralColourCreate, {0x3300, 0x0040}, "cannot replace"},
+    {FailureSiteName::GeneralColourWrite, {0x3300, 0x0050}, "cannot write"},
+    {FailureSiteName::GeneralColourCommit, {0x3300, 0x0060}, "cannot put in place"},
+    {FailureSiteName::MessagePlainCreate, {0x3400, 0x0010}, "cannot replace"},
+    {FailureSiteName::MessagePlainWrite, {0x3400, 0x0020}, "cannot write"},
+    {FailureSiteName::MessagePlainCommit, {0x3400, 0x0030}, "cannot put in place"},
+    {FailureSiteName::MessageColourCreate, {0x3400, 0x0040}, "cannot replace"},
+    {FailureSiteName::MessageColourWrite, {0x3400, 0x0050}, "cannot write"},
+    {FailureSiteName::MessageColourCommit, {0x3400, 0x0060}, "cannot put in place"},
+    {FailureSiteName::DoorPlainCreate, {0x3500, 0x0010}, "cannot replace"},
+    {FailureSiteName::DoorPlainWrite, {0x3500, 0x0020}, "cannot write"},
+    {FailureSiteName::DoorPlainCommit, {0x3500, 0x0030}, "cannot put in place"},
+    {FailureSiteName::DoorColourCreate, {0x3500, 0x0040}, "cannot replace"},
+    {FailureSiteName::DoorColourWrite, {0x3500, 0x0050}, "cannot write"},
+    {FailureSiteName::DoorColourCommit, {0x3500, 0x0060}, "cannot put in place"},
 
-    {FailureSiteName::CreateCombined, {0x3600, 0x0010}},
-    {FailureSiteName::WriteCombined, {0x3600, 0x0020}},
-    {FailureSiteName::CommitCombined, {0x3600, 0x0030}},
-    {FailureSiteName::OpenTemporary, {0x3600, 0x0040}},
-    {FailureSiteName::ReadTemporary, {0x3600, 0x0050}},
-    {FailureSiteName::CloseTemporary, {0x3600, 0x0060}},
-    {FailureSiteName::EraseTemporary, {0x3600, 0x0070}},
-    {FailureSiteName::EraseNonePlain, {0x3600, 0x0080}},
-    {FailureSiteName::EraseNoneColour, {0x3600, 0x0090}},
+    {FailureSiteName::CreateCombined, {0x3600, 0x0010}, "cannot replace"},
+    {FailureSiteName::WriteCombined, {0x3600, 0x0020}, "cannot write"},
+    {FailureSiteName::CommitCombined, {0x3600, 0x0030}, "cannot put in place"},
+    {FailureSiteName::OpenTemporary, {0x3600, 0x0040}, "cannot read back"},
+    {FailureSiteName::ReadTemporary, {0x3600, 0x0050}, "cannot read back"},
+    {FailureSiteName::CloseTemporary, {0x3600, 0x0060}, "cannot close"},
+    {FailureSiteName::EraseTemporary, {0x3600, 0x0070}, "cannot erase"},
+    {FailureSiteName::EraseNonePlain, {0x3600, 0x0080}, "cannot erase"},
+    {FailureSiteName::EraseNoneColour, {0x3600, 0x0090}, "cannot erase"},
 };
 
 // Row i names site i, so a site is found by its name alone.
@@ -157,6 +178,14 @@ static_assert(FailureSitesDistinct(), "two failure sites share an address");
 
 constexpr FailureSite SiteOf(FailureSiteName name) {
   return kFailureSites[static_cast<std::size_t>(name)].site;
+}
+
+// The row of the site at `site`'s address; null for an address of no site.
+constexpr const FailureSiteRow* FailureSiteAt(FailureSite site) {
+  for (const FailureSiteRow& row : kFailureSites) {
+    if (row.site.segment == site.segment && row.site.offset == site.offset) return &row;
+  }
+  return nullptr;
 }
 
 }  // namespace vantor

@@ -1,10 +1,20 @@
+#include "platform/error_numbers_posix.h"
+
 #include <cerrno>
+#include <cstring>
 
 #include "platform/platform.h"
 
 namespace vantor::platform {
 
-int ErrorNumberFromErrno(int errnoValue, bool onWrite) {
+namespace {
+
+// The latest failure: the number it gave, and its errno or own reason.
+int failedNumber = 0;
+int failedErrno = 0;
+const char* failedReason = nullptr;
+
+int Number(int errnoValue, bool onWrite) {
   switch (errnoValue) {
     case 0:
       return 0;
@@ -32,6 +42,31 @@ int ErrorNumberFromErrno(int errnoValue, bool onWrite) {
     default:
       return errnoValue;
   }
+}
+
+}  // namespace
+
+int ErrorNumberFromErrno(int errnoValue, bool onWrite) {
+  int number = Number(errnoValue, onWrite);
+  if (number != 0) {
+    failedNumber = number;
+    failedErrno = errnoValue;
+    failedReason = nullptr;
+  }
+  return number;
+}
+
+int FailBecause(int errorNumber, const char* reason) {
+  failedNumber = errorNumber;
+  failedErrno = 0;
+  failedReason = reason;
+  return errorNumber;
+}
+
+std::string_view ReasonOfFailure(int errorNumber) {
+  if (errorNumber == 0 || errorNumber != failedNumber) return {};
+  if (failedReason != nullptr) return failedReason;
+  return std::strerror(failedErrno);
 }
 
 }  // namespace vantor::platform

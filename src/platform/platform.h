@@ -163,7 +163,13 @@ bool DriveMapWellFormed();
 std::string_view EnvironmentValue(const char* name);
 
 // The program's error number for an errno value; `onWrite` turns the
-// disk-full family into 101.
+// disk-full family into 101. Keeps the errno as the reason of the failure.
 int ErrorNumberFromErrno(int errnoValue, bool onWrite = false);
+
+// Why the latest failure that gave `errorNumber` happened, in the words the
+// operator reads: the system's own ("Permission denied") or the platform's
+// ("a link owned by another account"). Empty when the latest failure kept
+// gave another number.
+std::string_view ReasonOfFailure(int errorNumber);
 
 }  // namespace vantor::platform

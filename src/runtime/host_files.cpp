@@ -4,11 +4,49 @@ namespace vantor {
 
 namespace {
 
+// The files open now, each with the entry it was opened as, so that a
+// failed read or write names its own file whatever was opened since (the
+// join reads each Temp file while it writes the combined one).
+struct OpenFile {
+  FileHandle handle = platform::kNoFile;
+  HostPath path;
+};
+OpenFile openFiles[4];
+
+void RememberOpened(FileHandle handle) {
+  OpenFile* slot = &openFiles[0];  // a run never holds more; should it, the oldest goes
+  for (OpenFile& open : openFiles) {
+    if (open.handle == platform::kNoFile || open.handle == handle) {
+      slot = &open;
+      break;
+    }
+  }
+  slot->handle = handle;
+  slot->path.Assign(platform::PathOfLastOperation());
+}
+
+void ForgetOpened(FileHandle handle) {
+  for (OpenFile& open : openFiles) {
+    if (open.handle == handle) open.handle = platform::kNoFile;
+  }
+}
+
+std::string_view PathOpenedAs(FileHandle handle) {
+  for (const OpenFile& open : openFiles) {
+    if (open.handle == handle && handle != platform::kNoFile) return open.path;
+  }
+  return {};
+}
+
 // An operation cut short by a user break ends the run as the break does.
-void FailIfError(int errorNumber, FailureSite site) {
+void FailIfError(int errorNumber, FailureSite site, std::string_view path = {}) {
   if (errorNumber == 0) return;
   ActOnPendingBreak();
-  RunFailureReport(errorNumber, site);
+  RunFailureReport(errorNumber, site, path);
+}
+
+void FailOnFileIfError(int errorNumber, FailureSite site, FileHandle file) {
+  if (errorNumber != 0) FailIfError(errorNumber, site, PathOpenedAs(file));
 }
 
 }  // namespace
@@ -17,6 +55,7 @@ int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
   for (;;) {
     ActOnPendingBreak();
     int error = platform::OpenForReading(hostPath, file);
+    if (error == 0) RememberOpened(*file);
     if (error != platform::kInterrupted) return error;
   }
 }
@@ -31,6 +70,7 @@ FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
   FileHandle file = platform::kNoFile;
   FailIfError(platform::OpenCommittedForReading(hostPath, &file), site);
+  RememberOpened(file);
   return file;
 }
 
@@ -42,30 +82,33 @@ std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, Fail
     std::size_t got = 0;
     int error = platform::ReadBytes(file, buffer, capacity, &got);
     if (error == platform::kInterrupted) continue;
-    FailIfError(error, site);
+    FailOnFileIfError(error, site, file);
     return got;
   }
 }
 
 void CloseReadingOrFail(FileHandle file, FailureSite site) {
-  FailIfError(platform::CloseReading(file), site);
+  FailOnFileIfError(platform::CloseReading(file), site, file);
+  ForgetOpened(file);
 }
 
 FileHandle CreateOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
   FileHandle file = platform::kNoFile;
   FailIfError(platform::CreateReplacing(hostPath, &file), site);
+  RememberOpened(file);
   return file;
 }
 
 void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site) {
   ActOnPendingBreak();
-  FailIfError(platform::WriteBytes(file, bytes.data(), bytes.size()), site);
+  FailOnFileIfError(platform::WriteBytes(file, bytes.data(), bytes.size()), site, file);
 }
 
 void CommitOrFail(FileHandle file, FailureSite site) {
   ActOnPendingBreak();
-  FailIfError(platform::CommitCreated(file), site);
+  FailOnFileIfError(platform::CommitCreated(file), site, file);
+  ForgetOpened(file);
 }
 
 void EraseOrFail(std::string_view hostPath, FailureSite site) {

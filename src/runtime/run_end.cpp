@@ -14,7 +14,68 @@ void AppendHex4(ByteString& text, std::uint16_t value) {
 
 }  // namespace
 
-void RunFailureReport(int errorNumber, FailureSite site) {
+std::string_view ReasonOfErrorNumber(int errorNumber) {
+  switch (errorNumber) {
+    case 2:
+      return "No such file or directory";
+    case 3:
+      return "a directory of the path does not exist";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "Permission denied";
+    case 15:
+      return "no drive table maps the drive";
+    case 101:
+      return "No space left on device";
+    case 150:
+      return "Read-only file system";
+    case 162:
+      return "Input/output error";
+    default:
+      return "the system refused";
+  }
+}
+
+FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path) {
+  FailureLineText line("vantor: ");
+  const FailureSiteRow* row = FailureSiteAt(site);
+  line.Append(row != nullptr ? row->doing : "cannot go on");
+  if (row != nullptr && row->namesFile == kNamesFile) {
+    if (path.empty()) path = platform::PathOfLastOperation();
+    if (!path.empty()) {
+      line.Append(' ');
+      line.Append(path);
+    }
+  }
+  line.Append(": ");
+  std::string_view reason = row != nullptr ? row->reason : std::string_view();
+  if (reason.empty()) reason = platform::ReasonOfFailure(errorNumber);
+  if (reason.empty()) reason = ReasonOfErrorNumber(errorNumber);
+  line.Append(reason);
+  return line;
+}
+
+FailureLineText NotFoundLine(std::string_view name, int errorNumber) {
+  std::string_view path = platform::PathOfLastOperation();
+  std::string_view reason = platform::ReasonOfFailure(errorNumber);
+  if (reason.empty()) reason = ReasonOfErrorNumber(errorNumber);
+  FailureLineText line("vantor: ");
+  if (errorNumber == 2 || errorNumber == 3) {
+    std::size_t slash = path.rfind('/');
+    line.Append(name);
+    line.Append(" not found in ");
+    line.Append(slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
+  } else {
+    line.Append("cannot open ");
+    line.Append(path);
+  }
+  line.Append(": ");
+  line.Append(reason);
+  return line;
+}
+
+void RunFailureReport(int errorNumber, FailureSite site, std::string_view path) {
   ByteString line("Runtime error ");
   int shown = errorNumber & 0xFF;
   line.Append(static_cast<char>('0' + shown / 100));
@@ -26,6 +87,7 @@ void RunFailureReport(int errorNumber, FailureSite site) {
   AppendHex4(line, site.offset);
   line.Append(".\r\n");
   ModelWrite(Screen, line, nullptr);
+  platform::WriteErrorLine(FailureLine(errorNumber, site, path));
   RestoreCursor();
   EndProgram(shown);
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "base/byte_string.h"
 #include "base/failure_sites.h"
 #include "platform/platform.h"
 
@@ -16,8 +18,25 @@ namespace vantor {
 constexpr int kOwnMessageExitCode = 1;
 
 // Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,
-// makes the cursor visible and ends the process with `errorNumber`.
-[[noreturn]] void RunFailureReport(int errorNumber, FailureSite site);
+// tells the operator on standard error what failed and why (see
+// FailureLine), makes the cursor visible and ends the process with
+// `errorNumber`. `path` is the file the operation was about, when the
+// caller knows it better than the platform's latest path.
+[[noreturn]] void RunFailureReport(int errorNumber, FailureSite site, std::string_view path = {});
+
+// The operator's line for a failure: "vantor: ", what the site was doing,
+// the file (`path`, else the entry of the platform's latest operation), ": "
+// and the reason (the site's own, else why the system refused).
+using FailureLineText = FixedBytes<8192>;
+FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path);
+
+// The operator's line for a file the stage opens itself and reports in its
+// own words (VANTOR.CFG, SFNODE.DAT): "vantor: NAME not found in DIRECTORY:
+// reason" when it is missing, "vantor: cannot open PATH: reason" otherwise.
+FailureLineText NotFoundLine(std::string_view name, int errorNumber);
+
+// The words for an error number when the system gave none.
+std::string_view ReasonOfErrorNumber(int errorNumber);
 
 // Ends the process with `exitCode` (the cursor left as it is).
 [[noreturn]] void EndProgram(int exitCode);

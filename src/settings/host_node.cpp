@@ -33,7 +33,8 @@ void FailIfError(int errorNumber, FailureSite site) {
   if (errorNumber != 0) RunFailureReport(errorNumber, site);
 }
 
-[[noreturn]] void ShowNodeFileNotFound() {
+[[noreturn]] void ShowNodeFileNotFound(int error) {
+  platform::WriteErrorLine(NotFoundLine(kNodeFileName, error));
   SetTextColour(kLightMagenta);
   WriteLine(" ■ Sorry... SFNODE.DAT Was Not Found"_cp437);
   ErrorTone();
@@ -45,6 +46,9 @@ void FailIfError(int errorNumber, FailureSite site) {
 // A drive map the run cannot use ends it before any path is looked up,
 // rather than letting its drives look unmapped.
 [[noreturn]] void ShowDriveMapNotValid() {
+  platform::WriteErrorLine(
+      "vantor: VANTOR_DRIVES is not valid: its entries are LETTER=DIRECTORY, each directory "
+      "absolute, separated by \";\", no letter twice");
   SetTextColour(kLightMagenta);
   WriteLine(" \xFE Sorry... VANTOR_DRIVES Is Not Valid");
   ErrorTone();
@@ -68,7 +72,9 @@ bool GoToHostDirectory() {
 void ReadFirstRecord() {
   FileHandle file = platform::kNoFile;
   // The node file is only read, so a read-only or host-owned file is fine.
-  if (OpenForReadingActingOnSignals(kNodeFileName, &file) != 0) ShowNodeFileNotFound();
+  if (int error = OpenForReadingActingOnSignals(kNodeFileName, &file); error != 0) {
+    ShowNodeFileNotFound(error);
+  }
 
   HostNodeRecordBytes record;
   std::size_t filled = 0;

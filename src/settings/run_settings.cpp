@@ -23,7 +23,11 @@ constexpr std::string_view kConfigFileName = "VANTOR.CFG";
 // Big enough that an ordinary file is one read, small enough for the stack.
 constexpr std::size_t kConfigBlockSize = 4096;
 
-[[noreturn]] void ShowParameterError(std::string_view secondLine) {
+[[noreturn]] void ShowParameterError(CommandOutcome outcome) {
+  FixedBytes<256> line("vantor: cannot take the command line: ");
+  line.Append(ParameterErrorReason(outcome));
+  platform::WriteErrorLine(line);
+  std::string_view secondLine = ParameterErrorText(outcome);
   SetTextColour(kLightMagenta);
   WriteLine("  ■ Paramater Error, Halting The Program!"_cp437);
   SetTextColour(kWhite);
@@ -32,7 +36,8 @@ constexpr std::size_t kConfigBlockSize = 4096;
   EndProgram(kOwnMessageExitCode);
 }
 
-[[noreturn]] void ShowConfigNotFound() {
+[[noreturn]] void ShowConfigNotFound(int error) {
+  platform::WriteErrorLine(NotFoundLine(kConfigFileName, error));
   SetTextColour(kLightMagenta);
   WriteLine(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437);
   ErrorTone();
@@ -43,7 +48,9 @@ constexpr std::size_t kConfigBlockSize = 4096;
 void ReadConfigFile() {
   FileHandle file = platform::kNoFile;
   // Whatever keeps the file from opening, the operator is told it is missing.
-  if (OpenForReadingActingOnSignals(kConfigFileName, &file) != 0) ShowConfigNotFound();
+  if (int error = OpenForReadingActingOnSignals(kConfigFileName, &file); error != 0) {
+    ShowConfigNotFound(error);
+  }
 
   ConfigLines config;
   char block[kConfigBlockSize];
@@ -80,6 +87,21 @@ std::string_view ParameterErrorText(CommandOutcome outcome) {
   }
 }
 
+std::string_view ParameterErrorReason(CommandOutcome outcome) {
+  switch (outcome) {
+    case CommandOutcome::kWrongParameters:
+      return "wrong parameters (see vantor --help)";
+    case CommandOutcome::kTooManyParameters:
+      return "too many parameters (see vantor --help)";
+    case CommandOutcome::kMissingBulletinName:
+      return "/A needs the name of the combined bulletin";
+    case CommandOutcome::kReservedBulletinName:
+      return "Temp1 to Temp4 cannot be the name of the combined bulletin";
+    default:
+      return {};
+  }
+}
+
 bool IncludesLocalLogons(std::string_view firstLine) { return firstLine != "N"; }
 
 void ReadRunSettings() {
@@ -90,8 +112,7 @@ void ReadRunSettings() {
   // A missing VANTOR.CFG is reported before a parameter error.
   if (ReadsConfigFile(CommandLine)) ReadConfigFile();
 
-  std::string_view error = ParameterErrorText(outcome);
-  if (!error.empty()) ShowParameterError(error);
+  if (!ParameterErrorText(outcome).empty()) ShowParameterError(outcome);
   RunSettings.combinedName = CommandLine.second;
 }
 

@@ -1,0 +1,11 @@
+// The reason behind an error number, kept for the operator's error line.
+#pragma once
+
+namespace vantor::platform {
+
+// Gives `errorNumber` and keeps `reason` as the reason of the failure: for
+// the failures that the platform decides itself (a link of another
+// account), which no errno names.
+int FailBecause(int errorNumber, const char* reason);
+
+}  // namespace vantor::platform
