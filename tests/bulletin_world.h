@@ -40,6 +40,7 @@ inline void SetTextDirectory(const std::string& text) {
 struct RunEnd {
   int exitCode = -1;
   std::string report;
+  std::string errorLine;  // the last line for the operator on stderr
 };
 
 inline RunEnd EndOf(const std::function<void()>& stage) {
@@ -54,6 +55,7 @@ inline RunEnd EndOf(const std::function<void()>& stage) {
     std::size_t at = text.find("Runtime error");
     if (at != std::string::npos) end.report = text.substr(at);
   }
+  if (!Double.errorLines.empty()) end.errorLine = Double.errorLines.back();
   return end;
 }
 

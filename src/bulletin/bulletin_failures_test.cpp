@@ -54,13 +54,21 @@ TEST_F(BulletinFailure, EachWriterReportsItsFailingStep) {
     int number;
     const char* offset;
     bool plainReplaced;  // the plain form was complete before the failure
+    const char* doing;   // the operator's line: what failed, on which form, why
+    const char* extension;
+    const char* reason;
   };
   const Step kSteps[] = {
-      {"directory missing", kMissingDirectory, 3, "0010", false},
-      {"directory in place of the plain file", kDirectoryAsPlain, 5, "0010", false},
-      {"disk full in the plain file", kDiskFullInPlain, 101, "0020", false},
-      {"directory in place of the colour file", kDirectoryAsColour, 5, "0040", true},
-      {"disk full in the colour file", kDiskFullInColour, 101, "0050", true},
+      {"directory missing", kMissingDirectory, 3, "0010", false, "cannot replace", ".BBS",
+       "No such file or directory"},
+      {"directory in place of the plain file", kDirectoryAsPlain, 5, "0010", false,
+       "cannot replace", ".BBS", "Is a directory"},
+      {"disk full in the plain file", kDiskFullInPlain, 101, "0020", false, "cannot write", ".BBS",
+       "File too large"},
+      {"directory in place of the colour file", kDirectoryAsColour, 5, "0040", true,
+       "cannot replace", ".CLR", "Is a directory"},
+      {"disk full in the colour file", kDiskFullInColour, 101, "0050", true, "cannot write", ".CLR",
+       "File too large"},
   };
   for (const Writer& writer : kWriters) {
     for (const Step& step : kSteps) {
@@ -97,6 +105,10 @@ TEST_F(BulletinFailure, EachWriterReportsItsFailingStep) {
       }
       EXPECT_EQ(end.exitCode, step.number);
       EXPECT_EQ(end.report, Report(step.number, writer.segment, step.offset));
+      std::string file = std::string(step.arrangement == kMissingDirectory ? "missing/" : "") +
+                         writer.name + step.extension;
+      EXPECT_EQ(end.errorLine,
+                "vantor: " + std::string(step.doing) + " " + PathOf(file) + ": " + step.reason);
       EXPECT_EQ(Entries(), before) << "no temporary file is left, nothing else is made";
       if (std::filesystem::is_regular_file(PathOf(plain))) {
         EXPECT_EQ(Read(plain).size(), step.plainReplaced ? writer.plainBytes : kEarlier.size());
@@ -126,6 +138,7 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
     int number;
     const char* offset;
     Names left;
+    const char* line;  // the operator's line, "@" standing for the text directory
   };
   const Names kAllTemporary = {"Temp1.BBS", "Temp2.BBS", "Temp3.BBS", "Temp4.BBS",
                                "Temp1.CLR", "Temp2.CLR", "Temp3.CLR", "Temp4.CLR"};
@@ -141,33 +154,39 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
   const Case kCases[] = {
       {"combined file in a missing directory",
        [](BulletinFailure&) { RunSettings.combinedName.Assign("missing/Bull"); },
-       JoinCombinedBulletin, 3, "0010", kAllTemporary},
+       JoinCombinedBulletin, 3, "0010", kAllTemporary,
+       "vantor: cannot replace @missing/Bull.BBS: No such file or directory"},
       {"a temporary file missing",
        [](BulletinFailure& world) { std::filesystem::remove(world.PathOf("Temp2.BBS")); },
-       JoinCombinedBulletin, 2, "0040", afterTemp2Missing},
+       JoinCombinedBulletin, 2, "0040", afterTemp2Missing,
+       "vantor: cannot read back @Temp2.BBS: No such file or directory"},
       {"a directory in place of a temporary file",
        [](BulletinFailure& world) {
          std::filesystem::remove(world.PathOf("Temp3.CLR"));
          std::filesystem::create_directory(world.PathOf("Temp3.CLR"));
        },
-       JoinCombinedBulletin, 5, "0040", afterTemp3ColourDirectory},
+       JoinCombinedBulletin, 5, "0040", afterTemp3ColourDirectory,
+       "vantor: cannot read back @Temp3.CLR: Operation not permitted"},
       {"a directory in place of the colour combined file",
        [](BulletinFailure& world) { std::filesystem::create_directory(world.PathOf("Bull.CLR")); },
-       JoinCombinedBulletin, 5, "0010", afterColourCombinedDirectory},
+       JoinCombinedBulletin, 5, "0010", afterColourCombinedDirectory,
+       "vantor: cannot replace @Bull.CLR: Is a directory"},
       {"NONE.BBS missing",
        [](BulletinFailure& world) {
          RunSettings = RunSettingsRecord{};
          RunSettings.bulletinNames[3].Assign("NONE");
          world.Write("NONE.CLR", "x");
        },
-       RemoveNoneBulletins, 2, "0080", withNoneColour},
+       RemoveNoneBulletins, 2, "0080", withNoneColour,
+       "vantor: cannot erase @NONE.BBS: No such file or directory"},
       {"NONE.CLR missing",
        [](BulletinFailure& world) {
          RunSettings = RunSettingsRecord{};
          RunSettings.bulletinNames[1].Assign("NONE");
          world.Write("NONE.BBS", "x");
        },
-       RemoveNoneBulletins, 2, "0090", kAllTemporary},
+       RemoveNoneBulletins, 2, "0090", kAllTemporary,
+       "vantor: cannot erase @NONE.CLR: No such file or directory"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -182,6 +201,9 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
     RunEnd end = EndOf(c.stage);
     EXPECT_EQ(end.exitCode, c.number);
     EXPECT_EQ(end.report, Report(c.number, "3600", c.offset));
+    std::string line = c.line;
+    line.replace(line.find('@'), 1, PathOf(""));
+    EXPECT_EQ(end.errorLine, line);
     EXPECT_EQ(Entries(), c.left);
   }
 }
@@ -201,6 +223,8 @@ TEST_F(BulletinFailure, DiskFullInTheCombinedFileKeepsTheEarlierOne) {
   }
   EXPECT_EQ(end.exitCode, 101);
   EXPECT_EQ(end.report, Report(101, "3600", "0020"));
+  EXPECT_EQ(end.errorLine, "vantor: cannot write " + PathOf("Bull.BBS") + ": File too large")
+      << "the combined file is named, not the Temp file read last";
   EXPECT_EQ(Read("Bull.BBS"), "the earlier combined bulletin");
   EXPECT_EQ(Entries(), (Names{"Bull.BBS", "Temp4.BBS"}));
   EXPECT_EQ(Read("Temp4.BBS"), TemporaryBulletin());

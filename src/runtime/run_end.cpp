@@ -17,9 +17,8 @@ void AppendHex4(ByteString& text, std::uint16_t value) {
 std::string_view ReasonOfErrorNumber(int errorNumber) {
   switch (errorNumber) {
     case 2:
+    case 3:  // a directory of the path is missing
       return "No such file or directory";
-    case 3:
-      return "a directory of the path does not exist";
     case 4:
       return "Too many open files";
     case 5:

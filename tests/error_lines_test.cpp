@@ -1,0 +1,99 @@
+// What a failed run tells the operator on standard error: one line that
+// names what was being done, the file as an absolute path and the reason,
+// beside the screen's own message, which stays as it is.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "board_world.h"
+
+namespace vantor::test {
+namespace {
+
+struct ErrorLineCase {
+  const char* what;
+  std::function<void(Board&, ChildRun&)> prepare;
+  int exitCode;
+  std::string shown;  // the screen's own message, unchanged
+  // The line, "@" standing for the board's start directory.
+  std::string line;
+};
+
+void SetEnvironment(ChildRun& run, const std::string& name, const std::string& value) {
+  for (auto& [entry, setting] : run.environment) {
+    if (entry == name) {
+      setting = value;
+      return;
+    }
+  }
+  run.environment.emplace_back(name, value);
+}
+
+const ErrorLineCase kCases[] = {
+    {"VANTOR.CFG missing",
+     [](Board& board, ChildRun&) { std::remove((board.root + "/VANTOR.CFG").c_str()); }, 1,
+     "Sorry... VANTOR.CFG Was Not Found",
+     "vantor: VANTOR.CFG not found in @: No such file or directory"},
+    {"a parameter error",
+     [](Board&, ChildRun& run) {
+       run.arguments = {"a", "b", "c"};
+     },
+     1, "Too Many Paramaters",
+     "vantor: cannot take the command line: too many parameters (see vantor --help)"},
+    {"SFPATH names a missing directory",
+     [](Board& board, ChildRun& run) { SetEnvironment(run, "SFPATH", board.root + "/gone"); }, 3,
+     "Runtime error 003 at 1300:0030.",
+     "vantor: cannot change to the directory @/gone: No such file or directory"},
+    {"SFNODE.DAT missing",
+     [](Board& board, ChildRun&) { std::remove((board.host + "/SFNODE.DAT").c_str()); }, 1,
+     "Sorry... SFNODE.DAT Was Not Found",
+     "vantor: SFNODE.DAT not found in @/host: No such file or directory"},
+    {"SFNODE.DAT shorter than a record",
+     [](Board& board, ChildRun&) { WriteWholeFile(board.host + "/SFNODE.DAT", "short"); }, 100,
+     "Runtime error 100 at 1300:0050.",
+     "vantor: cannot read the first record of @/host/SFNODE.DAT: the file is shorter than 512 "
+     "bytes"},
+    {"Callers.Log missing",
+     [](Board& board, ChildRun&) { std::remove((board.logs + "/Callers.Log").c_str()); }, 2,
+     "Runtime error 002 at 2200:0010.",
+     "vantor: cannot open the callers log @/LOGS/Callers.Log: No such file or directory"},
+    {"the text directory missing",
+     [](Board& board, ChildRun&) { std::filesystem::remove_all(board.text); }, 3,
+     "Runtime error 003 at 3200:0010.",
+     "vantor: cannot replace @/TEXT/MODEM.BBS: No such file or directory"},
+    {"a directory in place of a bulletin, under another letter case",
+     [](Board& board, ChildRun&) {
+       std::filesystem::create_directory(board.text + "/general.clr");
+     },
+     5, "Runtime error 005 at 3300:0040.",
+     "vantor: cannot replace @/TEXT/general.clr: Is a directory"},
+};
+
+TEST(ErrorLines, EveryFailureNamesItsFileAndItsReason) {
+  for (const ErrorLineCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("error-lines");
+    ChildRun run = RunOn(board);
+    c.prepare(board, run);
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.output.find(c.shown), std::string::npos) << result.output;
+    std::string line = c.line;
+    if (std::size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, board.root);
+    EXPECT_EQ(result.errors, line + "\n");
+  }
+}
+
+// A run that goes through says nothing on standard error.
+TEST(ErrorLines, AFullRunWritesNoLine) {
+  Board board = MakeBoard("error-lines-none");
+  ChildResult result = RunVantor(RunOn(board));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "");
+}
+
+}  // namespace
+}  // namespace vantor::test
