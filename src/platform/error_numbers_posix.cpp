@@ -12,7 +12,8 @@ namespace {
 // The latest failure: the number it gave, and its errno or own reason.
 int failedNumber = 0;
 int failedErrno = 0;
-const char* failedReason = nullptr;
+char failedReason[1024];
+std::size_t failedReasonLength = 0;  // 0: the errno's words
 
 int Number(int errnoValue, bool onWrite) {
   switch (errnoValue) {
@@ -51,21 +52,22 @@ int ErrorNumberFromErrno(int errnoValue, bool onWrite) {
   if (number != 0) {
     failedNumber = number;
     failedErrno = errnoValue;
-    failedReason = nullptr;
+    failedReasonLength = 0;
   }
   return number;
 }
 
-int FailBecause(int errorNumber, const char* reason) {
+int FailBecause(int errorNumber, std::string_view reason) {
   failedNumber = errorNumber;
   failedErrno = 0;
-  failedReason = reason;
+  failedReasonLength = reason.size() < sizeof failedReason ? reason.size() : sizeof failedReason;
+  std::memcpy(failedReason, reason.data(), failedReasonLength);
   return errorNumber;
 }
 
 std::string_view ReasonOfFailure(int errorNumber) {
   if (errorNumber == 0 || errorNumber != failedNumber) return {};
-  if (failedReason != nullptr) return failedReason;
+  if (failedReasonLength != 0) return {failedReason, failedReasonLength};
   return std::strerror(failedErrno);
 }
 

@@ -1,0 +1,41 @@
+// The manual page lists the words of every failure report by its address,
+// as the program writes them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "base/failure_sites.h"
+#include "scratch_directory.h"
+
+namespace vantor::test {
+namespace {
+
+std::string Address(FailureSite site) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", site.segment, site.offset);
+  return text;
+}
+
+TEST(FailureWords, TheManualPageGivesEverySitesWords) {
+  std::string page = ReadFile(VANTOR_SOURCE_DIR "/docs/vantor.1");
+  ASSERT_FALSE(page.empty());
+  for (const FailureSiteRow& row : kFailureSites) {
+    std::string address = Address(row.site);
+    SCOPED_TRACE(address);
+    // A bulletin's sites stand once for all four kinds, by their offsets.
+    bool bulletin = row.site.segment >= 0x3200 && row.site.segment <= 0x3500;
+    std::string entry = bulletin ? "\t" + std::string(row.doing) + " (a bulletin, plain and colour)"
+                                 : address + "\t" + std::string(row.doing);
+    EXPECT_NE(page.find(entry), std::string::npos) << entry;
+    if (bulletin) {
+      std::string offset = address.substr(5);
+      std::size_t line = page.rfind('\n', page.find(entry)) + 1;
+      EXPECT_NE(page.substr(line, page.find(entry) - line).find(offset), std::string::npos)
+          << "the offset " << offset << " stands on its line";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantor::test
