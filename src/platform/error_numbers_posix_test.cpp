@@ -1,3 +1,5 @@
+#include "platform/error_numbers_posix.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -31,6 +33,27 @@ TEST(ErrorNumberFromErrno, MapsTheSystemsErrorsToTheHostsNumbers) {
     EXPECT_EQ(ErrorNumberFromErrno(row.errnoValue, row.onWrite), row.expected)
         << "errno " << row.errnoValue << (row.onWrite ? " on a write" : "");
   }
+}
+
+}  // namespace
+}  // namespace vantor::platform
+
+namespace vantor::platform {
+namespace {
+
+// The reason of a failure is that of the latest one kept, and only for the
+// number that failure gave: an older failure never explains a newer one.
+TEST(ReasonOfFailure, IsTheLatestFailuresOwnForItsNumber) {
+  ErrorNumberFromErrno(EACCES);
+  EXPECT_EQ(ReasonOfFailure(5), "Permission denied");
+  EXPECT_EQ(ReasonOfFailure(2), "");
+  ErrorNumberFromErrno(0);  // a success keeps the failure before it
+  EXPECT_EQ(ReasonOfFailure(5), "Permission denied");
+  EXPECT_EQ(FailBecause(5, "a link owned by another account"), 5);
+  EXPECT_EQ(ReasonOfFailure(5), "a link owned by another account");
+  ErrorNumberFromErrno(ENOSPC, true);
+  EXPECT_EQ(ReasonOfFailure(101), "No space left on device");
+  EXPECT_EQ(ReasonOfFailure(5), "");
 }
 
 }  // namespace
