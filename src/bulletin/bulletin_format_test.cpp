@@ -13,6 +13,7 @@
 #include "bulletin/frame_rows.h"
 #include "bulletin_world.h"
 #include "log/statistics.h"
+#include "settings/bbs_name.h"
 
 namespace vantor::test {
 namespace {
@@ -534,6 +535,29 @@ TEST_F(BulletinFormat, ColourRowsPlaceTheirEscapesAsTheBulletinAlwaysHas) {
   };
   for (const Row& row : kRows) {
     EXPECT_EQ(RowsOf(Read(row.file))[row.row - 1], row.bytes) << row.file << " row " << row.row;
+  }
+}
+
+// The row with the date shows the board's name left-aligned in 30 columns,
+// and its frame stands where every other row's does, in every bulletin.
+TEST_F(BulletinFormat, StatisticsForRowShowsTheBoardsName) {
+  const std::string kThirty = "The Thirty Column Board Of Ol\x82";
+  const std::string kNames[] = {"", "Caf\x82 Ol\x82 BBS", kThirty};
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    BbsName.Assign(name);
+    WriteAllBulletins();
+    const std::string field = name + std::string(30 - name.size(), ' ');
+    const std::string plain = std::string("│ │ BBS STATISTICS FOR:  "_cp437) + field +
+                              std::string(12, ' ') + "01-05-96" + std::string(" │ │"_cp437);
+    const std::string colour = "\xB3 " + BOX + "\xB3" + CAPTION + " BBS STATISTICS FOR:  " + NAME +
+                               field + DATE + std::string(12, ' ') + "01-05-96" + BOX + " \xB3" +
+                               FRAME + " \xB3";
+    ASSERT_EQ(plain.size(), 79u);
+    for (const KindFiles& kind : kKinds) {
+      EXPECT_EQ(RowsOf(Read(kind.plain))[5], plain) << kind.plain;
+      EXPECT_EQ(RowsOf(Read(kind.colour))[5], colour) << kind.colour;
+    }
   }
 }
 
