@@ -40,21 +40,21 @@ TEST(BulletinRun, NormalRunWritesTheEightBulletins) {
   Board board = EmptyLogBoard("eight");
   ChildResult result = RunBoard(board, {});
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_EQ(SizesIn(board.text), (FileSizes{{"MODEM.BBS", 1699},
-                                            {"MODEM.CLR", 2508},
-                                            {"GENERAL.BBS", 1699},
-                                            {"GENERAL.CLR", 2382},
-                                            {"MESSAGE.BBS", 1213},
-                                            {"MESSAGE.CLR", 1619},
-                                            {"DOOR.BBS", 1537},
-                                            {"DOOR.CLR", 2363}}));
+  EXPECT_EQ(SizesIn(board.text), (FileSizes{{"MODEM.BBS", 1709},
+                                            {"MODEM.CLR", 2518},
+                                            {"GENERAL.BBS", 1709},
+                                            {"GENERAL.CLR", 2392},
+                                            {"MESSAGE.BBS", 1223},
+                                            {"MESSAGE.CLR", 1629},
+                                            {"DOOR.BBS", 1547},
+                                            {"DOOR.CLR", 2373}}));
 }
 
 TEST(BulletinRun, AppendRunLeavesOnlyTheCombinedBulletin) {
   Board board = EmptyLogBoard("append");
   ChildResult result = RunBoard(board, {"/A", "Bullet1"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_EQ(SizesIn(board.text), (FileSizes{{"Bullet1.BBS", 6148}, {"Bullet1.CLR", 8872}}));
+  EXPECT_EQ(SizesIn(board.text), (FileSizes{{"Bullet1.BBS", 6188}, {"Bullet1.CLR", 8912}}));
 }
 
 TEST(BulletinRun, MissingTextDirectoryEndsWith3AndWritesNothing) {

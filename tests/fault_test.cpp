@@ -71,8 +71,8 @@ void LimitFileSize(rlim_t bytes) {
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// With every count below 10000 the files are 1699/2508, 1699/2382,
-// 1213/1619 and 1537/2363 bytes; the combined ones 6148 and 8872.
+// With every count below 10000 the files are 1709/2518, 1709/2392,
+// 1223/1629 and 1547/2373 bytes; the combined ones 6188 and 8912.
 TEST(FaultRun, DiskFullEndsWith101AndKeepsEveryBulletinWhole) {
   constexpr Holds E = Holds::kEarlier;
   constexpr Holds N = Holds::kNew;

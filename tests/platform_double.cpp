@@ -3,6 +3,7 @@
 #include "bulletin/palette.h"
 #include "log/statistics.h"
 #include "runtime/console.h"
+#include "settings/bbs_name.h"
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
@@ -17,6 +18,7 @@ void ResetProcess() {
   RunSettings = RunSettingsRecord{};
   CommandLine = CommandWords{};
   HostNodeRecord = HostNodeRecordBytes{};
+  BbsName = BbsNameText{};
   DateStamp = ByteString{};
   RunStatistics = RunStatisticsRecord{};
   AnsiPalette = AnsiPaletteRecord{};

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The demo: makes a sample board under the build directory, runs the
-# program there as an operator would (SFPATH naming the board's directory)
-# and shows the four Colour bulletins as a caller's terminal shows them.
+# program there as an operator would (SFPATH naming the board's directory,
+# VANTOR_BBS_NAME the board's name) and shows the four Colour bulletins as
+# a caller's terminal shows them.
 set -eu
 demo="$BINARY_DIR/demo"
 rm -rf "$demo"
@@ -10,7 +11,7 @@ mkdir -p "$demo"
 
 cd "$demo"
 status=0
-SFPATH=board "$VANTOR" </dev/null || status=$?
+SFPATH=board VANTOR_BBS_NAME='Café Olé BBS' "$VANTOR" </dev/null || status=$?
 if [ "$status" -ne 0 ]; then
   echo "demo: vantor ended with exit code $status" >&2
   exit "$status"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace vantor {
 
@@ -50,6 +51,15 @@ constexpr char Cp437Byte(char32_t character) {
 // Writes the UTF-8 form of `byte` to `out` (room for 3 bytes); returns its
 // length, 1 to 3.
 std::size_t Cp437ToUtf8(unsigned char byte, char* out);
+
+// Turns a UTF-8 text into the CP437 bytes that show it, one byte a
+// character, into `out` (room for `capacity`); gives false, with `*length`
+// unspecified, for a text that is not well-formed UTF-8 (an overlong form, a
+// surrogate, a cut sequence, a stray continuation byte), has more than
+// `capacity` characters, or holds a character CP437 has not, or has only as
+// a control byte (0x00 to 0x1F and 0x7F, their screen glyphs included).
+// Characters are taken as given: a letter and a combining accent are two.
+bool Cp437FromUtf8(std::string_view utf8, char* out, std::size_t capacity, std::size_t* length);
 
 // Cells that show nothing: a blank, or byte 0, which the screen shows as one.
 inline bool IsBlankCell(char byte) { return byte == ' ' || byte == '\0'; }

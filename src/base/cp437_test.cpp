@@ -27,5 +27,56 @@ TEST(Cp437, ShowsEachByteAsTheScreenFontDrawsIt) {
   for (const Row& row : kRows) EXPECT_EQ(Utf8Of(row.byte), row.utf8) << "byte " << int(row.byte);
 }
 
+// The CP437 bytes of a UTF-8 text, or "refused".
+std::string Cp437Of(std::string_view utf8, std::size_t capacity) {
+  char out[8];
+  std::size_t length = 0;
+  if (!Cp437FromUtf8(utf8, out, capacity, &length)) return "refused";
+  return std::string(out, length);
+}
+
+TEST(Cp437, FromUtf8TakesOnlyWellFormedTextThatShowsWithoutControlBytes) {
+  struct Row {
+    const char* what;
+    std::string_view utf8;
+    std::string cp437;
+  };
+  const Row kRows[] = {
+      {"empty", "", ""},
+      {"ASCII, blanks kept", " A~ ", " A~ "},
+      {"letters of the high half", "Caf\u00E9\u00D1", "Caf\x82\xA5"},
+      {"box and block characters", "\u2550\u2588\u25A0", "\xCD\xDB\xFE"},
+      {"no-break space", "\u00A0", "\xFF"},
+      {"at the capacity", "\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9",
+       "\x82\x82\x82\x82\x82\x82\x82\x82"},
+      {"past the capacity", "123456789", "refused"},
+      {"a control byte", "A\tB", "refused"},
+      {"byte 0", std::string_view("A\0B", 3), "refused"},
+      {"DEL", "A\x7F", "refused"},
+      {"the glyph of a control byte", "\u263A", "refused"},
+      {"the glyph of 0x14", "\u00B6", "refused"},
+      {"the glyph of DEL", "\u2302", "refused"},
+      {"not in the code page", "\u20AC", "refused"},
+      {"a combining accent", "e\u0301", "refused"},
+      {"beyond the code page's plane", "\U0001F600", "refused"},
+      {"overlong NUL", "\xC0\x80", "refused"},
+      {"overlong A", "\xC1\x81", "refused"},
+      {"overlong three-byte e-acute", "\xE0\x83\xA9", "refused"},
+      {"overlong four-byte", "\xF0\x80\x83\xA9", "refused"},
+      {"a surrogate", "\xED\xA0\x80", "refused"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "refused"},
+      {"a lead byte past 0xF4", "\xF8\x88\x80\x80\x80", "refused"},
+      {"cut two-byte", "A\xC3", "refused"},
+      {"cut three-byte", "\xE2\x95", "refused"},
+      {"lead byte then ASCII",
+       "\xC3"
+       "A",
+       "refused"},
+      {"stray continuation byte", "A\xA9", "refused"},
+      {"Latin-1 byte", "Caf\xE9", "refused"},
+  };
+  for (const Row& row : kRows) EXPECT_EQ(Cp437Of(row.utf8, 8), row.cp437) << row.what;
+}
+
 }  // namespace
 }  // namespace vantor

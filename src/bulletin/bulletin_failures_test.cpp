@@ -27,10 +27,10 @@ struct Writer {
 };
 
 const Writer kWriters[] = {
-    {WriteModemBulletin, "MODEM", "3200", 1699},
-    {WriteGeneralBulletin, "GENERAL", "3300", 1699},
-    {WriteMessageBulletin, "MESSAGE", "3400", 1213},
-    {WriteDoorBulletin, "DOOR", "3500", 1537},
+    {WriteModemBulletin, "MODEM", "3200", 1709},
+    {WriteGeneralBulletin, "GENERAL", "3300", 1709},
+    {WriteMessageBulletin, "MESSAGE", "3400", 1223},
+    {WriteDoorBulletin, "DOOR", "3500", 1547},
 };
 
 std::string Report(int number, const std::string& segment, const char* offset) {

@@ -2,6 +2,7 @@
 
 #include "bulletin/bulletin_path.h"
 #include "bulletin/frame_rows.h"
+#include "bulletin/row_bytes.h"
 
 namespace vantor {
 
@@ -40,10 +41,9 @@ void CommitBulletinFile(BulletinFile& file, FailureSite commit) {
 }
 
 void WriteRow(BulletinFile& file, const BulletinRow& row) {
-  CounterFieldText field;
-  for (std::size_t i = 0; i < row.count; ++i) {
-    WriteToBulletinFile(file, PieceBytes(row.pieces[i], field));
-  }
+  RowBytes bytes = ComposeRow(row);
+  FitWideCounters(bytes);
+  WriteToBulletinFile(file, bytes.View());
   WriteToBulletinFile(file, "\r\n");
 }
 

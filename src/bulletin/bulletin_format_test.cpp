@@ -13,6 +13,7 @@
 #include "bulletin/frame_rows.h"
 #include "bulletin_world.h"
 #include "log/statistics.h"
+#include "settings/bbs_name.h"
 
 namespace vantor::test {
 namespace {
@@ -31,10 +32,10 @@ struct KindFiles {
 };
 
 const KindFiles kKinds[] = {
-    {WriteModemBulletin, "MODEM.BBS", "MODEM.CLR", 1699, 2508, 23},
-    {WriteGeneralBulletin, "GENERAL.BBS", "GENERAL.CLR", 1699, 2382, 23},
-    {WriteMessageBulletin, "MESSAGE.BBS", "MESSAGE.CLR", 1213, 1619, 17},
-    {WriteDoorBulletin, "DOOR.BBS", "DOOR.CLR", 1537, 2363, 21},
+    {WriteModemBulletin, "MODEM.BBS", "MODEM.CLR", 1709, 2518, 23},
+    {WriteGeneralBulletin, "GENERAL.BBS", "GENERAL.CLR", 1709, 2392, 23},
+    {WriteMessageBulletin, "MESSAGE.BBS", "MESSAGE.CLR", 1223, 1629, 17},
+    {WriteDoorBulletin, "DOOR.BBS", "DOOR.CLR", 1547, 2373, 21},
 };
 
 void WriteAllBulletins() {
@@ -68,9 +69,8 @@ TEST_F(BulletinFormat, ZeroCountsGiveTheFileSizesAndRows) {
     EXPECT_EQ(plain.substr(plain.size() - 2), "\r\n");
     EXPECT_EQ(colour.substr(colour.size() - 2), "\r\n");
     for (std::size_t row = 2; row < kind.rows; ++row) {
-      std::size_t width = row == 6 ? 69 : 79;
-      EXPECT_EQ(plainRows[row - 1].size(), width) << "plain row " << row;
-      EXPECT_EQ(WithoutEscapes(colourRows[row - 1]).size(), width) << "colour row " << row;
+      EXPECT_EQ(plainRows[row - 1].size(), 79u) << "plain row " << row;
+      EXPECT_EQ(WithoutEscapes(colourRows[row - 1]).size(), 79u) << "colour row " << row;
     }
   }
 }
@@ -82,7 +82,7 @@ const std::string kModemExample{
 │ VANTOR v2.8         -■ MODEM CONNECTION INFORMATION ■-                      │
 ╞═════════════════════════════════════════════════════════════════════════════╡
 │ ┌─────────────────────────────────────────────────────────────────────────┐ │
-│ │ BBS STATISTICS FOR:                                  01-05-96 │ │
+│ │ BBS STATISTICS FOR:                                            01-05-96 │ │
 │ └─────────────────────────────────────────────────────────────────────────┘ │
 │ ┌─────────────────────────────────────────────────────────────────────────┐ │
 │ │ Total Calls:  153   ANSI Logons:  120   RIP Logons:    3    Local:    4 │ │
@@ -104,7 +104,7 @@ const std::string kGeneralExample{
 │ VANTOR v2.8              -■ GENERAL INFORMATION ■-                          │
 ╞═════════════════════════════════════════════════════════════════════════════╡
 │ ┌─────────────────────────────────────────────────────────────────────────┐ │
-│ │ BBS STATISTICS FOR:                                  01-05-96 │ │
+│ │ BBS STATISTICS FOR:                                            01-05-96 │ │
 │ └─────────────────────────────────────────────────────────────────────────┘ │
 │ ┌─────────────────────────────────────────────────────────────────────────┐ │
 │ │    Total Uploads:   57   Total Downloads:  412   Failed Downloads:    9 │ │
@@ -263,56 +263,156 @@ TEST_F(BulletinFormat, TitlesOfKindsTwoAndFourAreSetOtherwiseInColour) {
   }
 }
 
-// Each count that can grow, the files it shows in, and its row there.
-struct WideCount {
-  const char* name;
-  std::int64_t* count;
-  const char* plain;
-  const char* colour;
-  std::size_t row;
-};
-
-TEST_F(BulletinFormat, FiveDigitCountWidensItsRowOnly) {
-  const WideCount kWideCounts[] = {
-      {"total calls", &RunStatistics.counters[12], "MODEM.BBS", "MODEM.CLR", 9},
-      {"28800 bps", &RunStatistics.counters[11], "MODEM.BBS", "MODEM.CLR", 16},
-      {"CD-ROM total", &RunStatistics.cdRomTotal, "GENERAL.BBS", "GENERAL.CLR", 11},
-      {"sleep time-outs", &RunStatistics.counters[50], "GENERAL.BBS", "GENERAL.CLR", 18},
-      {"lakota exports", &RunStatistics.counters[57], "MESSAGE.BBS", "MESSAGE.CLR", 12},
-      {"door total", &RunStatistics.doorTotal, "DOOR.BBS", "DOOR.CLR", 9},
-      {"door Z", &RunStatistics.counters[83], "DOOR.BBS", "DOOR.CLR", 16},
-  };
-  WriteAllBulletins();
-  std::vector<std::string> before[std::size(kKinds)][2];
-  for (std::size_t kind = 0; kind < std::size(kKinds); ++kind) {
-    before[kind][0] = RowsOf(Read(kKinds[kind].plain));
-    before[kind][1] = RowsOf(Read(kKinds[kind].colour));
+// Every count a bulletin shows: the 84 counters and the two totals.
+std::vector<std::pair<std::string, std::int64_t*>> EveryShownCount() {
+  std::vector<std::pair<std::string, std::int64_t*>> counts;
+  for (int k = 1; k <= 84; ++k) {
+    counts.emplace_back("counter " + std::to_string(k), &RunStatistics.counters[k]);
   }
-  for (const WideCount& wide : kWideCounts) {
-    SCOPED_TRACE(wide.name);
-    *wide.count = 10000;
+  counts.emplace_back("CD-ROM total", &RunStatistics.cdRomTotal);
+  counts.emplace_back("door total", &RunStatistics.doorTotal);
+  return counts;
+}
+
+// Every count at 1000, four columns with no blank in them, the one under
+// test at `count`.
+void SetEveryCountBut(std::int64_t* under, std::int64_t count) {
+  for (auto& [name, other] : EveryShownCount()) *other = 1000;
+  RunStatistics.mostUsedDoor = 'K';
+  *under = count;
+}
+
+// The byte offsets in `row` of the characters it shows, escapes left out.
+std::vector<std::size_t> ShownOffsets(const std::string& row) {
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '\x1B') {
+      i = row.find('m', i);
+      continue;
+    }
+    offsets.push_back(i);
+  }
+  return offsets;
+}
+
+// A row that shows the four columns "1111" as it is with `digits` there
+// instead: the extra columns are the first blanks right after the field,
+// then the first blanks of the run in front of its label (every label's
+// words stand one blank apart, and every label but a row's first has two
+// or more blanks in front), one blank kept in each place; the rest widens
+// the row.
+std::string WidenedRow(const std::string& row, const std::string& digits) {
+  std::string shown = WithoutEscapes(row);
+  std::vector<std::size_t> offsets = ShownOffsets(row);
+  std::size_t field = shown.find("1111");
+  std::size_t extra = digits.size() - 4;
+  std::vector<std::size_t> taken;  // shown columns, left to right
+  std::size_t after = field + 4;
+  std::size_t blanksAfter = 0;
+  while (after + blanksAfter < shown.size() && shown[after + blanksAfter] == ' ') ++blanksAfter;
+  for (std::size_t i = 0; i + 1 < blanksAfter && taken.size() < extra; ++i) {
+    taken.push_back(after + i);
+  }
+  std::size_t doubleBlank = shown.rfind("  ", field - 2);
+  if (doubleBlank != std::string::npos) {
+    std::size_t first = doubleBlank;
+    while (first > 0 && shown[first - 1] == ' ') --first;
+    std::size_t last = doubleBlank;
+    while (shown[last + 1] == ' ') ++last;
+    std::size_t before = 0;
+    for (std::size_t column = first; column < last && taken.size() < extra; ++column, ++before) {
+      taken.insert(taken.begin() + static_cast<std::ptrdiff_t>(before), column);
+    }
+  }
+  std::string widened = row;
+  widened.replace(offsets[field], 4, digits);
+  for (auto column = taken.rbegin(); column != taken.rend(); ++column) {
+    std::size_t at = offsets[*column];
+    if (at > offsets[field]) at += extra;
+    widened.erase(at, 1);
+  }
+  return widened;
+}
+
+// The files a run writes with the count under test at 1111, each row that
+// shows it widened for `digits`.
+std::string WidenedFile(const std::string& file, const std::string& digits) {
+  std::string widened;
+  for (const std::string& row : RowsOf(file)) {
+    widened +=
+        (WithoutEscapes(row).find("1111") == std::string::npos ? row : WidenedRow(row, digits)) +
+        "\r\n";
+  }
+  return widened;
+}
+
+TEST_F(BulletinFormat, WideCountsTakeTheBlanksOfTheirRow) {
+  const std::int64_t kWide[] = {12345, 123456, 1234567};
+  for (auto& [name, count] : EveryShownCount()) {
+    SCOPED_TRACE(name);
+    SetEveryCountBut(count, 1111);
+    NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
     WriteAllBulletins();
-    *wide.count = 0;
-    for (std::size_t kind = 0; kind < std::size(kKinds); ++kind) {
-      for (int form = 0; form < 2; ++form) {
-        const char* file = form == 0 ? kKinds[kind].plain : kKinds[kind].colour;
-        std::vector<std::string> after = RowsOf(Read(file));
-        ASSERT_EQ(after.size(), before[kind][form].size()) << file;
-        for (std::size_t row = 1; row <= after.size(); ++row) {
-          const std::string& old = before[kind][form][row - 1];
-          bool widened =
-              file == std::string(form == 0 ? wide.plain : wide.colour) && row == wide.row;
-          if (!widened) {
-            EXPECT_EQ(after[row - 1], old) << file << " row " << row;
-            continue;
-          }
-          EXPECT_EQ(after[row - 1].size(), old.size() + 1) << file << " row " << row;
-          EXPECT_NE(after[row - 1].find("10000"), std::string::npos) << file << " row " << row;
-          EXPECT_EQ(after[row - 1].substr(after[row - 1].size() - 4), old.substr(old.size() - 4))
-              << file << " row " << row;
-        }
+    std::vector<std::string> before;
+    int shownIn = 0;
+    for (const KindFiles& kind : kKinds) {
+      for (const char* file : {kind.plain, kind.colour}) {
+        before.push_back(Read(file));
+        if (WithoutEscapes(before.back()).find("1111") != std::string::npos) ++shownIn;
       }
     }
+    // Counters 30 to 37 show only in the CD-ROM total.
+    if (shownIn == 0) continue;
+    EXPECT_EQ(shownIn, 2);
+    for (std::int64_t wide : kWide) {
+      SCOPED_TRACE(wide);
+      const std::string digits = std::to_string(wide);
+      *count = wide;
+      RunSettings = RunSettingsRecord{};
+      NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
+      WriteAllBulletins();
+      std::string combinedPlain;
+      std::string combinedColour;
+      std::size_t at = 0;
+      for (const KindFiles& kind : kKinds) {
+        std::string plain = WidenedFile(before[at++], digits);
+        std::string colour = WidenedFile(before[at++], digits);
+        EXPECT_EQ(Read(kind.plain), plain) << kind.plain;
+        EXPECT_EQ(Read(kind.colour), colour) << kind.colour;
+        combinedPlain += plain;
+        combinedColour += colour;
+      }
+      UseAppendMode("Bullet1");
+      WriteAllBulletins();
+      EXPECT_EQ(Read("Bullet1.BBS"), combinedPlain);
+      EXPECT_EQ(Read("Bullet1.CLR"), combinedColour);
+    }
+  }
+}
+
+TEST_F(BulletinFormat, WideCountsKeepTheFrameWhereTheirRowHasRoom) {
+  struct Shown {
+    int counter;
+    std::int64_t count;
+    std::string_view row9;
+  };
+  const Shown kShown[] = {
+      {12, 10576,
+       "│ │ Total Calls: 10576  ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+      {1, 1234567,
+       "│ │ Total Calls:    0   ANSI Logons:    0   RIP Logons:    0 Local: 1234567 │ │"_cp437},
+      {12, 1234567,
+       "│ │ Total Calls: 1234567 ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+  };
+  for (const Shown& shown : kShown) {
+    ResetProcess();
+    SetUpAnsiPalette();
+    DateStamp.Assign("01-05-96");
+    NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
+    RunStatistics.counters[shown.counter] = shown.count;
+    WriteModemBulletin();
+    EXPECT_EQ(RowsOf(Read("MODEM.BBS"))[8], shown.row9);
+    EXPECT_EQ(WithoutEscapes(RowsOf(Read("MODEM.CLR"))[8]), shown.row9);
   }
 }
 
@@ -323,11 +423,11 @@ TEST_F(BulletinFormat, CountsPastSixteenBitsShowExactly) {
   };
   const Shown kShown[] = {
       {32768,
-       "│ │ Total Calls: 32768   ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+       "│ │ Total Calls: 32768  ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
       {40000,
-       "│ │ Total Calls: 40000   ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+       "│ │ Total Calls: 40000  ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
       {4294967296,
-       "│ │ Total Calls: 4294967296   ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+       "│ │ Total Calls: 4294967296 ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
   };
   for (const Shown& shown : kShown) {
     RunStatistics.counters[12] = shown.count;
@@ -406,7 +506,7 @@ TEST_F(BulletinFormat, ColourRowsPlaceTheirEscapesAsTheBulletinAlwaysHas) {
            std::string("-■ MODEM CONNECTION INFORMATION ■-"_cp437) + std::string(22, ' ') + FRAME +
            bar},
       {"MODEM.CLR", 6,
-       "\xB3 " + BOX + bar + CAPTION + " BBS STATISTICS FOR:  " + NAME + std::string(20, ' ') +
+       "\xB3 " + BOX + bar + CAPTION + " BBS STATISTICS FOR:  " + NAME + std::string(30, ' ') +
            DATE + std::string(12, ' ') + "01-05-96" + BOX + " " + bar + FRAME + " " + bar},
       {"MODEM.CLR", 16,
        "\xB3 " + BOX + "\xB3 " + LABEL + "19200: " + VALUE + zero + LABEL + "    21600: " + VALUE +
@@ -435,6 +535,29 @@ TEST_F(BulletinFormat, ColourRowsPlaceTheirEscapesAsTheBulletinAlwaysHas) {
   };
   for (const Row& row : kRows) {
     EXPECT_EQ(RowsOf(Read(row.file))[row.row - 1], row.bytes) << row.file << " row " << row.row;
+  }
+}
+
+// The row with the date shows the board's name left-aligned in 30 columns,
+// and its frame stands where every other row's does, in every bulletin.
+TEST_F(BulletinFormat, StatisticsForRowShowsTheBoardsName) {
+  const std::string kThirty = "The Thirty Column Board Of Ol\x82";
+  const std::string kNames[] = {"", "Caf\x82 Ol\x82 BBS", kThirty};
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    BbsName.Assign(name);
+    WriteAllBulletins();
+    const std::string field = name + std::string(30 - name.size(), ' ');
+    const std::string plain = std::string("│ │ BBS STATISTICS FOR:  "_cp437) + field +
+                              std::string(12, ' ') + "01-05-96" + std::string(" │ │"_cp437);
+    const std::string colour = "\xB3 " + BOX + "\xB3" + CAPTION + " BBS STATISTICS FOR:  " + NAME +
+                               field + DATE + std::string(12, ' ') + "01-05-96" + BOX + " \xB3" +
+                               FRAME + " \xB3";
+    ASSERT_EQ(plain.size(), 79u);
+    for (const KindFiles& kind : kKinds) {
+      EXPECT_EQ(RowsOf(Read(kind.plain))[5], plain) << kind.plain;
+      EXPECT_EQ(RowsOf(Read(kind.colour))[5], colour) << kind.colour;
+    }
   }
 }
 
@@ -473,7 +596,7 @@ TEST_F(BulletinFormat, EarlierBulletinIsReplacedUnderItsOwnName) {
     Write(c.earlier, "the earlier bulletin");
     WriteModemBulletin();
     EXPECT_EQ(Entries(), c.entries);
-    EXPECT_EQ(Read(c.earlier).size(), 1699u) << c.earlier;
+    EXPECT_EQ(Read(c.earlier).size(), 1709u) << c.earlier;
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "bulletin/counter_field.h"
 #include "bulletin/palette.h"
+#include "settings/bbs_name.h"
 
 namespace vantor {
 
@@ -25,6 +26,7 @@ enum class PieceKind : std::uint8_t {
   kDoorTotal,     // the counter field of doorTotal
   kMostUsedDoor,  // the most-used door's letter, one column
   kDateStamp,     // the run's date, eight columns
+  kBbsName,       // the board's name, left-aligned in its columns
 };
 
 struct Piece {
@@ -47,6 +49,7 @@ inline constexpr Piece kCdRomTotalField{PieceKind::kCdRomTotal, 0, {}};
 inline constexpr Piece kDoorTotalField{PieceKind::kDoorTotal, 0, {}};
 inline constexpr Piece kMostUsedDoorLetter{PieceKind::kMostUsedDoor, 0, {}};
 inline constexpr Piece kDateStampField{PieceKind::kDateStamp, 0, {}};
+inline constexpr Piece kBbsNameField{PieceKind::kBbsName, 0, {}};
 
 struct BulletinRow {
   // The most pieces any row has: a colour row of five labelled counters.
@@ -104,6 +107,9 @@ constexpr std::size_t RowColumns(const BulletinRow& row) {
       case PieceKind::kDateStamp:
         columns += 8;
         break;
+      case PieceKind::kBbsName:
+        columns += kBbsNameColumns;
+        break;
     }
   }
   return columns;
@@ -115,10 +121,6 @@ constexpr bool EveryRowColumns(std::span<const BulletinRow> rows, std::size_t co
   }
   return true;
 }
-
-// The bytes of one piece from the run's records; a counter field is built
-// in `field`.
-std::string_view PieceBytes(const Piece& piece, CounterFieldText& field);
 
 // The letter shown for the most-used door: a blank while no door is chosen,
 // since callers' terminals drop a NUL byte and the row would shift.

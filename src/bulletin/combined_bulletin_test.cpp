@@ -32,7 +32,7 @@ TEST_F(CombinedBulletin, JoinsTheFourBulletinsOfEachFormAndErasesThem) {
     std::size_t plainBytes;  // 0: not checked
     std::size_t colourBytes;
   };
-  const Counts kCounts[] = {{"zero counts", 0, 6148, 8872}, {"wide counts", 123456, 0, 0}};
+  const Counts kCounts[] = {{"zero counts", 0, 6188, 8912}, {"wide counts", 123456, 0, 0}};
   for (const Counts& counts : kCounts) {
     SCOPED_TRACE(counts.name);
     EmptyTextDirectory();

@@ -11,17 +11,11 @@
 
 namespace vantor {
 
-// Every row but one is 79 columns wide with four-column counter fields; the
-// row with the BBS name and the date stops ten columns short of the frame.
+// Every row is 79 columns wide with four-column counter fields.
 constexpr std::size_t kBulletinColumns = 79;
-constexpr std::size_t kStatisticsForColumns = 69;
 
 inline constexpr std::string_view kDoubleRule = RunOf<Cp437Byte(U'═'), 77>();
 inline constexpr std::string_view kSingleRule = RunOf<Cp437Byte(U'─'), 73>();
-
-// Where the board's name stands; the host keeps no name that the program
-// reads, so the field stays blank.
-inline constexpr std::string_view kBbsNameField = Blanks<20>();
 
 // Shown in dark grey on the last row of every bulletin.
 inline constexpr std::string_view kCreditText =
@@ -56,7 +50,7 @@ inline constexpr BulletinRow kBoxBottomColour = {
     Text("┘"_cp437),  Colour(FrameColour), Text(" │"_cp437)};
 
 inline constexpr BulletinRow kStatisticsForPlain = {Text("│ │ BBS STATISTICS FOR:  "_cp437),
-                                                    Text(kBbsNameField), Text(Blanks<12>()),
+                                                    kBbsNameField, Text(Blanks<12>()),
                                                     kDateStampField, Text(" │ │"_cp437)};
 inline constexpr BulletinRow kStatisticsForColour = {Text("│ "_cp437),
                                                      Colour(BoxColour),
@@ -64,7 +58,7 @@ inline constexpr BulletinRow kStatisticsForColour = {Text("│ "_cp437),
                                                      Colour(CaptionColour),
                                                      Text(" BBS STATISTICS FOR:  "),
                                                      Colour(NameColour),
-                                                     Text(kBbsNameField),
+                                                     kBbsNameField,
                                                      Colour(DateColour),
                                                      Text(Blanks<12>()),
                                                      kDateStampField,
@@ -122,8 +116,8 @@ static_assert(RowColumns(kBoxSeparatorPlain) == kBulletinColumns);
 static_assert(RowColumns(kBoxSeparatorColour) == kBulletinColumns);
 static_assert(RowColumns(kBoxBottomPlain) == kBulletinColumns);
 static_assert(RowColumns(kBoxBottomColour) == kBulletinColumns);
-static_assert(RowColumns(kStatisticsForPlain) == kStatisticsForColumns);
-static_assert(RowColumns(kStatisticsForColour) == kStatisticsForColumns);
+static_assert(RowColumns(kStatisticsForPlain) == kBulletinColumns);
+static_assert(RowColumns(kStatisticsForColour) == kBulletinColumns);
 static_assert(RowColumns(kCreditRowPlain) == kBulletinColumns);
 static_assert(RowColumns(kCreditRowColour) == kBulletinColumns);
 static_assert(RowColumns(kTitleRowsPlain[1]) == kBulletinColumns);

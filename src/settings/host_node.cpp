@@ -6,6 +6,7 @@
 #include "runtime/console.h"
 #include "runtime/host_files.h"
 #include "runtime/run_end.h"
+#include "settings/bbs_name.h"
 
 namespace vantor {
 
@@ -112,6 +113,7 @@ HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
 
 void LoadHostNodeRecord() {
   if (!platform::DriveMapWellFormed()) ShowDriveMapNotValid();
+  LoadBbsName();
   HostPath startDirectory;
   FailIfError(platform::GetCurrentDirectory(&startDirectory), kSaveDirectorySite);
   bool moved = GoToHostDirectory();

@@ -1,0 +1,58 @@
+// A bulletin row as it is written: its pieces' bytes in order, each byte
+// known as shown text, a blank, an escape or part of a field, so that a
+// counter wider than its four columns can take its room from the row's own
+// blanks and keep the frame where it stands.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/byte_string.h"
+#include "bulletin/bulletin_row.h"
+
+namespace vantor {
+
+enum class RowByte : std::uint8_t {
+  kShown,    // a byte of a fixed text that shows a character
+  kBlank,    // a blank of a fixed text: room a wide counter may take
+  kEscape,   // part of a colour escape: takes no column
+  kField,    // a field that is not a counter: the date, the door letter, the name
+  kCounter,  // a counter field
+};
+
+struct RowBytes {
+  // Every piece at its longest: a palette entry of 255 bytes.
+  static constexpr std::size_t kCapacity = BulletinRow::kMaxPieces * ByteString::kCapacity;
+
+  struct Span {
+    std::size_t start = 0;
+    std::size_t length = 0;
+  };
+
+  char bytes[kCapacity] = {};
+  RowByte roles[kCapacity] = {};
+  std::size_t size = 0;
+  // The counter fields, left to right.
+  Span counters[BulletinRow::kMaxPieces] = {};
+  std::size_t counterCount = 0;
+
+  void Append(std::string_view text, RowByte role);
+  // Appends a text piece: its blanks as kBlank, the rest as kShown.
+  void AppendText(std::string_view text);
+  void AppendCounter(std::string_view field);
+  std::string_view View() const { return {bytes, size}; }
+};
+
+// The row's pieces filled in from the run's records, every counter field as
+// wide as its text.
+RowBytes ComposeRow(const BulletinRow& row);
+
+// Gives each counter field longer than four columns its extra columns from
+// the blanks of its row, the fields from left to right: first from the
+// blanks right after the field, then from the blanks right before its
+// label, leaving at least one blank in each place. Escapes take no column
+// and are passed over, and of a run of blanks the first ones are taken.
+// What those blanks cannot give moves the rest of the row right.
+void FitWideCounters(RowBytes& row);
+
+}  // namespace vantor

@@ -1,0 +1,41 @@
+#include "settings/bbs_name.h"
+
+#include "base/colours.h"
+#include "base/cp437.h"
+#include "base/cp437_literal.h"
+#include "platform/platform.h"
+#include "runtime/console.h"
+#include "runtime/run_end.h"
+
+namespace vantor {
+
+BbsNameText BbsName;
+
+namespace {
+
+[[noreturn]] void ShowBbsNameNotValid() {
+  SetTextColour(kLightMagenta);
+  WriteLine(" ■ Sorry... VANTOR_BBS_NAME Is Not Valid"_cp437);
+  ErrorTone();
+  SetTextColour(kLightGrey);
+  RestoreCursor();
+  EndProgram(kOwnMessageExitCode);
+}
+
+}  // namespace
+
+bool ParseBbsName(std::string_view value, BbsNameText* name) {
+  char bytes[kBbsNameColumns];
+  std::size_t length = 0;
+  if (!Cp437FromUtf8(value, bytes, kBbsNameColumns, &length)) return false;
+  name->Assign(std::string_view(bytes, length));
+  return true;
+}
+
+void LoadBbsName() {
+  BbsNameText name;
+  if (!ParseBbsName(platform::EnvironmentValue("VANTOR_BBS_NAME"), &name)) ShowBbsNameNotValid();
+  BbsName = name;
+}
+
+}  // namespace vantor

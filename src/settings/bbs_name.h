@@ -1,0 +1,32 @@
+// The board's name, shown on the row of every bulletin that carries the
+// run's date: the operator gives it in VANTOR_BBS_NAME.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/byte_string.h"
+
+namespace vantor {
+
+// The columns of the name in a bulletin; a shorter name is followed by
+// blanks.
+constexpr std::size_t kBbsNameColumns = 30;
+
+using BbsNameText = FixedBytes<kBbsNameColumns>;
+
+// The name as CP437 bytes, empty when none is given.
+extern BbsNameText BbsName;
+
+// The name a value of VANTOR_BBS_NAME gives: UTF-8 text of at most 30
+// characters that CP437 shows, none of them a control byte there, since
+// those bytes mean something to the host's display of the file. False for
+// any other value.
+bool ParseBbsName(std::string_view value, BbsNameText* name);
+
+// Part of stage 6: takes the name from VANTOR_BBS_NAME (unset or empty:
+// no name). A value that is not valid ends the run with its own message
+// before any file is looked at.
+void LoadBbsName();
+
+}  // namespace vantor
