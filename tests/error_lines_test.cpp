@@ -43,6 +43,16 @@ const ErrorLineCase kCases[] = {
      },
      1, "Too Many Paramaters",
      "vantor: cannot take the command line: too many parameters (see vantor --help)"},
+    {"VANTOR_DRIVES malformed",
+     [](Board&, ChildRun& run) { SetEnvironment(run, "VANTOR_DRIVES", "C:/srv"); }, 1,
+     "Sorry... VANTOR_DRIVES Is Not Valid",
+     "vantor: VANTOR_DRIVES is not valid: its entries are LETTER=DIRECTORY, each directory "
+     "absolute, separated by \";\", no letter twice"},
+    {"VANTOR_BBS_NAME not valid",
+     [](Board&, ChildRun& run) { SetEnvironment(run, "VANTOR_BBS_NAME", "\x1b[2J"); }, 1,
+     "Sorry... VANTOR_BBS_NAME Is Not Valid",
+     "vantor: VANTOR_BBS_NAME is not valid: it is UTF-8 text of at most 30 characters that "
+     "CP437 shows, none of them a control character"},
     {"SFPATH names a missing directory",
      [](Board& board, ChildRun& run) { SetEnvironment(run, "SFPATH", board.root + "/gone"); }, 3,
      "Runtime error 003 at 1300:0030.",

@@ -14,6 +14,9 @@ BbsNameText BbsName;
 namespace {
 
 [[noreturn]] void ShowBbsNameNotValid() {
+  platform::WriteErrorLine(
+      "vantor: VANTOR_BBS_NAME is not valid: it is UTF-8 text of at most 30 characters that "
+      "CP437 shows, none of them a control character");
   SetTextColour(kLightMagenta);
   WriteLine(" ■ Sorry... VANTOR_BBS_NAME Is Not Valid"_cp437);
   ErrorTone();
