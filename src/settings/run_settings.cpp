@@ -32,12 +32,31 @@ constexpr std::size_t kConfigBlockSize = 4096;
   EndProgram(kOwnMessageExitCode);
 }
 
-[[noreturn]] void ShowConfigNotFound() {
+// VANTOR.CFG missing, or a bulletin name in it that cannot be used.
+[[noreturn]] void ShowConfigProblem(std::string_view line) {
   SetTextColour(kLightMagenta);
-  WriteLine(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437);
+  WriteLine(line);
   ErrorTone();
   SetTextColour(kLightGrey);
   EndProgram(kOwnMessageExitCode);
+}
+
+[[noreturn]] void ShowConfigNotFound() {
+  ShowConfigProblem(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437);
+}
+
+// The first of lines 2 to 5 whose name cannot be used ends the run, before
+// any bulletin is written.
+void CheckBulletinNames() {
+  for (int kind = 1; kind <= 4; ++kind) {
+    std::string_view fault = BulletinNameFault(RunSettings.bulletinNames[kind]);
+    if (fault.empty()) continue;
+    ByteString line(" ■ Sorry... VANTOR.CFG Line "_cp437);
+    line.Append(static_cast<char>('0' + kind + 1));
+    line.Append(' ');
+    line.Append(fault);
+    ShowConfigProblem(line);
+  }
 }
 
 void ReadConfigFile() {
@@ -82,6 +101,26 @@ std::string_view ParameterErrorText(CommandOutcome outcome) {
 
 bool IncludesLocalLogons(std::string_view firstLine) { return firstLine != "N"; }
 
+// A byte below 32 could not be given to the system as part of a path: a
+// byte 0 would end it early, the rest DOS refuses in a name. A name of
+// blanks is a name.
+std::string_view BulletinNameFault(std::string_view name) {
+  if (name.empty()) return "Is Empty";
+  for (char byte : name) {
+    if (static_cast<unsigned char>(byte) < 32) return "Is Not Valid";
+  }
+  return {};
+}
+
+void AnswerOnStandardOutput() {
+  CommandOutcome outcome = DecideCommandOutcome(CommandLine);
+  if (!AnswersOnStandardOutput(outcome)) return;
+  int error = platform::WriteStandardOutput(outcome == CommandOutcome::kUsageText ? kUsageText
+                                                                                  : kVersionLine);
+  if (error != 0) platform::WriteErrorLine("vantor: standard output could not be written");
+  platform::EndProcessWithoutScreen(error);
+}
+
 void ReadRunSettings() {
   CommandOutcome outcome = DecideCommandOutcome(CommandLine);
   if (outcome == CommandOutcome::kHelpScreen) ShowHelpScreen();
@@ -92,6 +131,7 @@ void ReadRunSettings() {
 
   std::string_view error = ParameterErrorText(outcome);
   if (!error.empty()) ShowParameterError(error);
+  if (!RunSettings.appendMode) CheckBulletinNames();
   RunSettings.combinedName = CommandLine.second;
 }
 
