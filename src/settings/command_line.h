@@ -7,7 +7,8 @@
 
 namespace vantor {
 
-// Only the first two words are ever looked at; the rest are only counted.
+// Only the first two words are kept; the rest are only counted, and so are
+// the words of two dashes among them all.
 struct CommandWords {
   int count = 0;
   ByteString first;
