@@ -46,6 +46,10 @@ CommandOutcome ExpectedOutcome(const std::vector<std::string>& words) {
   bool help = p > 0 && (words[0] == "/H" || words[0] == "/h");
   bool append = p > 0 && (words[0] == "/A" || words[0] == "/a");
   if (help) return CommandOutcome::kHelpScreen;
+  if (p > 0 && words[0] == "--help") return CommandOutcome::kUsageText;
+  if (p > 0 && words[0] == "--version") return CommandOutcome::kVersionLine;
+  for (const std::string& word : words)
+    if (word.rfind("--", 0) == 0) return CommandOutcome::kWrongParameters;
   if (p == 0) return CommandOutcome::kNormalRun;
   if (p == 1)
     return append ? CommandOutcome::kMissingBulletinName : CommandOutcome::kWrongParameters;
@@ -81,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CommandOutcome outcome = vantor::DecideCommandOutcome(words);
   FUZZ_CHECK(outcome == ExpectedOutcome(expected));
   bool readsConfig = outcome != CommandOutcome::kHelpScreen &&
+                     outcome != CommandOutcome::kUsageText &&
+                     outcome != CommandOutcome::kVersionLine &&
                      !(words.count > 0 && vantor::IsAppendSwitch(words.first));
   FUZZ_CHECK(vantor::ReadsConfigFile(words) == readsConfig);
   return 0;

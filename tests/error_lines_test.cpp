@@ -37,6 +37,18 @@ const ErrorLineCase kCases[] = {
      [](Board& board, ChildRun&) { std::remove((board.root + "/VANTOR.CFG").c_str()); }, 1,
      "Sorry... VANTOR.CFG Was Not Found",
      "vantor: VANTOR.CFG not found in @: No such file or directory"},
+    {"an empty name in VANTOR.CFG",
+     [](Board& board, ChildRun&) {
+       WriteWholeFile(board.root + "/VANTOR.CFG", "Y\r\nMODEM\r\n\r\nMESSAGE\r\nDOOR\r\n");
+     },
+     1, "Sorry... VANTOR.CFG Line 3 Is Empty", "vantor: cannot use @/VANTOR.CFG: line 3 is empty"},
+    {"a control byte in a name of VANTOR.CFG",
+     [](Board& board, ChildRun&) {
+       WriteWholeFile(board.root + "/VANTOR.CFG",
+                      std::string("Y\r\nMODEM\r\nGENERAL\r\nMESS\0AGE\r\nDOOR\r\n", 35));
+     },
+     1, "Sorry... VANTOR.CFG Line 4 Is Not Valid",
+     "vantor: cannot use @/VANTOR.CFG: line 4 holds a control character"},
     {"a parameter error",
      [](Board&, ChildRun& run) {
        run.arguments = {"a", "b", "c"};

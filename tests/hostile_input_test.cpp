@@ -29,7 +29,7 @@ constexpr long kMemoryLimitKilobytes = 16 * 1024;  // about 3 MiB are used
 #endif
 
 // The text directory after the run.
-enum class Bulletins { kUnchanged, kEightWritten, kEmptyNamesWritten, kInDeepDirectory };
+enum class Bulletins { kUnchanged, kEightWritten, kInDeepDirectory };
 
 struct HostileCase {
   const char* name;
@@ -171,7 +171,13 @@ const HostileCase kCases[] = {
      [](Board& board, ChildRun&) {
        WriteWholeFile(board.root + "/VANTOR.CFG", std::string(64 << 10, '\0'));
      },
-     0, "Calculations Made!", Bulletins::kEmptyNamesWritten},
+     1, "Sorry... VANTOR.CFG Line 2 Is Empty", Bulletins::kUnchanged},
+    {"BulletinNameEndingInANulByte",
+     [](Board& board, ChildRun&) {
+       std::string config = "Y\r\nMODEM\r\nGENERAL\r\n..\\SECRET";
+       WriteWholeFile(board.root + "/VANTOR.CFG", config + '\0' + "\r\nDOOR\r\n");
+     },
+     1, "Sorry... VANTOR.CFG Line 4 Is Not Valid", Bulletins::kUnchanged},
 };
 
 class HostileInput : public ::testing::TestWithParam<HostileCase> {};
@@ -202,15 +208,6 @@ TEST_P(HostileInput, EndsWithItsDocumentedResult) {
         EXPECT_NE(ReadWholeFile(board.text + "/" + name), earlier[name]) << name;
       EXPECT_EQ(TakeSnapshot(board.text).size(), kNormalBulletins.size());
       break;
-    case Bulletins::kEmptyNamesWritten: {
-      // Every kind writes the same two files, ".BBS" and ".CLR"; the door
-      // bulletin, written last, is what they hold.
-      Snapshot after = TakeSnapshot(board.text);
-      EXPECT_EQ(after.size(), kNormalBulletins.size() + 2);
-      EXPECT_NE(after[".BBS"].find("DOOR USAGE INFORMATION"), std::string::npos);
-      EXPECT_NE(after[".CLR"].find("DOOR USAGE INFORMATION"), std::string::npos);
-      break;
-    }
     case Bulletins::kInDeepDirectory: {
       std::vector<std::string> names;
       for (const auto& [name, bytes] : TakeSnapshot(board.text)) names.push_back(name);

@@ -37,7 +37,10 @@ namespace vantor::platform {
 using test::Double;
 using test::SoundEvent;
 
-ConsoleStartup StartConsole() { return Double.startup; }
+ConsoleStartup StartConsole() {
+  ++Double.consoleStarts;
+  return Double.startup;
+}
 void ConsoleChanged(const ScreenModel&) {}
 void FlushConsole(const ScreenModel&) { ++Double.consoleFlushes; }
 
@@ -72,6 +75,12 @@ int WriteStandardOutput(std::string_view bytes) {
 
 void EndProcess(const ScreenModel&, int exitCode) {
   AbandonAllCreated();
+  throw test::ProcessEnded{exitCode};
+}
+
+void EndProcessWithoutScreen(int exitCode) {
+  AbandonAllCreated();
+  Double.endedWithoutScreen = true;
   throw test::ProcessEnded{exitCode};
 }
 

@@ -32,7 +32,9 @@ struct DoubleState {
   int signalTests = 0;  // tests for a pending signal made so far
   std::int64_t clock = 0;
   std::vector<SoundEvent> sounds;
+  int consoleStarts = 0;  // StartConsole's calls
   int consoleFlushes = 0;
+  bool endedWithoutScreen = false;      // the end was EndProcessWithoutScreen
   std::vector<std::string> errorLines;  // WriteErrorLine's, without line ends
   std::string standardOutput;           // WriteStandardOutput's bytes
 };

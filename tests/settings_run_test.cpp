@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,35 +56,104 @@ TEST(SettingsRun, HelpScreenEndsWithExitCode0) {
 
 // Each ends before anything is written, with a message and exit code 1.
 TEST(SettingsRun, OwnMessagesEndWithExitCode1AndWriteNothing) {
+  const std::string kConfig = "\r\nA\r\nB\r\nC\r\nD\r\n";
+  const std::string kWrong = "  " + kBullet + " You Entered In The Wrong Paramaters!";
+  const std::string kSorry = " " + kBullet + " Sorry... VANTOR.CFG Line ";
   const struct {
     std::vector<std::string> arguments;
-    bool withConfig;
+    std::optional<std::string> config;
     std::vector<std::string> rows;
   } cases[] = {
-      {{"/help"},
-       true,
-       {kFirstErrorLine, "  " + kBullet + " You Entered In The Wrong Paramaters!"}},
+      {{"/help"}, kConfig, {kFirstErrorLine, kWrong}},
       {{"/A"},
-       false,
+       std::nullopt,
        {kFirstErrorLine, "  " + kBullet + " You Forgot To Include Your Bulletin Name!"}},
       {{"One", "Two", "Three"},
-       true,
+       kConfig,
        {kFirstErrorLine, "  " + kBullet + " You Entered In Too Many Paramaters!"}},
       {{"/a temp2"},
-       false,
+       std::nullopt,
        {kFirstErrorLine,
         "  " + kBullet + " You Can Not Use Temp1 To Temp4 As Your Bulletin Name!"}},
-      {{}, false, {" " + kBullet + " Sorry... VANTOR.CFG Was Not Found"}},
+      {{}, std::nullopt, {" " + kBullet + " Sorry... VANTOR.CFG Was Not Found"}},
+      {{"--dry-run", "now"}, kConfig, {kFirstErrorLine, kWrong}},
+      {{"/A", "Bull", "--x"}, std::nullopt, {kFirstErrorLine, kWrong}},
+      {{}, "N\r\nA\r\nB\r\n", {kSorry + "4 Is Empty"}},
+      {{}, std::string("N\r\n../../x") + '\0' + "\r\nB\r\nC\r\nD\r\n", {kSorry + "2 Is Not Valid"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rows.back());
     std::string directory = MakeScratchDirectory("own-message");
-    if (c.withConfig) WriteWholeFile(directory + "/VANTOR.CFG", "\r\nA\r\nB\r\nC\r\nD\r\n");
+    if (c.config) WriteWholeFile(directory + "/VANTOR.CFG", *c.config);
     std::set<std::string> before = Entries(directory);
     ChildResult result = RunIn(directory, c.arguments);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(DumpRows(result.output), c.rows);
     EXPECT_EQ(Entries(directory), before);
+  }
+}
+
+// --help and --version write only their answer, to a pipe or a terminal:
+// no escape, the echo left on, no file read (every file of the run is a
+// FIFO without a writer, whose open would never return) and none written.
+TEST(SettingsRun, UsageAndVersionAnswerOnStandardOutputAndLeaveTheTerminalAlone) {
+  const std::string kVersion = "VANTOR 2.8 (MIT licence)\n";
+  const struct {
+    std::vector<std::string> arguments;
+    ChildRun::Output output;
+    bool usage;
+  } cases[] = {
+      {{"--help"}, ChildRun::Output::kPipe, true},
+      {{"--help", "/A", "Bull", "--x"}, ChildRun::Output::kTerminal, true},
+      {{"--version"}, ChildRun::Output::kPipe, false},
+      {{"--version", "now"}, ChildRun::Output::kTerminal, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.size());
+    std::string directory = MakeScratchDirectory("answer");
+    for (const char* name : {"VANTOR.CFG", "SFNODE.DAT", "Callers.Log"})
+      ASSERT_EQ(mkfifo((directory + "/" + name).c_str(), 0600), 0);
+    std::set<std::string> before = Entries(directory);
+    ChildRun run;
+    run.arguments = c.arguments;
+    run.directory = directory;
+    run.environment = {{"PATH", "/usr/bin:/bin"}, {"SFPATH", directory}, {"TERM", "xterm"}};
+    run.output = c.output;
+    run.timeoutSeconds = 10;
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.signal, 0) << "killed: a file was opened";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    std::string output = result.output;
+    if (c.output == ChildRun::Output::kTerminal) {
+      EXPECT_TRUE(result.echoAfterwards);
+      std::erase(output, '\r');  // the terminal's own CR before each LF
+    }
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+    if (c.usage) {
+      EXPECT_EQ(output.rfind("Usage: vantor [/A NAME | /H | --help | --version", 0), 0u) << output;
+      EXPECT_TRUE(output.ends_with("\nSee vantor(1).\n")) << output;
+    } else {
+      EXPECT_EQ(output, kVersion);
+    }
+    EXPECT_EQ(Entries(directory), before);
+  }
+}
+
+// An answer that cannot be written is told on standard error, and ends with
+// the write's error number.
+TEST(SettingsRun, AnswerThatCannotBeWrittenEndsWithTheWritesErrorNumber) {
+  for (const char* word : {"--help", "--version"}) {
+    SCOPED_TRACE(word);
+    ChildRun run;
+    run.arguments = {word};
+    run.directory = MakeScratchDirectory("answer-full");
+    run.environment = {{"PATH", "/usr/bin:/bin"}};
+    run.output = ChildRun::Output::kDevFull;
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, 101);
+    EXPECT_EQ(result.errors,
+              "vantor: standard output could not be written: No space left on device\n");
   }
 }
 

@@ -78,6 +78,7 @@ void EndRun() {
 }
 
 void RunProgram() {
+  AnswerOnStandardOutput();
   RunStage([] {
     SetUpConsole();
     ClearScreen();

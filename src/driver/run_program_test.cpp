@@ -172,6 +172,7 @@ TEST_F(FullRun, EarlyEndsWriteFromRow1WithoutTheBanner) {
   } cases[] = {
       {{"/H"}, nullptr, 0, " VANTOR v2.8 - Command Line Help"},
       {{"Bad"}, nullptr, 1, "  \xFE Paramater Error, Halting The Program!"},
+      {{"--dry-run", "now"}, nullptr, 1, "  \xFE Paramater Error, Halting The Program!"},
       {{}, "VANTOR.CFG", 1, " \xFE Sorry... VANTOR.CFG Was Not Found"},
       {{}, "SFNODE.DAT", 1, " \xFE Sorry... SFNODE.DAT Was Not Found"},
   };
@@ -186,6 +187,37 @@ TEST_F(FullRun, EarlyEndsWriteFromRow1WithoutTheBanner) {
     EXPECT_TRUE(Screen.cursorVisible);
     EXPECT_EQ(Screen.cursorStartLine, 6);
     for (const SoundEvent& sound : Double.sounds) EXPECT_NE(sound.value, 100);
+  }
+}
+
+// --help and --version answer on standard output before the console is
+// set up: no screen, no tone, no file. The start directory holds none of the
+// run's files, so a read of any would end with its not-found message.
+TEST_F(FullRun, UsageAndVersionAnswerOnStandardOutputAndTouchNothingElse) {
+  const struct {
+    std::vector<std::string> words;
+    std::string_view answer;
+  } cases[] = {
+      {{"--help"}, kUsageText},
+      {{"--help", "/A", "Bull", "--dry-run"}, kUsageText},
+      {{"--version"}, kVersionLine},
+      {{"--version", "One", "Two", "Three"}, kVersionLine},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.size());
+    SetUp();
+    for (const char* name : {"VANTOR.CFG", "SFNODE.DAT", "Callers.Log"})
+      std::filesystem::remove(start_ / name);
+    StartWith(c.words);
+    EXPECT_EQ(ExitCodeOf(RunProgram), 0);
+    EXPECT_EQ(Double.standardOutput, c.answer);
+    EXPECT_TRUE(Double.endedWithoutScreen);
+    EXPECT_EQ(Double.consoleStarts, 0);
+    EXPECT_EQ(Double.consoleFlushes, 0);
+    EXPECT_TRUE(Double.sounds.empty());
+    EXPECT_TRUE(Double.errorLines.empty());
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), "") << row;
+    EXPECT_TRUE(std::filesystem::is_empty(start_.Path()));
   }
 }
 

@@ -83,6 +83,11 @@ void ActOnTerminationSignal(const ScreenModel& screen);
 // created are abandoned, so no partial or temporary file is left behind.
 [[noreturn]] void EndProcess(const ScreenModel& screen, int exitCode);
 
+// Ends the process with `exitCode` before the console was started: nothing
+// of the screen is written, to the terminal or as text. For the words that
+// answer on standard output and leave the terminal alone.
+[[noreturn]] void EndProcessWithoutScreen(int exitCode);
+
 // One line for the operator on standard error: `line` without its line end,
 // which is added. Out of a terminal it is written at once. On a terminal,
 // standard error is the screen: the lines are kept and written when the

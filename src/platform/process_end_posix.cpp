@@ -44,4 +44,10 @@ void EndProcess(const ScreenModel& screen, int exitCode) {
   std::_Exit(exitCode & 0xFF);
 }
 
+void EndProcessWithoutScreen(int exitCode) {
+  AbandonAllCreated();
+  WriteKeptErrorLines();
+  std::_Exit(exitCode & 0xFF);
+}
+
 }  // namespace vantor::platform

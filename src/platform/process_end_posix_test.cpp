@@ -73,6 +73,20 @@ TEST(EndProcess, PrintsTheScreenAndAbandonsCreatesWithoutATerminal) {
   EXPECT_TRUE(Entries(scratch.Path()).empty());
 }
 
+TEST(EndProcessWithoutScreen, WritesNothingOfTheScreenAndAbandonsCreates) {
+  ScratchDirectory scratch;
+  scratch.Enter();
+  Ended ended = InChild([] {
+    ModelClear(screen);
+    ModelWrite(screen, "\xFE Banner\r\n", nullptr);
+    StartCreate();
+    EndProcessWithoutScreen(256 + 7);
+  });
+  EXPECT_EQ(ended.exitCode, 7);
+  EXPECT_EQ(ended.output, "");
+  EXPECT_TRUE(Entries(scratch.Path()).empty());
+}
+
 TEST(TerminationSignal, AbandonsCreatesAndEndsByTheSignal) {
   ScratchDirectory scratch;
   scratch.Enter();

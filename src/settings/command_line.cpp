@@ -22,6 +22,7 @@ void AppendCommandWords(CommandWords& words, std::string_view argument) {
     std::string_view word = argument.substr(start, at - start);
     if (words.count == 0) words.first.Assign(word);
     if (words.count == 1) words.second.Assign(word);
+    if (IsLongWord(word)) ++words.longWords;
     ++words.count;
   }
 }
@@ -29,6 +30,8 @@ void AppendCommandWords(CommandWords& words, std::string_view argument) {
 bool IsHelpSwitch(std::string_view word) { return word == "/H" || word == "/h"; }
 
 bool IsAppendSwitch(std::string_view word) { return word == "/A" || word == "/a"; }
+
+bool IsLongWord(std::string_view word) { return word.substr(0, 2) == "--"; }
 
 bool IsTemporaryBulletinName(std::string_view name) {
   if (name.size() != 5 || name[4] < '1' || name[4] > '4') return false;
@@ -41,6 +44,12 @@ bool IsTemporaryBulletinName(std::string_view name) {
 
 CommandOutcome DecideCommandOutcome(const CommandWords& words) {
   if (words.count > 0 && IsHelpSwitch(words.first)) return CommandOutcome::kHelpScreen;
+  if (words.count > 0) {
+    for (const LongWord& known : kLongWords) {
+      if (words.first.View() == known.word) return known.outcome;
+    }
+  }
+  if (words.longWords > 0) return CommandOutcome::kWrongParameters;
   bool append = words.count > 0 && IsAppendSwitch(words.first);
   if (words.count == 1 && !append) return CommandOutcome::kWrongParameters;
   if (words.count > 2) return CommandOutcome::kTooManyParameters;
@@ -49,8 +58,13 @@ CommandOutcome DecideCommandOutcome(const CommandWords& words) {
   return append ? CommandOutcome::kAppendRun : CommandOutcome::kNormalRun;
 }
 
+bool AnswersOnStandardOutput(CommandOutcome outcome) {
+  return outcome == CommandOutcome::kUsageText || outcome == CommandOutcome::kVersionLine;
+}
+
 bool ReadsConfigFile(const CommandWords& words) {
   if (words.count == 0) return true;
+  if (AnswersOnStandardOutput(DecideCommandOutcome(words))) return false;
   return !IsHelpSwitch(words.first) && !IsAppendSwitch(words.first);
 }
 

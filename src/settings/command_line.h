@@ -7,11 +7,13 @@
 
 namespace vantor {
 
-// Only the first two words are ever looked at; the rest are only counted.
+// Only the first two words are kept; the rest are only counted, and so are
+// the words of two dashes among them all.
 struct CommandWords {
   int count = 0;
   ByteString first;
   ByteString second;
+  int longWords = 0;  // words that begin with "--", wherever they stand
 };
 
 // Adds the words of one argument. Words are split at every byte from 0 to
@@ -19,6 +21,8 @@ struct CommandWords {
 void AppendCommandWords(CommandWords& words, std::string_view argument);
 
 enum class CommandOutcome {
+  kUsageText,    // --help: the usage text on standard output
+  kVersionLine,  // --version: the version line on standard output
   kHelpScreen,
   kNormalRun,
   kAppendRun,
@@ -28,16 +32,33 @@ enum class CommandOutcome {
   kReservedBulletinName,  // the combined name would be one of the temporary bulletins
 };
 
+// The words of two dashes that the program knows, with what each asks for
+// as the first word. Any other word that begins with "--", and these in any
+// other place, is a wrong parameter.
+struct LongWord {
+  std::string_view word;
+  CommandOutcome outcome;
+};
+inline constexpr LongWord kLongWords[] = {
+    {"--help", CommandOutcome::kUsageText},
+    {"--version", CommandOutcome::kVersionLine},
+};
+
 // Compares the words whole and with case, as the operator typed them.
 bool IsHelpSwitch(std::string_view word);
 bool IsAppendSwitch(std::string_view word);
+bool IsLongWord(std::string_view word);  // begins with "--"
 // "Temp1" to "Temp4" in any letter case: the names of the temporary bulletins.
 bool IsTemporaryBulletinName(std::string_view name);
 
 CommandOutcome DecideCommandOutcome(const CommandWords& words);
 
-// VANTOR.CFG is read for every outcome but the help screen and append mode,
-// before a parameter error is reported.
+// Whether the outcome is answered on standard output before the console is
+// set up, reading and writing no file.
+bool AnswersOnStandardOutput(CommandOutcome outcome);
+
+// VANTOR.CFG is read for every outcome but the help screen, the answers on
+// standard output and append mode, before a parameter error is reported.
 bool ReadsConfigFile(const CommandWords& words);
 
 }  // namespace vantor

@@ -79,6 +79,24 @@ TEST(CommandOutcome, EveryCommandLine) {
       {{"/A", "Temp12"}, O::kAppendRun, false},
       {{"/A", "Temp1.BBS"}, O::kAppendRun, false},
       {{"One", "Temp1"}, O::kNormalRun, true},
+      // Words of two dashes: the known ones only as the first word.
+      {{"--help"}, O::kUsageText, false},
+      {{"--help", "/A", "Bull", "--x"}, O::kUsageText, false},
+      {{"--version"}, O::kVersionLine, false},
+      {{"--version", "One"}, O::kVersionLine, false},
+      {{"--dry-run", "now"}, O::kWrongParameters, true},
+      {{"--json"}, O::kWrongParameters, true},
+      {{"--check"}, O::kWrongParameters, true},
+      {{"--"}, O::kWrongParameters, true},
+      {{"--HELP"}, O::kWrongParameters, true},
+      {{"--help=all"}, O::kWrongParameters, true},
+      {{"One", "--help"}, O::kWrongParameters, true},
+      {{"One", "Two", "--version"}, O::kWrongParameters, true},
+      {{"/A", "--help"}, O::kWrongParameters, false},
+      {{"/A", "Bull", "--x"}, O::kWrongParameters, false},
+      {{"/H", "--x"}, O::kHelpScreen, false},
+      {{"-x", "y"}, O::kNormalRun, true},
+      {{"/A", "-x"}, O::kAppendRun, false},
   };
   for (const auto& c : cases) {
     CommandWords words = WordsOf(c.words);
@@ -86,6 +104,23 @@ TEST(CommandOutcome, EveryCommandLine) {
                  << words.count << ": " << words.first.View() << " " << words.second.View());
     EXPECT_EQ(DecideCommandOutcome(words), c.outcome);
     EXPECT_EQ(ReadsConfigFile(words), c.readsConfig);
+  }
+}
+
+// A byte below 32 always splits a word, so the combined name can never hold
+// one: typed inside the name it gives three words, around it none of it
+// stays.
+TEST(CommandOutcome, TheCombinedNameNeverHoldsAByteBelow32) {
+  for (int byte = 0; byte < 32; ++byte) {
+    SCOPED_TRACE(byte);
+    std::string inside = "Bu" + std::string(1, static_cast<char>(byte)) + "ll";
+    CommandWords split = WordsOf({"/A", inside});
+    EXPECT_EQ(split.count, 3);
+    EXPECT_EQ(DecideCommandOutcome(split), CommandOutcome::kTooManyParameters);
+    std::string around = std::string(1, static_cast<char>(byte)) + "Bull" + inside.substr(2, 1);
+    CommandWords trimmed = WordsOf({"/A", around});
+    EXPECT_EQ(DecideCommandOutcome(trimmed), CommandOutcome::kAppendRun);
+    EXPECT_EQ(trimmed.second.View(), "Bull");
   }
 }
 

@@ -28,6 +28,33 @@ const std::string_view kHelpLines[kHelpLineCount] = {
     "                                   Preset Config File!",
 };
 
+const std::string_view kUsageText =
+    "Usage: vantor [/A NAME | /H | --help | --version | --json | --check]\n"
+    "\n"
+    "Counts the callers log of the board whose directory SFPATH names, and\n"
+    "writes its four statistics bulletins under the names VANTOR.CFG gives.\n"
+    "\n"
+    "  /A NAME    append the four bulletins into one, NAME.BBS and NAME.CLR\n"
+    "  /H         show the help screen\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "  --json     print the figures as one JSON line and write nothing\n"
+    "  --check    check the set-up and write nothing\n"
+    "\n"
+    "Environment:\n"
+    "  SFPATH           the board's directory, which holds SFNODE.DAT\n"
+    "  VANTOR_DRIVES    drive letters and their roots, as C=/srv/dos/c;D=/srv/cd\n"
+    "  VANTOR_BBS_NAME  the board's name on the bulletins, up to 30 characters\n"
+    "  WINEPREFIX       the Wine prefix whose dosdevices map the drive letters\n"
+    "\n"
+    "Files:\n"
+    "  VANTOR.CFG  in the current directory: line 1 N leaves local logons out,\n"
+    "              lines 2 to 5 name the four bulletins (NONE leaves one out)\n"
+    "\n"
+    "See vantor(1).\n";
+
+const std::string_view kVersionLine = "VANTOR 2.8 (MIT licence)\n";
+
 void ShowHelpScreen() {
   ClearScreen();
   for (int line = 0; line < kHelpLineCount; ++line) {

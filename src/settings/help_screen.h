@@ -1,4 +1,4 @@
-// The help screen of /H and /h.
+// The help screen of /H and /h, and the answers of --help and --version.
 #pragma once
 
 #include <string_view>
@@ -13,5 +13,10 @@ extern const std::string_view kHelpLines[kHelpLineCount];
 
 // Clears the screen, shows the help lines and ends the run with exit code 0.
 [[noreturn]] void ShowHelpScreen();
+
+// The usage text of --help and the version line of --version, as they are
+// written on standard output: ASCII, each line ended by LF.
+extern const std::string_view kUsageText;
+extern const std::string_view kVersionLine;
 
 }  // namespace vantor

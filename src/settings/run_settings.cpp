@@ -36,13 +36,42 @@ constexpr std::size_t kConfigBlockSize = 4096;
   EndProgram(kOwnMessageExitCode);
 }
 
-[[noreturn]] void ShowConfigNotFound(int error) {
-  platform::WriteErrorLine(NotFoundLine(kConfigFileName, error));
+// VANTOR.CFG missing, or a bulletin name in it that cannot be used: the
+// screen's line, and the operator's on standard error.
+[[noreturn]] void ShowConfigProblem(std::string_view line, std::string_view errorLine) {
+  platform::WriteErrorLine(errorLine);
   SetTextColour(kLightMagenta);
-  WriteLine(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437);
+  WriteLine(line);
   ErrorTone();
   SetTextColour(kLightGrey);
   EndProgram(kOwnMessageExitCode);
+}
+
+[[noreturn]] void ShowConfigNotFound(int error) {
+  ShowConfigProblem(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437,
+                    NotFoundLine(kConfigFileName, error));
+}
+
+// The entry VANTOR.CFG was read from, for the operator's line on a name.
+HostPath configPath;
+
+// The first of lines 2 to 5 whose name cannot be used ends the run, before
+// any bulletin is written.
+void CheckBulletinNames() {
+  for (int kind = 1; kind <= 4; ++kind) {
+    std::string_view fault = BulletinNameFault(RunSettings.bulletinNames[kind]);
+    if (fault.empty()) continue;
+    ByteString line(" ■ Sorry... VANTOR.CFG Line "_cp437);
+    line.Append(static_cast<char>('0' + kind + 1));
+    line.Append(' ');
+    line.Append(fault);
+    FailureLineText errorLine("vantor: cannot use ");
+    errorLine.Append(configPath);
+    errorLine.Append(": line ");
+    errorLine.Append(static_cast<char>('0' + kind + 1));
+    errorLine.Append(fault == "Is Empty" ? " is empty" : " holds a control character");
+    ShowConfigProblem(line, errorLine);
+  }
 }
 
 void ReadConfigFile() {
@@ -51,6 +80,7 @@ void ReadConfigFile() {
   if (int error = OpenForReadingActingOnSignals(kConfigFileName, &file); error != 0) {
     ShowConfigNotFound(error);
   }
+  configPath.Assign(platform::PathOfLastOperation());
 
   ConfigLines config;
   char block[kConfigBlockSize];
@@ -104,6 +134,31 @@ std::string_view ParameterErrorReason(CommandOutcome outcome) {
 
 bool IncludesLocalLogons(std::string_view firstLine) { return firstLine != "N"; }
 
+// A byte below 32 could not be given to the system as part of a path: a
+// byte 0 would end it early, the rest DOS refuses in a name. A name of
+// blanks is a name.
+std::string_view BulletinNameFault(std::string_view name) {
+  if (name.empty()) return "Is Empty";
+  for (char byte : name) {
+    if (static_cast<unsigned char>(byte) < 32) return "Is Not Valid";
+  }
+  return {};
+}
+
+void AnswerOnStandardOutput() {
+  CommandOutcome outcome = DecideCommandOutcome(CommandLine);
+  if (!AnswersOnStandardOutput(outcome)) return;
+  int error = platform::WriteStandardOutput(outcome == CommandOutcome::kUsageText ? kUsageText
+                                                                                  : kVersionLine);
+  if (error != 0) {
+    FailureLineText line("vantor: standard output could not be written: ");
+    std::string_view reason = platform::ReasonOfFailure(error);
+    line.Append(reason.empty() ? ReasonOfErrorNumber(error) : reason);
+    platform::WriteErrorLine(line);
+  }
+  platform::EndProcessWithoutScreen(error);
+}
+
 void ReadRunSettings() {
   CommandOutcome outcome = DecideCommandOutcome(CommandLine);
   if (outcome == CommandOutcome::kHelpScreen) ShowHelpScreen();
@@ -113,6 +168,7 @@ void ReadRunSettings() {
   if (ReadsConfigFile(CommandLine)) ReadConfigFile();
 
   if (!ParameterErrorText(outcome).empty()) ShowParameterError(outcome);
+  if (!RunSettings.appendMode) CheckBulletinNames();
   RunSettings.combinedName = CommandLine.second;
 }
 

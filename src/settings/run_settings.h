@@ -22,6 +22,11 @@ extern CommandWords CommandLine;
 // Splits argv[1..] into CommandLine; called by main before the run.
 void SetCommandLine(int argc, char** argv);
 
+// Before the console is set up: --help or --version as the first word is
+// answered on standard output and the process ends with 0, the terminal
+// untouched and no file read. Returns for every other command line.
+void AnswerOnStandardOutput();
+
 // Stage 2: fills RunSettings, or shows the help screen or an error and ends
 // the run.
 void ReadRunSettings();
@@ -34,5 +39,10 @@ std::string_view ParameterErrorReason(CommandOutcome outcome);
 
 // Line 1 of VANTOR.CFG: exactly "N" leaves local logons out.
 bool IncludesLocalLogons(std::string_view firstLine);
+
+// What keeps a bulletin name of VANTOR.CFG (lines 2 to 5) from being used,
+// in the words of its message ("Is Empty", "Is Not Valid"); empty when the
+// name can be used.
+std::string_view BulletinNameFault(std::string_view name);
 
 }  // namespace vantor

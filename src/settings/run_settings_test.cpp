@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ TEST(ReadRunSettings, ParameterAndConfigErrorsEndWithExitCode1) {
       {{"/A"}, false, kFirstErrorLine, kNoName},
       {{"/a Temp3"}, false, kFirstErrorLine, kReserved},
       {{}, false, kConfigNotFound, ""},
+      {{"--dry-run", "now"}, true, kFirstErrorLine, kWrong},
+      {{"--dry-run", "now"}, false, kConfigNotFound, ""},
+      {{"--json"}, true, kFirstErrorLine, kWrong},
+      {{"One", "Two", "--x"}, true, kFirstErrorLine, kWrong},
+      {{"/A", "--x"}, false, kFirstErrorLine, kWrong},
+      {{"/A", "Bull", "--x"}, false, kFirstErrorLine, kWrong},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row2.empty() ? c.row1 : c.row2);
@@ -132,14 +139,15 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
     std::string names[4];
   } cases[] = {
       {kConfig, false, {"MODEM", "GENERAL", "MESSAGE", "DOORS"}},
-      {"n\r\nA\r\nB\r\n", true, {"A", "B", "", ""}},
-      {"No\r\n", true, {"", "", "", ""}},
-      {"N \r\nA", true, {"A", "", "", ""}},
+      {"n\r\nA\r\nB\r\nC\r\nD\r\n", true, {"A", "B", "C", "D"}},
+      {"No\r\nA\r\nB\r\nC\r\nD", true, {"A", "B", "C", "D"}},
+      {"N \r\nA\r\nB\r\nC\r\nD\x1A\r\nE", true, {"A", "B", "C", "D"}},
       {"\r\nNONE\r\nNONE\r\nNONE\r\nNONE", true, {"NONE", "NONE", "NONE", "NONE"}},
-      {"N\nA\nB\n", true, {"", "", "", ""}},
+      // Blanks are a name, kept as they stand; so is every byte from 32 up.
+      {"\x01\r\n \r\n  A \r\n\x7F\r\n\xFF\xFE", true, {" ", "  A ", "\x7F", "\xFF\xFE"}},
       // A line end across the first block boundary.
-      {std::string(4095, 'a') + "\r\nB\r\n", true, {"B", "", "", ""}},
-      {std::string(4096, 'a') + "\r\nB\r\n", true, {"B", "", "", ""}},
+      {std::string(4095, 'a') + "\r\nB\r\nC\r\nD\r\nE\r\n", true, {"B", "C", "D", "E"}},
+      {std::string(4096, 'a') + "\r\nB\r\nC\r\nD\r\nE\r\n", true, {"B", "C", "D", "E"}},
       // Whatever follows the fifth line is never looked at.
       {"N\r\n1\r\n2\r\n3\r\n4\r\n" + std::string(1 << 20, '\0'), false, {"1", "2", "3", "4"}},
   };
@@ -154,6 +162,95 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
     for (int kind = 1; kind <= 4; ++kind) {
       EXPECT_EQ(RunSettings.bulletinNames[kind].View(), c.names[kind - 1]) << kind;
     }
+  }
+}
+
+// Lines 2 to 5 are checked in order after the parameters; the first one
+// that is empty (missing lines are) or holds a byte below 32 ends the run,
+// shown as the not-found message is.
+TEST(ReadRunSettings, AnEmptyOrControlByteNameEndsWithExitCode1) {
+  const std::string kSorry = " \xFE Sorry... VANTOR.CFG Line ";
+  const std::string kNul(1, '\0');
+  const struct {
+    std::string file;
+    std::string row1;
+  } cases[] = {
+      {"N\r\n\r\nB\r\nC\r\nD\r\n", kSorry + "2 Is Empty"},
+      {"", kSorry + "2 Is Empty"},
+      {"N\r\nA\r\nB\r\n", kSorry + "4 Is Empty"},
+      {"N\r\nA\r\nB\r\nC\r\n", kSorry + "5 Is Empty"},
+      {"N\r\nA\r\nB\r\nC\r\n\x1A"
+       "D\r\n",
+       kSorry + "5 Is Empty"},
+      {"N\r\nA\r\nB\r\n\r\nD\r\n", kSorry + "4 Is Empty"},
+      {"N\r\n" + kNul + "../../etc/passwd\r\nB\r\nC\r\nD\r\n", kSorry + "2 Is Not Valid"},
+      {"N\r\nA\r\nB\r\nC\r\nDOORS" + kNul, kSorry + "5 Is Not Valid"},
+      {"N\r\nA\r\nMESS\tAGE\r\nC\r\nD\r\n", kSorry + "3 Is Not Valid"},
+      {"N\r\nA\r\nB\x1F\r\nC\r\nD\r\n", kSorry + "3 Is Not Valid"},
+      // Each line's fault decides in the order of the lines.
+      {"N\r\nA\x01\r\n\r\nC\r\nD\r\n", kSorry + "2 Is Not Valid"},
+      {"N\r\nA\r\n\r\nC\x01\r\nD\r\n", kSorry + "3 Is Empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row1);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{}, std::vector<std::string>{"One", "Two"}}) {
+      ResetProcess();
+      ScratchDirectory start("config-name", ScratchDirectory::kEnter);
+      start.Write("VANTOR.CFG", c.file);
+      StartWith(words);
+      EXPECT_EQ(ExitCodeOf(ReadRunSettings), 1);
+      EXPECT_EQ(ScreenRow(1), c.row1);
+      EXPECT_EQ(ScreenRow(2), "");
+      EXPECT_EQ(Screen.At(3, 1).attribute.foreground, kLightMagenta);
+      EXPECT_EQ(Screen.attribute.foreground, kLightGrey);
+      EXPECT_TRUE(SoundedErrorToneOnly());
+    }
+  }
+  // A parameter error is told first.
+  ResetProcess();
+  ScratchDirectory start("config-name-and-parameter", ScratchDirectory::kEnter);
+  start.Write("VANTOR.CFG", "N\r\n\r\n");
+  StartWith({"Bad"});
+  EXPECT_EQ(ExitCodeOf(ReadRunSettings), 1);
+  EXPECT_EQ(ScreenRow(2), kWrong);
+}
+
+// What --help and --version write, and what every line of it must be.
+TEST(AnswerOnStandardOutput, UsageTextNamesEveryWordAndSettingOnLinesOfAtMost79) {
+  EXPECT_EQ(kVersionLine, "VANTOR 2.8 (MIT licence)\n");
+  const std::string usage(kUsageText);
+  ASSERT_FALSE(usage.empty());
+  EXPECT_EQ(usage.back(), '\n');
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; at < usage.size(); at = end + 1) {
+    end = usage.find('\n', at);
+    lines.push_back(usage.substr(at, end - at));
+  }
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 79u) << line;
+    for (char byte : line) EXPECT_TRUE(byte >= 32 && byte < 127) << line;
+  }
+  EXPECT_EQ(lines.front().rfind("Usage: vantor ", 0), 0u);
+  EXPECT_EQ(lines.back(), "See vantor(1).");
+  const std::pair<std::string, std::string> described[] = {
+      {"  /A NAME ", "append"},
+      {"  /H ", "help screen"},
+      {"  --help ", "this text"},
+      {"  --version ", "version"},
+      {"  --json ", "print the figures as one JSON line and write nothing"},
+      {"  --check ", "check the set-up and write nothing"},
+      {"  SFPATH ", "SFNODE.DAT"},
+      {"  VANTOR_DRIVES ", "drive"},
+      {"  VANTOR_BBS_NAME ", "name"},
+      {"  WINEPREFIX ", "drive"},
+      {"  VANTOR.CFG ", "current directory"},
+  };
+  for (const auto& [start, words] : described) {
+    auto line = std::find_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    ASSERT_NE(line, lines.end()) << start;
+    EXPECT_NE(line->find(words), std::string::npos) << *line;
   }
 }
 
