@@ -15,6 +15,8 @@
 
 namespace vantor::test {
 
+struct JsonMember;
+
 struct JsonValue {
   enum Kind { kNull, kBoolean, kNumber, kString, kArray, kObject };
   Kind kind = kNull;
@@ -22,17 +24,24 @@ struct JsonValue {
   std::string number;  // the number's text
   std::string string;  // UTF-8
   std::vector<JsonValue> elements;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  std::vector<JsonMember> members;
 
   // The member `name`; nullptr when there is none.
-  const JsonValue* Find(std::string_view name) const {
-    for (const auto& member : members) {
-      if (member.first == name) return &member.second;
-    }
-    return nullptr;
-  }
+  const JsonValue* Find(std::string_view name) const;
   std::int64_t Integer() const { return std::strtoll(number.c_str(), nullptr, 10); }
 };
+
+struct JsonMember {
+  std::string first;  // the name
+  JsonValue second;   // the value
+};
+
+inline const JsonValue* JsonValue::Find(std::string_view name) const {
+  for (const JsonMember& member : members) {
+    if (member.first == name) return &member.second;
+  }
+  return nullptr;
+}
 
 class JsonParser {
  public:
@@ -118,7 +127,7 @@ class JsonParser {
       SkipBlanks();
       JsonValue member;
       if (!Value(member, depth + 1)) return false;
-      value.members.emplace_back(std::move(name), std::move(member));
+      value.members.push_back({std::move(name), std::move(member)});
       SkipBlanks();
       if (Take('}')) return true;
       if (!Take(',')) return Refuse("a comma missing");

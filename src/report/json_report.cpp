@@ -15,10 +15,16 @@ char jsonReport[kJsonReportCapacity + 1];
 // The members of "bulletins", in kind order.
 constexpr std::string_view kKindMembers[kReportedKinds] = {"modem", "general", "message", "doors"};
 
-void AppendDigits(FixedBytes<10>& text, int value, int digits) {
-  int scale = 1;
-  for (int i = 1; i < digits; ++i) scale *= 10;
-  for (; scale != 0; scale /= 10) text.Append(static_cast<char>('0' + value / scale % 10));
+// The last `Digits` decimal digits of `value`, leading zeros included.
+template <int Digits>
+void AppendDigits(FixedBytes<10>& text, int value) {
+  char digits[Digits];
+  unsigned rest = static_cast<unsigned>(value);
+  for (int i = Digits - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  text.Append(std::string_view(digits, Digits));
 }
 
 // Gives whether a byte of the directory was replaced.
@@ -34,11 +40,11 @@ bool WriteFile(JsonText& json, const ReportedFile& file) {
 
 FixedBytes<10> IsoDate(platform::LocalDate date) {
   FixedBytes<10> text;
-  AppendDigits(text, date.year, 4);
+  AppendDigits<4>(text, date.year);
   text.Append('-');
-  AppendDigits(text, date.month, 2);
+  AppendDigits<2>(text, date.month);
   text.Append('-');
-  AppendDigits(text, date.day, 2);
+  AppendDigits<2>(text, date.day);
   return text;
 }
 
