@@ -4,7 +4,7 @@
 # including file's own, and no two modules (a header with its source)
 # include each other, directly or round a longer loop.
 #
-#   base < platform < runtime < settings < log < bulletin < driver
+#   base < platform < runtime < settings < log < bulletin < report < driver
 #
 # Further rules: the base layer includes no header outside the standard
 # library; the stages and the driver reach the platform only through
@@ -25,7 +25,8 @@ rank() {
     settings) echo 3 ;;
     log) echo 4 ;;
     bulletin) echo 5 ;;
-    driver) echo 6 ;;
+    report) echo 6 ;;
+    driver) echo 7 ;;
     *) echo 99 ;;
   esac
 }

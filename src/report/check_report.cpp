@@ -1,0 +1,215 @@
+#include "report/check_report.h"
+
+#include "base/cp437.h"
+#include "base/number_text.h"
+#include "log/scanner.h"
+#include "report/utf8_text.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr std::size_t kCheckReportCapacity = CheckReportBound();
+
+using CheckReportText = FixedBytes<kCheckReportCapacity>;
+
+// The report of the check, written once at its end.
+CheckReportText checkReport;
+
+// The labels stand in a column of this width, the facts after them.
+constexpr std::size_t kLabelColumns = 16;
+
+// The counter of "CALLER", which the bulletins show as Total Calls.
+constexpr int kTotalCallsCounter = 12;
+
+constexpr std::string_view kKindNames[kReportedKinds] = {"modem", "general", "message", "doors"};
+
+void AppendLabel(CheckReportText& text, std::string_view label) {
+  text.Append(label);
+  text.Append(':');
+  for (std::size_t column = label.size() + 1; column < kLabelColumns; ++column) text.Append(' ');
+}
+
+// POSIX bytes for a terminal: each byte that is not valid UTF-8 as U+FFFD,
+// and a control character as "?", as ls shows it, so that no name can move
+// the cursor or change the colours of the screen it is read on.
+void AppendPosixBytes(CheckReportText& text, std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t sequence = ValidUtf8Length(bytes, at);
+    if (sequence == 0) {
+      text.Append(kReplacementCharacter);
+      ++at;
+      continue;
+    }
+    unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    if (sequence == 1 && (byte < 0x20 || byte == 0x7F)) {
+      text.Append('?');
+    } else {
+      text.Append(bytes.substr(at, sequence));
+    }
+    at += sequence;
+  }
+}
+
+void AppendCp437(CheckReportText& text, std::string_view bytes) {
+  for (char byte : bytes) {
+    char utf8[kMaxUtf8PerByte];
+    text.Append(std::string_view(utf8, Cp437ToUtf8(static_cast<unsigned char>(byte), utf8)));
+  }
+}
+
+void AppendFigure(CheckReportText& text, std::int64_t value) { AppendDecimal(text, value); }
+
+void AppendSize(CheckReportText& text, std::int64_t size) {
+  text.Append(" (");
+  AppendFigure(text, size);
+  text.Append(size == 1 ? " byte)" : " bytes)");
+}
+
+void AppendBulletinPath(CheckReportText& text, const ReportedFile& file) {
+  AppendPosixBytes(text, file.directory);
+  AppendCp437(text, file.name);
+}
+
+void WriteFileLine(CheckReportText& text, std::string_view label, const CheckedFile& file) {
+  if (file.state == FileState::kNotReached) return;
+  AppendLabel(text, label);
+  AppendPosixBytes(text, file.path);
+  if (file.state == FileState::kFound) {
+    AppendSize(text, file.size);
+  } else {
+    text.Append(": not found");
+  }
+  text.Append('\n');
+}
+
+void WriteBulletinFileLine(CheckReportText& text, std::string_view kind, std::string_view form,
+                           const CheckedBulletinFile& checked) {
+  if (checked.verdict == WriteVerdict::kNotTried) return;
+  ByteString label(kind);
+  label.Append(' ');
+  label.Append(form);
+  AppendLabel(text, label);
+  AppendBulletinPath(text, checked.file);
+  switch (checked.verdict) {
+    case WriteVerdict::kCreate:
+      text.Append(": can be created");
+      break;
+    case WriteVerdict::kReplace:
+      AppendSize(text, checked.size);
+      text.Append(": can be replaced");
+      break;
+    case WriteVerdict::kRefused:
+      text.Append(": cannot be written: ");
+      AppendPosixBytes(text, checked.reason);
+      break;
+    case WriteVerdict::kNotTried:
+      break;
+  }
+  text.Append('\n');
+}
+
+void WriteFigureLine(CheckReportText& text, std::string_view label, std::int64_t value) {
+  AppendLabel(text, label);
+  AppendFigure(text, value);
+  text.Append('\n');
+}
+
+void WriteCaseWarning(CheckReportText& text, const CheckedBulletinFile& checked) {
+  if (checked.verdict == WriteVerdict::kNotTried) return;
+  if (checked.configuredName.Empty() || checked.configuredName == checked.file.name.View()) return;
+  text.Append("warning: the bulletin name ");
+  AppendCp437(text, checked.configuredName);
+  text.Append(" stands for the existing ");
+  AppendBulletinPath(text, checked.file);
+  text.Append(", which differs from it only in letter case\n");
+}
+
+void WriteWarnings(CheckReportText& text, const CheckFacts& facts) {
+  if (facts.nodeRecordRead && facts.logDirectoryText.Size() >= kLogDirectoryRoom) {
+    text.Append("warning: the log directory text ");
+    AppendCp437(text, facts.logDirectoryText);
+    text.Append(" of SFNODE.DAT takes ");
+    AppendFigure(text, static_cast<std::int64_t>(facts.logDirectoryText.Size()));
+    text.Append(" characters of its room of ");
+    AppendFigure(text, kLogDirectoryRoom);
+    text.Append(facts.logDirectoryText.Size() > kLogDirectoryRoom
+                    ? ": it runs into the text directory's field\n"
+                    : ": a longer one would run into the text directory's field\n");
+  }
+  if (facts.scanned && facts.statistics.linesScanned == 0) {
+    text.Append("warning: the callers log ");
+    AppendPosixBytes(text, facts.callersLog.path);
+    text.Append(" has no line at all\n");
+  }
+  for (const CheckedBulletin& bulletin : facts.bulletins) {
+    if (bulletin.none) continue;
+    WriteCaseWarning(text, bulletin.plain);
+    WriteCaseWarning(text, bulletin.colour);
+  }
+  if (facts.boardName.Empty()) {
+    text.Append("warning: VANTOR_BBS_NAME is unset or empty: the bulletins show no board name\n");
+  }
+}
+
+}  // namespace
+
+std::string_view WriteCheckReport(const CheckFacts& facts) {
+  CheckReportText& text = checkReport;
+  text.length = 0;
+
+  WriteFileLine(text, "VANTOR.CFG", facts.configFile);
+  WriteFileLine(text, "SFNODE.DAT", facts.nodeFile);
+  WriteFileLine(text, "callers log", facts.callersLog);
+  if (!facts.boardName.Empty()) {
+    AppendLabel(text, "board");
+    AppendPosixBytes(text, facts.boardName);
+    text.Append('\n');
+  }
+
+  for (int kind = 0; kind < kReportedKinds; ++kind) {
+    const CheckedBulletin& bulletin = facts.bulletins[kind];
+    if (bulletin.none) {
+      AppendLabel(text, kKindNames[kind]);
+      text.Append("NONE: not written\n");
+      continue;
+    }
+    WriteBulletinFileLine(text, kKindNames[kind], "plain", bulletin.plain);
+    WriteBulletinFileLine(text, kKindNames[kind], "colour", bulletin.colour);
+  }
+  if (facts.lock != LockState::kNotTried) {
+    AppendLabel(text, "lock");
+    AppendPosixBytes(text, facts.lockDirectory);
+    text.Append(facts.lock == LockState::kFree ? ": free\n"
+                                               : ": held by another process; a run waits for it\n");
+  }
+
+  if (facts.scanned) {
+    const RunStatisticsRecord& figures = facts.statistics;
+    WriteFigureLine(text, "lines", figures.linesScanned);
+    WriteFigureLine(text, "calculations", CalculationsMade(figures.linesScanned));
+    WriteFigureLine(text, "total calls", figures.counters[kTotalCallsCounter]);
+    WriteFigureLine(text, "CD-ROM total", figures.cdRomTotal);
+    WriteFigureLine(text, "door total", figures.doorTotal);
+    AppendLabel(text, "most-used door");
+    if (figures.mostUsedDoor == 0) {
+      text.Append("none");
+    } else {
+      text.Append(figures.mostUsedDoor);
+    }
+    text.Append('\n');
+  }
+
+  WriteWarnings(text, facts);
+
+  if (facts.failure.Empty()) {
+    text.Append("vantor: ready\n");
+  } else {
+    AppendPosixBytes(text, facts.failure);
+    text.Append('\n');
+  }
+  return text.View();
+}
+
+}  // namespace vantor

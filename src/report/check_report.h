@@ -1,0 +1,85 @@
+// The report of `vantor --check` for a person: what a run would read and
+// write, whether it could, its figures, warnings, and a last line that says
+// "vantor: ready" or why a run would fail. One fact a line, in UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "base/byte_string.h"
+#include "log/statistics.h"
+#include "report/json_report.h"
+#include "settings/host_node.h"
+
+namespace vantor {
+
+// The room of the log directory text in the node record, between its
+// length byte and the next field.
+constexpr std::size_t kLogDirectoryRoom = kTextDirectoryOffset - kLogDirectoryOffset - 1;
+
+// A file that the run reads. Its line is left out while the check did not
+// get as far as the file.
+enum class FileState { kNotReached, kFound, kMissing };
+
+struct CheckedFile {
+  FileState state = FileState::kNotReached;
+  HostPath path;          // an absolute POSIX path, after the letter-case match
+  std::int64_t size = 0;  // in bytes, when found
+};
+
+// Whether a run could write one bulletin file. Its line is left out while
+// the check did not get as far as the file.
+enum class WriteVerdict { kNotTried, kCreate, kReplace, kRefused };
+
+struct CheckedBulletinFile {
+  ReportedFile file;          // the entry a run would write
+  ByteString configuredName;  // as VANTOR.CFG gives it, with the form's extension
+  WriteVerdict verdict = WriteVerdict::kNotTried;
+  std::int64_t size = 0;  // of the earlier file, when there is one
+  HostPath reason;        // why not, when refused: the words of its stderr line
+};
+
+struct CheckedBulletin {
+  bool none = false;  // named NONE: not written
+  CheckedBulletinFile plain;
+  CheckedBulletinFile colour;
+};
+
+// The text directory's lock, tried without waiting.
+enum class LockState { kNotTried, kFree, kHeld };
+
+struct CheckFacts {
+  CheckedFile configFile;  // VANTOR.CFG
+  CheckedFile nodeFile;    // SFNODE.DAT
+  bool nodeRecordRead = false;
+  ByteString logDirectoryText;  // as the node record gives it, CP437
+  CheckedFile callersLog;
+  bool scanned = false;  // the figures below are the scan's
+  RunStatisticsRecord statistics;
+  ByteString boardName;  // UTF-8, as VANTOR_BBS_NAME gives it; empty when unset or empty
+  CheckedBulletin bulletins[kReportedKinds];
+  LockState lock = LockState::kNotTried;
+  HostPath lockDirectory;  // the text directory, an absolute POSIX path
+  // The first reason a run would fail, in the words of its stderr line;
+  // empty when a run would be ready to write.
+  HostPath failure;
+};
+
+// The longest report: every line that can be there, with every text at its
+// capacity in the bytes that take the most room.
+constexpr std::size_t CheckReportBound() {
+  constexpr std::size_t kWordsOfALine = 160;  // the label, the words and the figure of a line
+  constexpr std::size_t kLines = 3 + 1 + 1 + 6 + 2 * kReportedKinds + 1 + 4 + kReportedKinds * 2;
+  constexpr std::size_t kPaths = 3 + 2 * kReportedKinds * 3 + 1 + 1 + 1;
+  constexpr std::size_t kNames = 2 + 2 * kReportedKinds * 3;
+  return kLines * kWordsOfALine + kPaths * HostPath::kCapacity * 3 +
+         kNames * ByteString::kCapacity * 3;
+}
+
+// Writes the report of `facts` into the process-wide buffer of the check's
+// report, which holds the longest one (CheckReportBound), and gives it:
+// lines ended by LF, the last "vantor: ready" or the failure.
+std::string_view WriteCheckReport(const CheckFacts& facts);
+
+}  // namespace vantor

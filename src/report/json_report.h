@@ -1,0 +1,76 @@
+// The figures of a run as one line of JSON, for scripts, graphs and web
+// pages: the answer of `vantor --json`.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/byte_string.h"
+#include "base/number_text.h"
+#include "log/keywords.h"
+#include "log/statistics.h"
+#include "platform/platform.h"
+#include "report/json_writer.h"
+
+namespace vantor {
+
+inline constexpr std::string_view kReportVersion = "2.8";
+
+// The place of one bulletin file: its directory as a POSIX path, and the
+// entry's name (the configured name and the form's extension, after the
+// letter-case match), which is CP437 text from VANTOR.CFG.
+struct ReportedFile {
+  HostPath directory;  // absolute, ending in "/"
+  ByteString name;
+};
+
+// The two files of one bulletin kind; none for a kind named NONE.
+struct ReportedBulletin {
+  bool none = false;
+  ReportedFile plain;
+  ReportedFile colour;
+};
+
+// The kinds in bulletin order: modem, general, message, doors.
+constexpr int kReportedKinds = 4;
+
+struct JsonReportFacts {
+  ByteString dateStamp;      // as the bulletins show it
+  platform::LocalDate date;  // the same day
+  ByteString boardName;      // UTF-8, as VANTOR_BBS_NAME gives it; empty for none
+  HostPath logPath;          // the callers log read, an absolute POSIX path
+  RunStatisticsRecord statistics;
+  ReportedBulletin bulletins[kReportedKinds];
+};
+
+// The date as YYYY-MM-DD.
+FixedBytes<10> IsoDate(platform::LocalDate date);
+
+// The longest report: every text at its capacity in the bytes that take
+// the most room, every figure at its widest, and room for the member names
+// and the punctuation.
+constexpr std::size_t JsonReportBound() {
+  constexpr std::size_t kNamesAndPunctuation = 512;
+  constexpr std::size_t kEventPunctuation =
+      std::string_view(R"({"number":,"keyword":"","count":},)").size();
+  static_assert(kKeywordCount < 100, "an event's number is two digits at most");
+  std::size_t events = 0;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    std::size_t escapes = 0;  // a keyword is printable ASCII; some hold a backslash
+    for (char c : EventKeyword(k)) escapes += c == '\\' || c == '"';
+    events += kEventPunctuation + 2 + kMaxDecimalLength + EventKeyword(k).size() + escapes;
+  }
+  constexpr std::size_t kFigures = 4 * kMaxDecimalLength + 1;  // lines to door_total, the door
+  constexpr std::size_t kTexts =
+      kReportVersion.size() + 10 + 2 * ByteString::kCapacity * kMaxJsonBytesPerPosixByte +
+      (1 + 2 * kReportedKinds) * HostPath::kCapacity * kMaxJsonBytesPerPosixByte +
+      2 * kReportedKinds * ByteString::kCapacity * kMaxJsonBytesPerCp437Byte;
+  return kNamesAndPunctuation + events + kFigures + kTexts;
+}
+
+// Writes the report of `facts` as one JSON object and a LF into the
+// process-wide report buffer, and gives it. The buffer holds the longest
+// report (JsonReportBound), so a report is always whole.
+std::string_view WriteJsonReport(const JsonReportFacts& facts);
+
+}  // namespace vantor
