@@ -70,6 +70,8 @@ enum class FailureSiteName {
   EraseTemporary,
   EraseNonePlain,
   EraseNoneColour,
+  // The lock of the text directory, taken before the first bulletin
+  LockTextDirectory,
   Count,  // not a site: the number of them
 };
 
@@ -128,6 +130,8 @@ inline constexpr FailureSiteRow kFailureSites[] = {
     {FailureSiteName::EraseTemporary, {0x3600, 0x0070}},
     {FailureSiteName::EraseNonePlain, {0x3600, 0x0080}},
     {FailureSiteName::EraseNoneColour, {0x3600, 0x0090}},
+
+    {FailureSiteName::LockTextDirectory, {0x3200, 0x0070}},
 };
 
 // Row i names site i, so a site is found by its name alone.
