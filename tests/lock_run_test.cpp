@@ -1,7 +1,11 @@
 // Runs of build/vantor against the lock of the text directory: a directory
-// that the run's user may not open ends the run there.
+// that the run's user may not open ends the run there, and a signal during
+// the wait for a held lock is acted on.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +33,30 @@ TEST(LockRun, ADirectoryThatCannotBeOpenedEndsTheRunAtTheLock) {
   EXPECT_NE(result.output.find("Runtime error 005 at 3200:0070."), std::string::npos)
       << result.output;
   EXPECT_TRUE(TakeSnapshot(board.text).empty());
+}
+
+TEST(LockRun, ASignalDuringTheWaitIsActedOn) {
+  const struct {
+    const char* what;
+    int signal;
+    int exitCode;  // -1: ended by the signal
+  } cases[] = {{"the interrupt key", SIGINT, 255}, {"a termination", SIGTERM, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("lock-signal");
+    Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
+    int held = open(board.text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ChildRun run = RunOn(board);
+    run.signalAfterMilliseconds = 1500;
+    run.signalToSend = c.signal;
+    ChildResult result = RunVantor(run);
+    close(held);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    EXPECT_EQ(result.signal, c.exitCode < 0 ? c.signal : 0);
+    EXPECT_TRUE(TakeSnapshot(board.text) == earlier);
+  }
 }
 
 }  // namespace
