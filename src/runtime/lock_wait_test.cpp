@@ -91,7 +91,7 @@ TEST(LockWait, ToldAfterASecondAndGivenUpAfterAMinute) {
     if (!c.exitCode) {
       EXPECT_GE(Double.clock, c.letGoAt);
       EXPECT_LT(Double.clock, c.letGoAt + 500) << "the lock was let go, yet the run waited on";
-      // This process holds it now: another descriptor cannot have it.
+      // This process holds it: another descriptor cannot have it.
       int other = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
       close(other);
