@@ -131,6 +131,7 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   std::mt19937 random(20251223);
   int temporariesLeft = 0;
   int runsMixed = 0;
+  int runsEndedByThemselves = 0;
   for (int run = 0; run < kRuns; ++run) {
     const Mode& mode = modes[run % 2];
     for (const std::string& name : watched) ReplaceWhole(board.text + "/" + name, Earlier(name));
@@ -142,7 +143,13 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
     ChildRun killed = RunOn(board, mode.arguments);
     killed.signalAfterMilliseconds = delay < 0 ? 0 : delay;
     ChildResult result = RunVantor(killed);
-    EXPECT_EQ(result.signal, SIGKILL) << "run " << run << " ended by itself";
+    // Out of a terminal no tone is waited for at the end, so a kill due
+    // after the last write may come when the run has ended by itself, with
+    // 0; its files are checked as every other run's.
+    if (result.signal != SIGKILL) {
+      EXPECT_EQ(result.exitCode, 0) << "run " << run << " ended by itself: " << result.output;
+      ++runsEndedByThemselves;
+    }
 
     int fresh = 0;
     for (const auto& [name, bytes] : TakeSnapshot(board.text)) {
@@ -169,10 +176,12 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   EXPECT_TRUE(problems.empty()) << problems.size() << " partial reads, first: "
                                 << (problems.empty() ? "" : problems[0]);
   EXPECT_GT(reads.load(), 0);
+  EXPECT_LE(runsEndedByThemselves, kRuns / 3) << "too few runs were killed";
   std::printf(
       "%d runs killed: %d of them with some bulletins new, %d hidden names left; "
-      "%ld reads, %ld of new bulletins\n",
-      kRuns, runsMixed, temporariesLeft, reads.load(), newSeen.load());
+      "%ld reads, %ld of new bulletins; %d more ended before their kill\n",
+      kRuns - runsEndedByThemselves, runsMixed, temporariesLeft, reads.load(), newSeen.load(),
+      runsEndedByThemselves);
 }
 
 }  // namespace

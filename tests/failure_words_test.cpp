@@ -24,7 +24,8 @@ TEST(FailureWords, TheManualPageGivesEverySitesWords) {
     std::string address = Address(row.site);
     SCOPED_TRACE(address);
     // A bulletin's sites stand once for all four kinds, by their offsets.
-    bool bulletin = row.site.segment >= 0x3200 && row.site.segment <= 0x3500;
+    bool bulletin = row.site.segment >= 0x3200 && row.site.segment <= 0x3500 &&
+                    row.name != FailureSiteName::LockTextDirectory;
     std::string entry = bulletin ? "\t" + std::string(row.doing) + " (a bulletin, plain and colour)"
                                  : address + "\t" + std::string(row.doing);
     EXPECT_NE(page.find(entry), std::string::npos) << entry;

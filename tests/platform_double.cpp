@@ -54,6 +54,12 @@ void Wait(std::uint16_t milliseconds) {
   Double.clock += milliseconds;
 }
 
+std::int64_t MonotonicMilliseconds() { return Double.clock; }
+void Pause(std::uint16_t milliseconds) {
+  Double.clock += milliseconds;
+  if (Double.duringPause) Double.duringPause();
+}
+
 LocalDate TodaysDate() { return Double.today; }
 
 void InstallSignalHandlers() {}

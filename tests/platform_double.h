@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct DoubleState {
   int breakAtSignalTest = 0;
   int signalTests = 0;  // tests for a pending signal made so far
   std::int64_t clock = 0;
+  // Called at every Pause, after the clock moved on (a lock let go, a break).
+  std::function<void()> duringPause;
   std::vector<SoundEvent> sounds;
   int consoleStarts = 0;  // StartConsole's calls
   int consoleFlushes = 0;

@@ -7,12 +7,10 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,56 +187,25 @@ TEST(SharedBoard, TwoRunsAtOnceNeverInterleave) {
   }
 }
 
-// The system call the process waits in, from /proc; -1 while it runs, -2
-// where /proc does not tell.
-long WaitingIn(pid_t process) {
-  std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
-  std::string first;
-  if (!(file >> first)) return -2;
-  return first == "running" ? -1 : std::stol(first);
-}
-
 // While another process holds the lock of the text directory, a run writes
-// nothing there; it goes on once the lock is let go.
+// nothing there and says after a second what it waits for; it goes on once
+// the lock is let go.
 TEST(SharedBoard, ARunWaitsForTheLockOfTheTextDirectory) {
   Board board = MakeBoard("held-lock");
   int held = open(board.text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  std::string pidFile = board.root + "/child.pid";
-  ChildRun run = RunOn(board);
-  run.inChild = [pidFile] { std::ofstream(pidFile) << getpid() << '\n'; };
   ChildResult result;
-  std::thread child([&] { result = RunVantor(run); });
-  pid_t process = 0;
-  for (int tries = 0; tries < 1000 && process == 0; ++tries) {
-    std::string text = ReadWholeFile(pidFile);
-    if (!text.empty() && text.back() == '\n') process = std::stoi(text);
-    if (process == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  // Waits in flock where /proc tells; elsewhere, longer than a run takes.
-  bool waiting = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (process != 0 && std::chrono::steady_clock::now() < deadline) {
-    long call = WaitingIn(process);
-    if (call == SYS_flock) {
-      waiting = true;
-      break;
-    }
-    if (call == -2) {
-      std::this_thread::sleep_for(std::chrono::seconds(5));
-      waiting = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(waiting) << "the run does not wait for the lock";
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::thread child([&] { result = RunVantor(RunOn(board)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
   EXPECT_TRUE(TakeSnapshot(board.text).empty()) << "a bulletin was written while the lock was held";
   close(held);
   child.join();
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_TRUE(TakeSnapshot(board.text) == CompleteBulletins({}, {}));
+  std::string text = std::filesystem::canonical(board.text).string();
+  EXPECT_EQ(result.errors,
+            "vantor: waiting for the lock of " + text + ", held by another process\n");
 }
 
 // The callers log is found by its name in another letter case, which takes

@@ -136,10 +136,13 @@ TEST(SignalRun, EndingSignalsRestoreTheTerminalAndEndByTheSignal) {
   }
 }
 
-// Signals that the parent had ignored, as nohup does, stay ignored.
+// Signals that the parent had ignored, as nohup does, stay ignored. On a
+// terminal, whose tones keep the run going while the signals come.
 TEST(SignalRun, SignalsIgnoredAtTheStartStayIgnored) {
   Board board = MakeBoard("signal-ignored");
   ChildRun run = RunOn(board);
+  run.environment.emplace_back("TERM", "xterm");
+  run.output = ChildRun::Output::kTerminal;
   run.inChild = [] {
     for (int signalNumber : {SIGHUP, SIGQUIT, SIGUSR1}) signal(signalNumber, SIG_IGN);
   };

@@ -71,6 +71,8 @@ enum class FailureSiteName {
   EraseTemporary,
   EraseNonePlain,
   EraseNoneColour,
+  // The lock of the text directory, taken before the first bulletin
+  LockTextDirectory,
   Count,  // not a site: the number of them
 };
 
@@ -149,6 +151,8 @@ inline constexpr FailureSiteRow kFailureSites[] = {
     {FailureSiteName::EraseTemporary, {0x3600, 0x0070}, "cannot erase"},
     {FailureSiteName::EraseNonePlain, {0x3600, 0x0080}, "cannot erase"},
     {FailureSiteName::EraseNoneColour, {0x3600, 0x0090}, "cannot erase"},
+
+    {FailureSiteName::LockTextDirectory, {0x3200, 0x0070}, "cannot lock the directory", kNamesFile},
 };
 
 // Row i names site i, so a site is found by its name alone.

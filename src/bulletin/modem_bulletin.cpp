@@ -146,7 +146,8 @@ static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
 // The first bulletin stage begins the writing of the board's files: from
 // here to the last erase of the run no other run writes them.
 void WriteModemBulletin() {
-  LockDirectoryOfFile(BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain));
+  LockDirectoryOfFile(BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain),
+                      SiteOf(FailureSiteName::LockTextDirectory));
   SetTextColour(kLightGrey);
   MoveCursor(2, 9);
   WriteText("■ Creating ASCII Bulletin..... (DONE!)"_cp437);

@@ -1,5 +1,5 @@
 // Time: the local date, the coarse clock of the console throttle, and the
-// exact waits of the tones.
+// clock and pauses of the waits that are not tones.
 #include "platform/clock_posix.h"
 
 #include <cerrno>
@@ -15,19 +15,15 @@ std::int64_t CoarseMonotonicMilliseconds() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Sleeps to an absolute deadline, so a signal that interrupts the sleep
-// neither shortens nor lengthens it.
-void Wait(std::uint16_t milliseconds) {
-  if (milliseconds == 0) return;
-  timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_sec += milliseconds / 1000;
-  deadline.tv_nsec += (milliseconds % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
-  }
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+std::int64_t MonotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void Pause(std::uint16_t milliseconds) {
+  timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR && !SignalPending()) {
   }
 }
 

@@ -1,5 +1,7 @@
-// Reading and erasing files by host path.
+// Reading and erasing files by host path, the lock of a directory, and the
+// owner of an open file.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,33 +66,37 @@ int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* 
 
 int CloseReading(FileHandle file) { return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno); }
 
-int LockDirectoryOf(std::string_view hostPath) {
+int TryLockDirectoryOf(std::string_view hostPath) {
   PosixPath path;
-  if (TranslateHostPath(hostPath, &path) != PathStatus::kOk) return 0;
+  PathStatus status = TranslateHostPath(hostPath, &path);
+  // A path that leads nowhere is the creates' to report.
+  if (status.kind == PathStatus::kUnreadableDirectoryKind) return PathStatusError(status, false);
+  if (status != PathStatus::kOk) return 0;
   std::size_t slash = path.View().rfind('/');
   PosixPath directory;
   bool fits =
       directory.Append(slash == std::string_view::npos ? "." : path.View().substr(0, slash + 1));
   (void)fits;  // no longer than the path
   int fd = ::open(directory.CString(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : ErrorNumberFromErrno(errno);
   struct stat info;
   if (::fstat(fd, &info) != 0) {
+    int error = errno;
     ::close(fd);
-    return 0;
+    return ErrorNumberFromErrno(error);
   }
-  // A lock of the same directory through a second descriptor would wait
-  // for this process itself.
+  // A lock of the same directory through a second descriptor would be
+  // refused to this process itself.
   if (lockedDirectory >= 0 && info.st_dev == lockedDevice && info.st_ino == lockedInode) {
     ::close(fd);
     return 0;
   }
-  while (::flock(fd, LOCK_EX) != 0) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
-    if (error == EINTR && !SignalPending()) continue;
     ::close(fd);
+    if (error == EWOULDBLOCK || error == EINTR) return kLockHeld;
     // No locks on this file system: the run goes on without one.
-    return error == EINTR ? ErrorNumberFromErrno(EINTR) : 0;
+    return error == ENOLCK || error == EOPNOTSUPP ? 0 : ErrorNumberFromErrno(error);
   }
   if (lockedDirectory >= 0) ::close(lockedDirectory);
   lockedDirectory = fd;
@@ -104,6 +110,27 @@ int EraseFile(std::string_view hostPath) {
   PathStatus status = TranslateHostPath(hostPath, &path);
   if (status != PathStatus::kOk) return PathStatusError(status, false);
   return ::unlink(path.CString()) == 0 ? 0 : ErrorOfPathCall(path, errno);
+}
+
+bool RootRunOverFileOfAnotherAccount(FileHandle file, AccountName* owner) {
+  struct stat info;
+  if (::geteuid() != 0 || ::fstat(file, &info) != 0 || info.st_uid == 0) return false;
+  passwd entry{};
+  passwd* found = nullptr;
+  char strings[4096];
+  owner->Assign({});
+  if (::getpwuid_r(info.st_uid, &entry, strings, sizeof strings, &found) == 0 && found != nullptr &&
+      found->pw_name != nullptr && *found->pw_name != '\0') {
+    owner->Assign(found->pw_name);
+    return true;
+  }
+  char digits[24];
+  std::size_t length = 0;
+  for (uid_t rest = info.st_uid; length == 0 || rest != 0; rest /= 10) {
+    digits[length++] = static_cast<char>('0' + rest % 10);
+  }
+  while (length != 0) owner->Append(digits[--length]);
+  return true;
 }
 
 }  // namespace vantor::platform

@@ -44,10 +44,19 @@ ConsoleStartup StartConsole();
 void ConsoleChanged(const ScreenModel& screen);
 void FlushConsole(const ScreenModel& screen);
 
+// The tones and their waits are for someone at the terminal: in the
+// no-terminal mode of StartConsole (standard output no terminal, or TERM
+// unset, empty or "dumb") no tone sounds and a wait returns at once.
 void StartTone(std::uint16_t hertz);
 void StopTone();
 void Beep();  // the short beep of byte 7
 void Wait(std::uint16_t milliseconds);
+
+// Milliseconds of a monotonic clock, for the waits that are not tones.
+std::int64_t MonotonicMilliseconds();
+// Sleeps for `milliseconds`, in every mode; returns early when a signal
+// arrives (SignalPending), for the caller to act on it.
+void Pause(std::uint16_t milliseconds);
 
 struct LocalDate {
   int year = 0;   // four digits
@@ -140,19 +149,29 @@ int OpenCommittedForReading(std::string_view hostPath, FileHandle* file);
 
 int EraseFile(std::string_view hostPath);
 
+// An account's name as the system's user database gives it.
+using AccountName = FixedBytes<256>;
+// Whether this process runs as root (effective user) over a file that
+// another account owns; if so, `*owner` is that account's name, or its uid
+// in digits when the account has none.
+bool RootRunOverFileOfAnotherAccount(FileHandle file, AccountName* owner);
+
 // The entry that the latest operation on a host path used or tried, as an
 // absolute POSIX path: after the letter-case match, a link named as the
 // link. Empty before the first such operation.
 std::string_view PathOfLastOperation();
 
-// Takes an advisory lock (flock) on the directory that holds `hostPath`'s
-// entry and keeps it to the end of the process, so that two runs never
-// write the same board's files at once; waits while another process holds
-// it. Gives 0 when locked, and also when the directory cannot be opened or
-// locked (its creates then report what is wrong with it); gives the error
-// number of EINTR when a signal arrived during the wait, for the caller to
-// act on it.
-int LockDirectoryOf(std::string_view hostPath);
+// What TryLockDirectoryOf gives when another process holds the lock.
+constexpr int kLockHeld = -2;
+// Tries once, without waiting, to take an advisory lock (flock) on the
+// directory that holds `hostPath`'s entry, and keeps it to the end of the
+// process, so that two runs never write the same board's files at once.
+// Gives 0 when locked, when this process holds it already, when the file
+// system has no locks (the run goes on unlocked), and when the directory
+// does not exist (its creates then report that); kLockHeld when another
+// process holds it; any other failure to look the directory up or open it:
+// its error number. PathOfLastOperation then names `hostPath`'s entry.
+int TryLockDirectoryOf(std::string_view hostPath);
 
 // The current directory as a POSIX path.
 int GetCurrentDirectory(HostPath* directory);

@@ -1,6 +1,7 @@
 // How the process ends: EndProcess, the termination signals, the break flag
 // and the waits. Each case runs in a child process of its own.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -130,8 +131,12 @@ TEST(UserBreak, InterruptOnlySetsTheFlag) {
 
 void OnAlarm(int) {}
 
+// On a terminal, where the tones' waits are made.
 TEST(Wait, SleepsTheWholeTimeThoughSignalsInterruptIt) {
   Ended ended = InChild([] {
+    int terminal = -1, device = -1;
+    if (::openpty(&terminal, &device, nullptr, nullptr, nullptr) != 0) ::_exit(2);
+    if (::dup2(device, STDOUT_FILENO) < 0 || ::setenv("TERM", "xterm", 1) != 0) ::_exit(2);
     struct sigaction action {};
     action.sa_handler = OnAlarm;  // no SA_RESTART: every tick interrupts the sleep
     ::sigaction(SIGALRM, &action, nullptr);

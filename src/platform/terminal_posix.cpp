@@ -128,10 +128,12 @@ void DrawFrame(const ScreenModel& screen) {
 
 }  // namespace
 
+bool OutputTakesTheScreen() { return ::isatty(STDOUT_FILENO) && TakesEscapes(); }
+
 ConsoleStartup StartConsole() {
   KeepStandardStreamsOpen();
   ConsoleStartup startup;
-  if (!::isatty(STDOUT_FILENO) || !TakesEscapes()) return startup;
+  if (!OutputTakesTheScreen()) return startup;
   mirroring = 1;
   startup.isTerminal = true;
   ReadTerminalSize();

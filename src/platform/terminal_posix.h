@@ -13,6 +13,11 @@ int FinishConsole(const ScreenModel& screen);
 // Whether the screen is mirrored to a terminal (from StartConsole on).
 bool MirroringToTerminal();
 
+// The test by which StartConsole chooses the terminal: standard output is a
+// terminal and TERM is set, not empty and not "dumb". Out of it nobody
+// watches the run, and its tones are neither sounded nor waited for.
+bool OutputTakesTheScreen();
+
 // The lines that WriteErrorLine kept while the screen was mirrored, written
 // to standard error once the terminal is restored.
 void WriteKeptErrorLines();

@@ -1,10 +1,15 @@
-// Tones on the PC speaker of the Linux console. Elsewhere (a terminal
-// emulator, ssh, a pipe) the tones are silent; their waits are kept.
+// Tones on the PC speaker of the Linux console, and their exact waits. On other terminals (an
+// emulator, ssh) the tones are silent and their waits kept; without a
+// terminal there are neither (see OutputTakesTheScreen).
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <ctime>
+
 #include "platform/platform.h"
+#include "platform/terminal_posix.h"
 
 namespace vantor::platform {
 
@@ -35,7 +40,10 @@ void Sound(unsigned long divisor) {
 
 }  // namespace
 
-void StartTone(std::uint16_t hertz) { Sound(hertz == 0 ? 0 : kSpeakerClockHz / hertz); }
+void StartTone(std::uint16_t hertz) {
+  if (!OutputTakesTheScreen()) return;
+  Sound(hertz == 0 ? 0 : kSpeakerClockHz / hertz);
+}
 
 void StopTone() {
   if (speaker == Speaker::kWorks) Sound(0);
@@ -45,6 +53,22 @@ void Beep() {
   if (::isatty(STDOUT_FILENO)) {
     ssize_t ignored = ::write(STDOUT_FILENO, "\a", 1);
     (void)ignored;
+  }
+}
+
+// Sleeps to an absolute deadline, so a signal that interrupts the sleep
+// neither shortens nor lengthens it.
+void Wait(std::uint16_t milliseconds) {
+  if (milliseconds == 0 || !OutputTakesTheScreen()) return;
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += milliseconds / 1000;
+  deadline.tv_nsec += (milliseconds % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
 }
 

@@ -1,8 +1,19 @@
 #include "runtime/host_files.h"
 
+#include <cstdint>
+
 namespace vantor {
 
 namespace {
+
+// The lock of a directory is tried again every so often; the operator is
+// told of the wait after a second, and the run gives up after a minute,
+// far above the time of any real run that holds it.
+constexpr std::uint16_t kLockRetryMilliseconds = 100;
+constexpr std::int64_t kLockTellMilliseconds = 1000;
+constexpr std::int64_t kLockGiveUpMilliseconds = 60000;
+// The host's error number for a lock violation.
+constexpr int kLockViolation = 33;
 
 // The files open now, each with the entry it was opened as, so that a
 // failed read or write names its own file whatever was opened since (the
@@ -116,10 +127,35 @@ void EraseOrFail(std::string_view hostPath, FailureSite site) {
   FailIfError(platform::EraseFile(hostPath), site);
 }
 
-void LockDirectoryOfFile(std::string_view hostPath) {
-  do {
+std::string_view DirectoryOfEntry(std::string_view path) {
+  std::size_t separator = path.find_last_of("/\\");
+  if (separator == std::string_view::npos) return ".";
+  return path.substr(0, separator == 0 ? 1 : separator);
+}
+
+void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
+  const std::int64_t start = platform::MonotonicMilliseconds();
+  bool told = false;
+  for (;;) {
     ActOnPendingBreak();
-  } while (platform::LockDirectoryOf(hostPath) != 0);
+    int result = platform::TryLockDirectoryOf(hostPath);
+    std::string_view entry = platform::PathOfLastOperation();
+    std::string_view directory = DirectoryOfEntry(entry.empty() ? hostPath : entry);
+    if (result != platform::kLockHeld) {
+      FailIfError(result, site, directory);
+      return;
+    }
+    std::int64_t waited = platform::MonotonicMilliseconds() - start;
+    if (waited >= kLockGiveUpMilliseconds) RunFailureReport(kLockViolation, site, directory);
+    if (!told && waited >= kLockTellMilliseconds) {
+      HostPath line("vantor: waiting for the lock of ");
+      line.Append(directory);
+      line.Append(", held by another process");
+      platform::WriteErrorLine(line);
+      told = true;
+    }
+    platform::Pause(kLockRetryMilliseconds);
+  }
 }
 
 }  // namespace vantor

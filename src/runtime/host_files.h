@@ -34,8 +34,15 @@ void CommitOrFail(FileHandle file, FailureSite site);
 void EraseOrFail(std::string_view hostPath, FailureSite site);
 
 // Holds the lock of the directory that `hostPath` is in for the rest of the
-// run, waiting for another run to let it go. A signal during the wait is
-// acted on; nothing fails here.
-void LockDirectoryOfFile(std::string_view hostPath);
+// run, waiting for another run to let it go. Anyone who may read the
+// directory can hold its lock, so the wait is bounded: after a second one
+// line on standard error names the directory, after a minute the run ends
+// with 33 (a lock violation) at `site`, as it does with the error of a
+// directory that cannot be opened. A signal during the wait is acted on.
+void LockDirectoryOfFile(std::string_view hostPath, FailureSite site);
+
+// The directory part of a path (POSIX or host), for naming it to the
+// operator: all before the last separator, "/" for an entry of the root.
+std::string_view DirectoryOfEntry(std::string_view path);
 
 }  // namespace vantor

@@ -25,6 +25,8 @@ std::string_view ReasonOfErrorNumber(int errorNumber) {
       return "Permission denied";
     case 15:
       return "no drive table maps the drive";
+    case 33:
+      return "another process has held the lock for a minute";
     case 101:
       return "No space left on device";
     case 150:

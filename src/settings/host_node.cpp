@@ -70,12 +70,27 @@ bool GoToHostDirectory() {
   return true;
 }
 
+// A root run in directories that the board's account can write is what
+// that account's links and races aim at: the operator is told whose run it
+// should be, and the run goes on.
+void AdviseAgainstRootOverTheBoardsFiles(FileHandle nodeFile) {
+  platform::AccountName owner;
+  if (!platform::RootRunOverFileOfAnotherAccount(nodeFile, &owner)) return;
+  FixedBytes<640> line("vantor: running as root over the files of ");
+  line.Append(owner);
+  line.Append("; run as ");
+  line.Append(owner);
+  line.Append(" instead (see the README)");
+  platform::WriteErrorLine(line);
+}
+
 void ReadFirstRecord() {
   FileHandle file = platform::kNoFile;
   // The node file is only read, so a read-only or host-owned file is fine.
   if (int error = OpenForReadingActingOnSignals(kNodeFileName, &file); error != 0) {
     ShowNodeFileNotFound(error);
   }
+  AdviseAgainstRootOverTheBoardsFiles(file);
 
   HostNodeRecordBytes record;
   std::size_t filled = 0;
