@@ -2,7 +2,8 @@
 # The Debian package: built by the package workflow, checked by lintian
 # (no error, warning or info left that is not overridden with its reason),
 # and looked into: a stripped, hardened /usr/bin/vantor that runs, the
-# compressed manual page, copyright, changelog and Depends.
+# compressed manual page, copyright, changelog, the operator's README, the
+# examples and Depends; and its systemd service, confined and clean.
 set -eu
 cd "$(dirname "$0")/.."
 cmake --workflow --preset package
@@ -35,9 +36,31 @@ echo "$symbols" | grep -qE '__[a-z]+_chk@' || fail "vantor calls no fortified fu
 gzip -t "$check/root/usr/share/man/man1/vantor.1.gz" || fail "the manual page is not gzip"
 test -f "$check/root/usr/share/doc/vantor/copyright" || fail "no copyright file"
 test -f "$check/root/usr/share/doc/vantor/changelog.gz" || fail "no changelog"
+doc="$check/root/usr/share/doc/vantor"
+grep -q 'Setting it up' "$doc/README" || fail "no README for the operator"
+for example in VANTOR.CFG vantor.cron vantor.service vantor.timer; do
+  test -f "$doc/examples/$example" || fail "no example $example"
+done
 dpkg-deb --field "$deb" Depends | grep -q 'libc6' || fail "Depends lacks libc6"
 dpkg-deb --field "$deb" Version | grep -qx '2.8' || fail "the version is not 2.8"
 status=0
 "$program" /H >"$check/help.txt" </dev/null || status=$?
 [ "$status" -eq 0 ] || fail "vantor /H ended with $status"
 echo "package: $deb is stripped and hardened, and runs"
+
+# The service and timer as an operator installs them, checked against the
+# package's own files: its program and its manual page, with the system's
+# own units beside them. Verified clean (no complaint at all), and the
+# service rated at most 1.5 (the threshold's scale is ten times the rating's).
+units="$check/root/etc/systemd/system"
+mkdir -p "$units" "$check/root/usr/lib/systemd"
+cp "$doc/examples/vantor.service" "$doc/examples/vantor.timer" "$units/"
+cp -a /usr/lib/systemd/system "$check/root/usr/lib/systemd/"
+complaints=$(MANPATH="$check/root/usr/share/man" \
+  systemd-analyze verify --root="$check/root" vantor.service vantor.timer 2>&1) ||
+  fail "systemd-analyze verify: $complaints"
+[ -z "$complaints" ] || fail "systemd-analyze verify: $complaints"
+systemd-analyze security --offline=yes --root="$check/root" --no-pager vantor.service | tail -n 1
+systemd-analyze security --offline=yes --root="$check/root" --threshold=15 --no-pager vantor.service \
+  >/dev/null || fail "vantor.service is rated above 1.5"
+echo "package: vantor.service and vantor.timer verify clean, and the service is confined"

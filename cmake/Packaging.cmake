@@ -2,7 +2,8 @@
 # build-package/vantor_<version>_<arch>.deb with CPack's DEB generator.
 # It holds /usr/bin/vantor (stripped, built with Debian's hardening flags:
 # cmake/Hardening.cmake), the manual page compressed, the copyright file,
-# the changelog, the example scheduling files and lintian's overrides.
+# the changelog, the operator's README, an example VANTOR.CFG, the example
+# scheduling files and lintian's overrides.
 if(NOT VANTOR_DEBIAN_PACKAGE)
   return()
 endif()
@@ -37,8 +38,11 @@ install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comme
 install(FILES ${VANTOR_PACKAGE_DIR}/vantor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${VANTOR_PACKAGE_DIR}/changelog.gz packaging/copyright
         DESTINATION ${VANTOR_DOC_DIR})
-install(FILES examples/schedule/vantor.service examples/schedule/vantor.timer
-              examples/schedule/vantor.cron
+# The README of the source tree is for its developers; the operator gets one
+# of their own.
+install(FILES packaging/README.operator DESTINATION ${VANTOR_DOC_DIR} RENAME README)
+install(FILES examples/VANTOR.CFG examples/schedule/vantor.service
+              examples/schedule/vantor.timer examples/schedule/vantor.cron
         DESTINATION ${VANTOR_DOC_DIR}/examples)
 install(FILES packaging/vantor.lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME vantor)
