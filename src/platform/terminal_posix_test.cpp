@@ -135,6 +135,24 @@ TEST(TerminalConsole, DrawsTheModelAndLeavesTheTerminalAsItWas) {
   }
 }
 
+// On a terminal standard error is the screen: the operator's lines come
+// after the last frame, once the terminal is restored, never inside it.
+TEST(TerminalConsole, ErrorLinesComeAfterTheTerminalIsRestored) {
+  PtyRun run = OnTerminal({25, 80, 0, 0}, "xterm", [](int) {
+    ShortRunWithoutTheEnd();
+    WriteErrorLine("vantor: one");
+    ModelWrite(screen, "?", nullptr);
+    FlushConsole(screen);
+    WriteErrorLine("vantor: two");
+    EndProcess(screen, 7);
+  });
+  EXPECT_EQ(run.exitCode, 7);
+  std::string restored = "\x1b[?25h\x1b[0m";
+  std::size_t end = run.shown.rfind(restored);
+  ASSERT_NE(end, std::string::npos) << run.shown;
+  EXPECT_EQ(run.shown.substr(end + restored.size()), "vantor: one\r\nvantor: two\r\n");
+}
+
 // Row 7 from column 41 on, as a terminal shows it after `shown`, which
 // holds only cursor moves, SGR and plain text.
 std::string Row7FromColumn41(const std::string& shown) {
