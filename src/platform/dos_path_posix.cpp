@@ -112,6 +112,9 @@ bool ParseDriveMap(std::string_view text, DriveMap* map) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (entry.empty()) continue;
     if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') return false;
+    for (char c : entry) {
+      if (static_cast<unsigned char>(c) < 32) return false;
+    }
     std::string_view root = entry.substr(2);
     if (root[0] != '/' || root.size() >= PosixPath::kCapacity) return false;
     std::string_view& slot = map->roots[DriveIndex(entry[0])];
@@ -153,8 +156,10 @@ PathStatus DriveRoot(char letter, PosixPath* root) {
 
 namespace {
 
-// The entry of the latest translation, for the operator's error lines.
+// The entry of the latest operation, for the operator's error lines.
 PosixPath lastOperationPath;
+
+}  // namespace
 
 void RecordLastOperation(const PosixPath& path) {
   lastOperationPath.Truncate(0);
@@ -169,11 +174,15 @@ void RecordLastOperation(const PosixPath& path) {
   (void)fits;  // the same capacity
 }
 
+namespace {
+
 PathStatus Translate(std::string_view hostPath, PosixPath* translated) {
   PosixPath& path = *translated;
   path.Truncate(0);
-  // The host's system reads a path up to its first NUL byte, and so does this.
-  hostPath = hostPath.substr(0, hostPath.find('\0'));
+  // DOS refuses a name with such a byte; here it would end or bend the path.
+  for (char c : hostPath) {
+    if (static_cast<unsigned char>(c) < 32) return PathStatus::kBadName;
+  }
   std::size_t rootLength = 0;
   bool relative = false;
   if (hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) && hostPath[1] == ':') {
@@ -249,6 +258,8 @@ int PathStatusError(PathStatus status, bool changeOfDirectory) {
       return changeOfDirectory ? 15 : 3;
     case PathStatus::kUnreadableDirectoryKind:
       return ErrorNumberFromErrno(status.readErrno);
+    case PathStatus::kBadNameKind:
+      return 3;
     case PathStatus::kTooLongKind:
       break;
   }

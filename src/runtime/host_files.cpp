@@ -51,10 +51,10 @@ void CloseReadingOrFail(FileHandle file, FailureSite site) {
   FailIfError(platform::CloseReading(file), site);
 }
 
-FileHandle CreateOrFail(std::string_view hostPath, FailureSite site) {
+FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary) {
   ActOnPendingBreak();
   FileHandle file = platform::kNoFile;
-  FailIfError(platform::CreateReplacing(hostPath, &file), site);
+  FailIfError(platform::CreateReplacing(hostPath, &file, ownTemporary), site);
   return file;
 }
 
@@ -74,9 +74,11 @@ void EraseOrFail(std::string_view hostPath, FailureSite site) {
 }
 
 void LockDirectoryOfFile(std::string_view hostPath) {
-  do {
+  for (;;) {
     ActOnPendingBreak();
-  } while (platform::LockDirectoryOf(hostPath) != 0);
+    if (platform::TryLockDirectoryOf(hostPath) != platform::kLockHeld) return;
+    platform::Wait(20);
+  }
 }
 
 }  // namespace vantor

@@ -27,7 +27,9 @@ FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site);
 std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site);
 void CloseReadingOrFail(FileHandle file, FailureSite site);
 
-FileHandle CreateOrFail(std::string_view hostPath, FailureSite site);
+// `ownTemporary`: a file of the program's own making (see
+// platform::CreateReplacing).
+FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary = false);
 void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site);
 void CommitOrFail(FileHandle file, FailureSite site);
 
