@@ -216,12 +216,13 @@ TEST(SharedBoard, ARunWaitsForTheLockOfTheTextDirectory) {
     if (!text.empty() && text.back() == '\n') process = std::stoi(text);
     if (process == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  // Waits in flock where /proc tells; elsewhere, longer than a run takes.
+  // Waits in flock or between its tries where /proc tells; elsewhere,
+  // longer than a run takes.
   bool waiting = false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (process != 0 && std::chrono::steady_clock::now() < deadline) {
     long call = WaitingIn(process);
-    if (call == SYS_flock) {
+    if (call == SYS_flock || call == SYS_clock_nanosleep) {
       waiting = true;
       break;
     }
