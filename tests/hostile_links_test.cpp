@@ -40,7 +40,8 @@ mode_t ModeOfFile(const std::string& path) {
 // The node record's text directory is "<board>/secret" and a byte 0: the
 // bulletin's name after it must not fall away, leaving that file's path.
 TEST(HostileLinks, AByteBelow32InTheTextDirectoryEndsTheRunWith3) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"/A", "Bullet1"}}) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"/A", "Bullet1"}}) {
     SCOPED_TRACE(arguments.empty() ? "normal" : "append");
     Board board = MakeBoard("nul-in-text-directory");
     std::string secret = SecretIn(board);

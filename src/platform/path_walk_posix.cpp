@@ -387,6 +387,7 @@ int Walk(std::string_view hostPath, bool exact, WalkedEntry* entry) {
   }
 
   if (parts.namesDirectory) {
+    std::strcpy(entry->name, ".");
     RecordLastOperation(shown);
   } else {
     char wanted[NAME_MAX + 1];

@@ -142,7 +142,8 @@ TEST_F(PathWalkTest, FollowsLinksOfThisUserFromTheirOwnDirectory) {
 
 TEST_F(PathWalkTest, RefusesLinksOfAnotherAccountAnywhereInThePath) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
-  for (const char* link : {"Board/Linked", "Board/TEXT/Log"}) ASSERT_EQ(::lchown(link, 3000, 2000), 0);
+  for (const char* link : {"Board/Linked", "Board/TEXT/Log"})
+    ASSERT_EQ(::lchown(link, 3000, 2000), 0);
   EXPECT_EQ(Reached("Board\\linked\\X"), "EPERM Board/Linked");
   EXPECT_EQ(Reached("Board\\Chain\\X"), "EPERM Board/Chain");  // further down the chain
   EXPECT_EQ(Reached("Board\\TEXT\\Log"), "Board/TEXT/Log");    // the entry itself is no step
