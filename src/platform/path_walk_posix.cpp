@@ -350,7 +350,7 @@ int Walk(std::string_view hostPath, bool exact, WalkedEntry* entry) {
   if (!parts.namesDirectory) {
     std::size_t slash = components.rfind('/');
     directoryPart =
-        slash == std::string_view::npos ? std::string_view() : components.substr(0, slash);
+        slash == std::string_view::npos ? components.substr(0, 0) : components.substr(0, slash);
     name = slash == std::string_view::npos ? components : components.substr(slash + 1);
   }
 
@@ -451,7 +451,7 @@ int StepToTarget(Walker& walker, const PosixPath& target, WalkedEntry* entry) {
   std::string_view text = target.View();
   std::size_t slash = text.rfind('/');
   std::string_view way =
-      slash == std::string_view::npos ? std::string_view() : text.substr(0, slash + 1);
+      slash == std::string_view::npos ? text.substr(0, 0) : text.substr(0, slash + 1);
   std::string_view last = slash == std::string_view::npos ? text : text.substr(slash + 1);
   if (last.empty() || last == "." || last == "..") {
     way = text;
