@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/dos_path_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -84,11 +85,27 @@ int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* 
 
 int CloseReading(FileHandle file) { return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno); }
 
+namespace {
+
+// The directory itself is the entry this operation uses.
+void RecordDirectoryOfLastOperation() {
+  std::string_view entry = PathOfLastOperation();
+  std::size_t slash = entry.rfind('/');
+  if (slash == std::string_view::npos) return;
+  PosixPath directory;
+  bool fits = directory.Append(entry.substr(0, slash == 0 ? 1 : slash));
+  (void)fits;  // shorter than the entry
+  RecordLastOperation(directory);
+}
+
+}  // namespace
+
 int TryLockDirectoryOf(std::string_view hostPath) {
   WalkedEntry entry;
   if (int error = WalkHostPath(hostPath, &entry); error != 0) {
     return error == ENOENT || error == ENOTDIR ? 0 : WalkError(error);
   }
+  if (!entry.NamesDirectory()) RecordDirectoryOfLastOperation();
   int fd = ::openat(entry.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return ErrorNumberFromErrno(errno);
   struct stat info;

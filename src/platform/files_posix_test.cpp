@@ -104,6 +104,8 @@ TEST_F(HostFilesTest, TriesTheLockOnceAndTellsWhoHoldsIt) {
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);  // another open file: as another process
   EXPECT_EQ(TryLockDirectoryOf("board\\text\\MODEM.BBS"), kLockHeld);
+  std::string shown(PathOfLastOperation());
+  EXPECT_EQ(shown.substr(shown.rfind('/')), "/TEXT") << "the directory is the entry locked";
   EXPECT_EQ(TryLockDirectoryOf("Board\\NOTEXT\\MODEM.BBS"), 0);  // the create reports it
   EXPECT_EQ(TryLockDirectoryOf(std::string("Board\\TEXT\\M\0ODEM.BBS", 21)), 0);
   ::close(other);
