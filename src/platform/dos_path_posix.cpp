@@ -36,8 +36,9 @@ bool Exists(const char* path) {
 // `path` ends in `name`, which starts at `nameStart` and does not exist under
 // that spelling: replaces it by the entry of its directory that matches it
 // ignoring ASCII case, if there is one. Gives the errno of a directory read
-// that failed before the end (the name is then left as it was), else 0. A
-// directory that cannot be opened at all leaves the name as written, for
+// that failed before the end, or of an open of the directory that failed
+// otherwise than for a directory that is not there (the name is then left
+// as it was), else 0. A missing directory leaves the name as written, for
 // the operation on it to report.
 int MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   std::size_t directoryEnd = nameStart > 1 ? nameStart - 1 : nameStart;  // "/" stays "/"
@@ -51,7 +52,7 @@ int MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   DIR* directory = ::opendir(path.Empty() ? "." : path.CString());
   path.bytes[directoryEnd] = separator;
   char best[NAME_MAX + 1] = "";
-  int readError = 0;
+  int readError = directory == nullptr && errno != ENOENT && errno != ENOTDIR ? errno : 0;
   if (directory != nullptr) {
     for (;;) {
       errno = 0;

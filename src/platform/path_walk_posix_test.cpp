@@ -187,9 +187,12 @@ TEST_F(PathWalkTest, ACaseLookupThatCannotOpenItsDirectoryEndsWithThatError) {
   filling.pop_back();
   FileHandle file = kNoFile;
   int lookedUp = OpenForReading("Board\\LOGS\\CALLERS.LOG", &file);
+  filling.push_back(::dup(0));  // the walk's own handle is not needed here
+  int changed = ChangeDirectory("Board\\logs");
   for (int fd : filling) ::close(fd);
   ::setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_EQ(lookedUp, 4);
+  EXPECT_EQ(changed, 4);
 }
 
 }  // namespace
