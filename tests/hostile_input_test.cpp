@@ -167,6 +167,50 @@ const HostileCase kCases[] = {
        run.directory = start;
      },
      0, "Calculations Made!", Bulletins::kEightWritten},
+    // A byte below 32 in a host path names nothing, as DOS refuses it.
+    {"LogDirectoryBeyondItsRoom",
+     [](Board& board, ChildRun&) {
+       // 30 characters in a room of 28: the text directory's length byte
+       // and its first character are read as the last two.
+       std::string logs = ".\\.\\.\\.\\.\\.\\.\\.\\.\\.\\.\\.\\LOGS\\";
+       std::string record = NodeRecord(logs.substr(0, 28), "TEXT\\");
+       record[18] = static_cast<char>(logs.size());
+       WriteWholeFile(board.host + "/SFNODE.DAT", record);
+     },
+     3, "Runtime error 003 at ", Bulletins::kUnchanged},
+    {"SfpathHoldingAControlByte",
+     [](Board& board, ChildRun& run) {
+       // even where a directory of that name exists
+       std::filesystem::create_directory(board.host + "\x01");
+       std::filesystem::copy_file(board.host + "/SFNODE.DAT", board.host + "\x01/SFNODE.DAT");
+       SetEnvironment(run, "SFPATH", board.host + "\x01");
+     },
+     3, "Runtime error 003 at ", Bulletins::kUnchanged},
+    {"DriveMapHoldingAControlByte",
+     [](Board& board, ChildRun& run) {
+       run.environment.emplace_back("VANTOR_DRIVES", "C=" + board.root + "\x1F");
+     },
+     1, "Sorry... VANTOR_DRIVES Is Not Valid", Bulletins::kUnchanged},
+    // An input is read only when it is a regular file or a FIFO of the run's
+    // user: a device would be read for ever.
+    {"LogThatIsADevice",
+     [](Board& board, ChildRun&) {
+       std::filesystem::remove(board.logs + "/Callers.Log");
+       ASSERT_EQ(symlink("/dev/zero", (board.logs + "/Callers.Log").c_str()), 0);
+     },
+     5, "Runtime error 005 at ", Bulletins::kUnchanged},
+    {"NodeFileThatIsADevice",
+     [](Board& board, ChildRun&) {
+       std::filesystem::remove(board.host + "/SFNODE.DAT");
+       ASSERT_EQ(symlink("/dev/zero", (board.host + "/SFNODE.DAT").c_str()), 0);
+     },
+     1, "Sorry... SFNODE.DAT Was Not Found", Bulletins::kUnchanged},
+    {"ConfigurationFileThatIsADevice",
+     [](Board& board, ChildRun&) {
+       std::filesystem::remove(board.root + "/VANTOR.CFG");
+       ASSERT_EQ(symlink("/dev/zero", (board.root + "/VANTOR.CFG").c_str()), 0);
+     },
+     1, "Sorry... VANTOR.CFG Was Not Found", Bulletins::kUnchanged},
     {"ConfigurationFileFullOfNulBytes",
      [](Board& board, ChildRun&) {
        WriteWholeFile(board.root + "/VANTOR.CFG", std::string(64 << 10, '\0'));

@@ -3,6 +3,7 @@
 #include "bulletin/bulletin_path.h"
 #include "bulletin/frame_rows.h"
 #include "bulletin/row_bytes.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 
@@ -16,9 +17,10 @@ void WritePending(BulletinFile& file) {
 
 }  // namespace
 
-BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, FailureSite write) {
+BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, FailureSite write,
+                                bool ownTemporary) {
   BulletinFile file;
-  file.handle = CreateOrFail(hostPath, create);
+  file.handle = CreateOrFail(hostPath, create, ownTemporary);
   file.writeSite = write;
   return file;
 }
@@ -70,7 +72,8 @@ void WriteBulletinFooter(BulletinFile& file, BulletinForm form) {
 
 void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body) {
   const BulletinFormSites sites = BulletinSites(kind, form);
-  BulletinFile file = CreateBulletinFile(BulletinPath(kind, form), sites.create, sites.write);
+  BulletinFile file = CreateBulletinFile(BulletinPath(kind, form), sites.create, sites.write,
+                                         RunSettings.appendMode);
   WriteBulletinHeader(file, kind, form);
   WriteRows(file, body);
   WriteBulletinFooter(file, form);

@@ -31,7 +31,9 @@ struct BulletinFormSites {
   FailureSite commit;
 };
 
-BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, FailureSite write);
+// `ownTemporary`: a temporary bulletin of append mode, the program's own.
+BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, FailureSite write,
+                                bool ownTemporary = false);
 void WriteToBulletinFile(BulletinFile& file, std::string_view bytes);
 // Hands the pending bytes to the system now.
 void FlushBulletinFile(BulletinFile& file);

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "platform/dos_path_posix.h"
+#include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
 namespace vantor::platform {
@@ -29,7 +30,7 @@ struct PendingCreate {
   // done to the path leading to it meanwhile.
   int directory = -1;
   PosixPath temporary;  // the hidden name in `directory`; empty while the file has no name
-  PosixPath target;
+  PosixPath target;     // the name of the entry it replaces in `directory`
 };
 
 // The program creates one file at a time; a few slots leave room.
@@ -43,7 +44,7 @@ bool unnamedTemporaries = true;
 // size and modification time as well, since a file system may give a new
 // file the inode of one just removed.
 struct CommittedFile {
-  PosixPath path;
+  PosixPath path;  // its directory's device and inode, and its name there
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
@@ -94,52 +95,6 @@ std::size_t NameStart(const PosixPath& path) {
 }
 
 const char* EntryName(const PosixPath& path) { return path.CString() + NameStart(path); }
-
-// The directory part of `path`, "." for a name alone.
-bool DirectoryOf(const PosixPath& path, PosixPath* directory) {
-  std::size_t nameStart = NameStart(path);
-  directory->Truncate(0);
-  return directory->Append(nameStart == 0 ? "." : path.View().substr(0, nameStart));
-}
-
-// A link whose owner is neither this process's user nor root may have been
-// planted by another account that can write the directory: followed, it
-// would turn a privileged run's write to a file of that account's choosing.
-bool TrustedLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
-
-// A target whose entry is a symbolic link (a bulletin kept elsewhere) has the
-// file it leads to replaced, so the link stays, when every link on the way
-// is trusted; any other link is refused with 5. A dangling link is replaced
-// itself.
-int FollowTrustedLinks(PosixPath& target) {
-  PosixPath step;
-  if (!step.Append(target.View())) return PathStatusError(PathStatus::kTooLong, false);
-  for (int depth = 0;; ++depth) {
-    struct stat info;
-    if (::lstat(step.CString(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      if (depth == 0) return 0;  // no link: the entry itself is replaced
-      break;
-    }
-    if (!TrustedLink(info)) return ErrorNumberFromErrno(EPERM);
-    if (depth == 40) return ErrorNumberFromErrno(ELOOP);
-    char text[PosixPath::kCapacity];
-    ssize_t length = ::readlink(step.CString(), text, sizeof text);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) break;
-    std::string_view leadsTo(text, static_cast<std::size_t>(length));
-    if (leadsTo.front() == '/') {
-      step.Truncate(0);
-    } else {
-      step.Truncate(NameStart(step));
-    }
-    if (!step.Append(leadsTo)) return PathStatusError(PathStatus::kTooLong, false);
-  }
-  PosixPath resolved;
-  if (::realpath(target.CString(), resolved.bytes) == nullptr) return 0;  // dangling: replaced
-  target.Truncate(0);
-  bool fits = target.Append(std::string_view(resolved.bytes));
-  (void)fits;  // realpath keeps within PATH_MAX
-  return 0;
-}
 
 // ".NAME.vantor-new-" and eight lower-case hex digits beside the target, the
 // name cut so the whole stays a valid file name.
@@ -293,13 +248,27 @@ int TakeOverOwnerAndMode(const PendingCreate& pending) {
       int ignored = ::fchown(file, old.st_uid, static_cast<gid_t>(-1));
       (void)ignored;
     }
-    ::fchmod(file, old.st_mode & 07777);
+    // Never the set-user-ID, set-group-ID or sticky bit: the entry may be
+    // another account's hard link to a program.
+    ::fchmod(file, old.st_mode & 0777);
     return 0;
   }
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(file, 0666 & ~mask);
   return 0;
+}
+
+// How the registry names an entry: by its directory's identity, so that a
+// directory renamed or swapped on the way to it changes nothing.
+bool CommittedKey(int directory, std::string_view name, PosixPath* key) {
+  struct stat info;
+  if (::fstat(directory, &info) != 0) return false;
+  char start[48];
+  std::snprintf(start, sizeof start, "%llu:%llu/", static_cast<unsigned long long>(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino));
+  key->Truncate(0);
+  return key->Append(start) && key->Append(name);
 }
 
 void RecordCommitted(const PosixPath& path, const struct stat& identity) {
@@ -336,30 +305,38 @@ bool IsCommitted(const PosixPath& path, const struct stat& identity) {
 
 void UseUnnamedTemporaries(bool use) { unnamedTemporaries = use; }
 
-int CreateReplacing(std::string_view hostPath, FileHandle* file) {
+// A target whose entry is a symbolic link of root or the run's user (a
+// bulletin kept elsewhere) has the file it leads to replaced, so the link
+// stays; a link that leads to nothing is replaced itself.
+int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
   PendingCreate* slot = FreeSlot();
   if (slot == nullptr) return ErrorNumberFromErrno(EMFILE);
 
-  PathStatus status = TranslateHostPath(hostPath, &slot->target);
-  if (status != PathStatus::kOk) return PathStatusError(status, false);
-  if (int error = FollowTrustedLinks(slot->target); error != 0) return error;
+  WalkedEntry entry;
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
+  if (int error = FollowFinalLinks(&entry); error != 0) return WalkError(error);
+  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  if (entry.name[0] == '\0') return 2;  // no name at all
   struct stat info;
-  if (::stat(slot->target.CString(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return ErrorNumberFromErrno(EISDIR);
-  }
-  // The rename would replace a file that the user may not write (one kept
-  // read-only on purpose) as well: refused, as writing it would be.
-  if (::faccessat(AT_FDCWD, slot->target.CString(), W_OK, AT_EACCESS) != 0 &&
-      (errno == EACCES || errno == EPERM)) {
+  if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
+    // A file kept without any write bit is read-only on purpose: no run
+    // replaces it, root's neither. The rename would replace a file that
+    // the user may not write as well: refused, as writing it would be.
+    if (!S_ISLNK(info.st_mode)) {
+      if (!ownTemporary && (info.st_mode & 0222) == 0) return ErrorNumberFromErrno(EPERM);
+      if (::faccessat(entry.directory, entry.name, W_OK, AT_EACCESS) != 0 &&
+          (errno == EACCES || errno == EPERM)) {
+        return ErrorNumberFromErrno(errno);
+      }
+    }
+  } else if (errno != ENOENT) {
     return ErrorNumberFromErrno(errno);
   }
-  if (slot->target.Empty() || NameStart(slot->target) == slot->target.length) {
-    return MissingEntryError(slot->target);  // no name at all
-  }
-  PosixPath directory;
-  if (!DirectoryOf(slot->target, &directory)) return PathStatusError(PathStatus::kTooLong, false);
-  slot->directory = ::open(directory.CString(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (slot->directory < 0) return CreateError(errno);
+  slot->target.Truncate(0);
+  bool fits = slot->target.Append(entry.name);
+  (void)fits;  // a name is far shorter than a path
+  slot->directory = entry.ReleaseDirectory();
 
   slot->temporary.Truncate(0);
   int fd = unnamedTemporaries ? OpenUnnamed(slot->directory) : -1;
@@ -432,7 +409,10 @@ int CommitCreated(FileHandle file) {
     return error;
   }
   pending->temporary.Truncate(0);
-  if (identified) RecordCommitted(pending->target, identity);
+  PosixPath key;
+  if (identified && CommittedKey(pending->directory, pending->target.View(), &key)) {
+    RecordCommitted(key, identity);
+  }
   RemoveLeftTemporaries(*pending);
   CloseDirectory(*pending);
   return 0;
@@ -457,20 +437,19 @@ void AbandonAllCreated() {
 // put in its place would block the open), then compared with what the
 // commit recorded.
 int OpenCommittedForReading(std::string_view hostPath, FileHandle* file) {
-  PosixPath path;
-  PathStatus status = TranslateHostPath(hostPath, &path);
-  if (status != PathStatus::kOk) return PathStatusError(status, false);
-  if (int error = FollowTrustedLinks(path); error != 0) return error;
+  WalkedEntry entry;
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
+  if (int error = FollowFinalLinks(&entry); error != 0) return WalkError(error);
+  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
   int fd = -1;
   do {
-    fd = ::open(path.CString(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR && !SignalPending());
-  if (fd < 0) {
-    if (errno == ENOENT) return MissingEntryError(path);
-    return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
-  }
+  if (fd < 0) return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
   struct stat identity;
-  if (::fstat(fd, &identity) != 0 || !S_ISREG(identity.st_mode) || !IsCommitted(path, identity)) {
+  PosixPath key;
+  if (::fstat(fd, &identity) != 0 || !S_ISREG(identity.st_mode) ||
+      !CommittedKey(entry.directory, entry.name, &key) || !IsCommitted(key, identity)) {
     ::close(fd);
     return ErrorNumberFromErrno(EPERM);
   }

@@ -39,6 +39,7 @@ int ChangeDirectory(std::string_view hostPath) {
 int ChangeToDrive(char letter) {
   PosixPath root;
   PathStatus status = DriveRoot(letter, &root);
+  RecordLastOperation(root);
   if (status != PathStatus::kOk) return PathStatusError(status, true);
   return ChangeTo(root, 15);
 }

@@ -36,8 +36,9 @@ bool Exists(const char* path) {
 // `path` ends in `name`, which starts at `nameStart` and does not exist under
 // that spelling: replaces it by the entry of its directory that matches it
 // ignoring ASCII case, if there is one. Gives the errno of a directory read
-// that failed before the end (the name is then left as it was), else 0. A
-// directory that cannot be opened at all leaves the name as written, for
+// that failed before the end, or of an open of the directory that failed
+// otherwise than for a directory that is not there (the name is then left
+// as it was), else 0. A missing directory leaves the name as written, for
 // the operation on it to report.
 int MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   std::size_t directoryEnd = nameStart > 1 ? nameStart - 1 : nameStart;  // "/" stays "/"
@@ -51,7 +52,7 @@ int MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   DIR* directory = ::opendir(path.Empty() ? "." : path.CString());
   path.bytes[directoryEnd] = separator;
   char best[NAME_MAX + 1] = "";
-  int readError = 0;
+  int readError = directory == nullptr && errno != ENOENT && errno != ENOTDIR ? errno : 0;
   if (directory != nullptr) {
     for (;;) {
       errno = 0;
@@ -112,6 +113,9 @@ bool ParseDriveMap(std::string_view text, DriveMap* map) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (entry.empty()) continue;
     if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') return false;
+    for (char c : entry) {
+      if (static_cast<unsigned char>(c) < 32) return false;
+    }
     std::string_view root = entry.substr(2);
     if (root[0] != '/' || root.size() >= PosixPath::kCapacity) return false;
     std::string_view& slot = map->roots[DriveIndex(entry[0])];
@@ -153,8 +157,10 @@ PathStatus DriveRoot(char letter, PosixPath* root) {
 
 namespace {
 
-// The entry of the latest translation, for the operator's error lines.
+// The entry of the latest operation, for the operator's error lines.
 PosixPath lastOperationPath;
+
+}  // namespace
 
 void RecordLastOperation(const PosixPath& path) {
   lastOperationPath.Truncate(0);
@@ -169,11 +175,15 @@ void RecordLastOperation(const PosixPath& path) {
   (void)fits;  // the same capacity
 }
 
+namespace {
+
 PathStatus Translate(std::string_view hostPath, PosixPath* translated) {
   PosixPath& path = *translated;
   path.Truncate(0);
-  // The host's system reads a path up to its first NUL byte, and so does this.
-  hostPath = hostPath.substr(0, hostPath.find('\0'));
+  // DOS refuses a name with such a byte; here it would end or bend the path.
+  for (char c : hostPath) {
+    if (static_cast<unsigned char>(c) < 32) return PathStatus::kBadName;
+  }
   std::size_t rootLength = 0;
   bool relative = false;
   if (hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) && hostPath[1] == ':') {
@@ -249,6 +259,8 @@ int PathStatusError(PathStatus status, bool changeOfDirectory) {
       return changeOfDirectory ? 15 : 3;
     case PathStatus::kUnreadableDirectoryKind:
       return ErrorNumberFromErrno(status.readErrno);
+    case PathStatus::kBadNameKind:
+      return 3;
     case PathStatus::kTooLongKind:
       break;
   }

@@ -17,7 +17,8 @@
 // several do). A component matching nothing is kept as written, which is
 // the name a new file gets. "." is dropped; ".." takes the previous
 // component away as the host reads it, and never climbs above a drive's root
-// or "/". A path ends at its first NUL byte, as the host's system reads it.
+// or "/". A path that holds a byte below 32 (NUL included) names nothing, as
+// the host's system refuses such a name: it is never cut short there.
 #pragma once
 
 #include <string_view>
@@ -30,13 +31,14 @@ namespace vantor::platform {
 // while a name was looked up ignoring case (an I/O error) is no answer at
 // all: the path is refused with that error, never taken as "not found".
 struct PathStatus {
-  enum Kind { kOkKind, kUnmappedDriveKind, kTooLongKind, kUnreadableDirectoryKind };
+  enum Kind { kOkKind, kUnmappedDriveKind, kTooLongKind, kUnreadableDirectoryKind, kBadNameKind };
   Kind kind = kOkKind;
   int readErrno = 0;  // the errno of the failed directory read
 
   static const PathStatus kOk;
   static const PathStatus kUnmappedDrive;
   static const PathStatus kTooLong;
+  static const PathStatus kBadName;  // a byte below 32
   static constexpr PathStatus UnreadableDirectory(int errnoValue) {
     return {kUnreadableDirectoryKind, errnoValue};
   }
@@ -48,6 +50,7 @@ struct PathStatus {
 inline constexpr PathStatus PathStatus::kOk{PathStatus::kOkKind, 0};
 inline constexpr PathStatus PathStatus::kUnmappedDrive{PathStatus::kUnmappedDriveKind, 0};
 inline constexpr PathStatus PathStatus::kTooLong{PathStatus::kTooLongKind, 0};
+inline constexpr PathStatus PathStatus::kBadName{PathStatus::kBadNameKind, 0};
 
 // The drive map: the root directory of each drive letter it names (empty
 // for the others), as views into the text it was parsed from.
@@ -57,7 +60,8 @@ struct DriveMap {
 
 // Parses a drive map such as "C=/srv/board/c;D=/srv/cdrom": entries
 // separated by ";", each a drive letter (either case), "=" and the drive's
-// root as an absolute POSIX path, which may hold any byte but ";". Empty
+// root as an absolute POSIX path, which may hold any byte but ";" and the
+// bytes below 32 (no host name holds one). Empty
 // entries are passed over, so an empty text maps nothing. False when the
 // text is malformed: an entry without its letter and "=", a root that is
 // empty, relative (the run changes its current directory, so it would name
@@ -75,9 +79,13 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);
 PathStatus DriveRoot(char letter, PosixPath* root);
 
 // The program's error number for a path that could not be translated: an
-// unknown drive is 15 for a change of directory, 3 in any other path; an
-// unreadable directory gives its read error's number.
+// unknown drive is 15 for a change of directory, 3 in any other path; a
+// byte below 32 is 3; an unreadable directory gives its read error's number.
 int PathStatusError(PathStatus status, bool changeOfDirectory);
+
+// Records `path` (relative to the current directory, or absolute) as the
+// entry of the latest operation on a host path.
+void RecordLastOperation(const PosixPath& path);
 
 // The error number of ENOENT for `path`: 2 when its directory exists (the
 // file itself is missing), 3 when the directory does not.

@@ -40,6 +40,7 @@ class DosPathTest : public ::testing::Test {
     PathStatus status = TranslateHostPath(hostPath, &path);
     if (status == PathStatus::kUnmappedDrive) return "<unmapped>";
     if (status == PathStatus::kTooLong) return "<too long>";
+    if (status == PathStatus::kBadName) return "<bad name>";
     return std::string(path.View());
   }
 
@@ -67,7 +68,10 @@ TEST_F(DosPathTest, TranslatesHostPathsToTheFilesOnDisk) {
       {"..\\Other", "../Other"},
       {"Board\\..\\..\\Other", "../Other"},
       {"", ""},
-      {std::string("Board\\LOGS\\Callers.Log\0.BAK", 27), "Board/LOGS/Callers.Log"},
+      // A byte below 32 is refused, never taken as the end of the path.
+      {std::string("Board\\LOGS\\Callers.Log\0.BAK", 27), "<bad name>"},
+      {"Board\\LOGS\x1F\\Callers.Log", "<bad name>"},
+      {"C:\\SF\n", "<bad name>"},
       {"C:\\SF\\TEXT\\", c + "/SF/TEXT/"},
       {"c:\\sf\\text\\X.BBS", c + "/SF/TEXT/X.BBS"},
       {"C:sf\\text", c + "/SF/TEXT"},  // relative to the drive's root

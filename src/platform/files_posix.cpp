@@ -9,41 +9,62 @@
 #include <cerrno>
 
 #include "platform/dos_path_posix.h"
+#include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
 namespace vantor::platform {
 
 namespace {
 
-int ErrorOfPathCall(const PosixPath& path, int errnoValue) {
-  return errnoValue == ENOENT ? MissingEntryError(path) : ErrorNumberFromErrno(errnoValue);
-}
-
 // The directory whose lock this process holds, and which one it is.
 int lockedDirectory = -1;
 dev_t lockedDevice = 0;
 ino_t lockedInode = 0;
 
+// What an input may be: a regular file of any owner, or a FIFO of this
+// user (a log fed through a pipe). A device or another account's FIFO
+// would read forever or block the run at another's will.
+bool ReadableInput(const struct stat& info) {
+  return S_ISREG(info.st_mode) || (S_ISFIFO(info.st_mode) && info.st_uid == ::geteuid());
+}
+
 }  // namespace
 
 // A directory is refused at the open with 5, as the host's system refuses
-// to open one as a file, rather than at the first read.
+// to open one as a file, rather than at the first read. The entry is
+// checked before the open and the file again after it: a regular file is
+// opened without waiting, so that a FIFO swapped in meanwhile cannot hold
+// the open.
 int OpenForReading(std::string_view hostPath, FileHandle* file) {
-  PosixPath path;
-  PathStatus status = TranslateHostPath(hostPath, &path);
-  if (status != PathStatus::kOk) return PathStatusError(status, false);
+  WalkedEntry entry;
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
+  if (int error = FollowFinalLinks(&entry); error != 0) return WalkError(error);
+  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  struct stat info;
+  if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return ErrorNumberFromErrno(errno);
+  }
+  if (S_ISLNK(info.st_mode)) return 2;  // a link that leads to nothing
+  if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
+  if (!ReadableInput(info)) return ErrorNumberFromErrno(EPERM);
+  int waitless = S_ISREG(info.st_mode) ? O_NONBLOCK : 0;
   int fd = -1;
   do {
-    fd = ::open(path.CString(), O_RDONLY | O_CLOEXEC);
+    fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | waitless);
   } while (fd < 0 && errno == EINTR && !SignalPending());
   // A signal while the open waits (a pipe that no writer opens) goes back
   // to the caller, which acts on it: the writer may never come.
   if (fd < 0 && errno == EINTR) return kInterrupted;
-  if (fd < 0) return ErrorOfPathCall(path, errno);
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (fd < 0) return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || !ReadableInput(opened) ||
+      S_ISREG(opened.st_mode) != S_ISREG(info.st_mode)) {
     ::close(fd);
-    return ErrorNumberFromErrno(EISDIR);
+    return ErrorNumberFromErrno(EPERM);
+  }
+  if (waitless != 0) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   *file = fd;
   return 0;
@@ -66,19 +87,29 @@ int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* 
 
 int CloseReading(FileHandle file) { return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno); }
 
-int TryLockDirectoryOf(std::string_view hostPath) {
-  PosixPath path;
-  PathStatus status = TranslateHostPath(hostPath, &path);
-  // A path that leads nowhere is the creates' to report.
-  if (status.kind == PathStatus::kUnreadableDirectoryKind) return PathStatusError(status, false);
-  if (status != PathStatus::kOk) return 0;
-  std::size_t slash = path.View().rfind('/');
+namespace {
+
+// The directory itself is the entry this operation uses.
+void RecordDirectoryOfLastOperation() {
+  std::string_view entry = PathOfLastOperation();
+  std::size_t slash = entry.rfind('/');
+  if (slash == std::string_view::npos) return;
   PosixPath directory;
-  bool fits =
-      directory.Append(slash == std::string_view::npos ? "." : path.View().substr(0, slash + 1));
-  (void)fits;  // no longer than the path
-  int fd = ::open(directory.CString(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : ErrorNumberFromErrno(errno);
+  bool fits = directory.Append(entry.substr(0, slash == 0 ? 1 : slash));
+  (void)fits;  // shorter than the entry
+  RecordLastOperation(directory);
+}
+
+}  // namespace
+
+int TryLockDirectoryOf(std::string_view hostPath) {
+  WalkedEntry entry;
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) {
+    return error == ENOENT || error == ENOTDIR ? 0 : WalkError(error);
+  }
+  if (!entry.NamesDirectory()) RecordDirectoryOfLastOperation();
+  int fd = ::openat(entry.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     int error = errno;
@@ -91,10 +122,13 @@ int TryLockDirectoryOf(std::string_view hostPath) {
     ::close(fd);
     return 0;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
+  int error = 0;
+  do {
+    error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+  } while (error == EINTR);
+  if (error != 0) {
     ::close(fd);
-    if (error == EWOULDBLOCK || error == EINTR) return kLockHeld;
+    if (error == EWOULDBLOCK) return kLockHeld;
     // No locks on this file system: the run goes on without one.
     return error == ENOLCK || error == EOPNOTSUPP ? 0 : ErrorNumberFromErrno(error);
   }
@@ -105,11 +139,12 @@ int TryLockDirectoryOf(std::string_view hostPath) {
   return 0;
 }
 
+// The entry itself is removed: a link, not what it leads to.
 int EraseFile(std::string_view hostPath) {
-  PosixPath path;
-  PathStatus status = TranslateHostPath(hostPath, &path);
-  if (status != PathStatus::kOk) return PathStatusError(status, false);
-  return ::unlink(path.CString()) == 0 ? 0 : ErrorOfPathCall(path, errno);
+  WalkedEntry entry;
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
+  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  return ::unlinkat(entry.directory, entry.name, 0) == 0 ? 0 : ErrorNumberFromErrno(errno);
 }
 
 bool RootRunOverFileOfAnotherAccount(FileHandle file, AccountName* owner) {

@@ -1,6 +1,10 @@
 // Reading, erasing and changing directories through host paths, and the
 // error numbers they end with.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -61,6 +65,56 @@ TEST_F(HostFilesTest, OpeningForReadingFailsWithTheHostsNumbers) {
     FileHandle file = kNoFile;
     EXPECT_EQ(OpenForReading(row.hostPath, &file), row.expected) << row.hostPath;
     EXPECT_EQ(file, kNoFile) << row.hostPath;
+  }
+}
+
+// An input is a regular file of any owner or a FIFO of this user: a
+// device would be read forever.
+TEST_F(HostFilesTest, ReadsOnlyRegularFilesAndOwnFifos) {
+  ::symlink("/dev/zero", (scratch / "Board/LOGS/Zero.Log").c_str());
+  ::symlink("Callers.Log", (scratch / "Board/LOGS/Own.Log").c_str());
+  ::symlink("Nowhere.Log", (scratch / "Board/LOGS/Gone.Log").c_str());
+  struct Row {
+    const char* hostPath;
+    int expected;
+  };
+  static constexpr Row kRows[] = {
+      {"Board\\LOGS\\Zero.Log", 5},  // a link of this user to a device
+      {"/dev/zero", 5},
+      {"Board\\LOGS\\Own.Log", 0},
+      {"Board\\LOGS\\Gone.Log", 2},
+  };
+  for (const Row& row : kRows) {
+    FileHandle file = kNoFile;
+    EXPECT_EQ(OpenForReading(row.hostPath, &file), row.expected) << row.hostPath;
+    if (file != kNoFile) {
+      EXPECT_EQ(CloseReading(file), 0);
+    }
+  }
+  if (::geteuid() != 0) return;  // another user's FIFO needs root to make
+  ASSERT_EQ(::mkfifo((scratch / "Board/LOGS/Fifo.Log").c_str(), 0666), 0);
+  ASSERT_EQ(::chown((scratch / "Board/LOGS/Fifo.Log").c_str(), 3000, 2000), 0);
+  FileHandle file = kNoFile;
+  EXPECT_EQ(OpenForReading("Board\\LOGS\\Fifo.Log", &file), 5);  // would wait for its writer
+}
+
+TEST_F(HostFilesTest, TriesTheLockOnceAndTellsWhoHoldsIt) {
+  MakeDirectories(scratch / "Board/TEXT");
+  int other = ::open((scratch / "Board/TEXT").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);  // another open file: as another process
+  EXPECT_EQ(TryLockDirectoryOf("board\\text\\MODEM.BBS"), kLockHeld);
+  std::string shown(PathOfLastOperation());
+  EXPECT_EQ(shown.substr(shown.rfind('/')), "/TEXT") << "the directory is the entry locked";
+  EXPECT_EQ(TryLockDirectoryOf("Board\\NOTEXT\\MODEM.BBS"), 0);  // the create reports it
+  EXPECT_EQ(TryLockDirectoryOf(std::string("Board\\TEXT\\M\0ODEM.BBS", 21)), 0);
+  ::close(other);
+  EXPECT_EQ(TryLockDirectoryOf("Board\\TEXT\\MODEM.BBS"), 0);
+  EXPECT_EQ(TryLockDirectoryOf("BOARD\\TEXT\\DOOR.BBS"), 0);  // held already
+  if (::geteuid() == 0) {
+    ::symlink("TEXT", (scratch / "Board/Foreign").c_str());
+    ASSERT_EQ(::lchown((scratch / "Board/Foreign").c_str(), 3000, 2000), 0);
+    EXPECT_EQ(TryLockDirectoryOf("Board\\Foreign\\MODEM.BBS"), 5);
   }
 }
 

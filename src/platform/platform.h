@@ -8,7 +8,12 @@
 //
 // File operations take paths as the host writes them ("C:\SF\TEXT\", "LOGS\",
 // or a POSIX path) and return an error number in the program's own numbering
-// (0 for success; see ErrorNumberFromErrno), never errno itself.
+// (0 for success; see ErrorNumberFromErrno), never errno itself. A path that
+// holds a byte below 32 is refused with 3. Below the roots that the
+// operator's settings name (a drive's root, the current directory), a
+// symbolic link in any part of a path is followed only when root or the
+// run's user owns it; any other is refused with 5. The directory that holds
+// an entry is reached once and kept for the process.
 #pragma once
 
 #include <cstddef>
@@ -120,8 +125,9 @@ constexpr FileHandle kNoFile = -1;
 // signals (SignalPending), then calls again if the run goes on.
 constexpr int kInterrupted = -1;
 
-// Opens an existing file for reading only; a directory is refused with 5.
-// May give kInterrupted.
+// Opens an existing file for reading only: a regular file of any owner, or
+// a FIFO of the run's user; anything else (a directory, a device, another
+// account's FIFO) is refused with 5. May give kInterrupted.
 int OpenForReading(std::string_view hostPath, FileHandle* file);
 // Reads up to `capacity` bytes; `*got` is 0 at the end of the file. May
 // give kInterrupted.
@@ -131,8 +137,11 @@ int CloseReading(FileHandle file);
 // Creates a file that replaces `hostPath` only when CommitCreated succeeds:
 // until then the earlier file, if any, is untouched and the new content is
 // invisible. An existing entry whose name differs only in letter case is the
-// one replaced, and the new file takes over its permissions.
-int CreateReplacing(std::string_view hostPath, FileHandle* file);
+// one replaced, and the new file takes over its permissions (without the
+// set-user-ID, set-group-ID and sticky bits). A file without any write bit
+// is refused with 5, root's run included, unless it is `ownTemporary` (a
+// file of the program's own making, which root may replace).
+int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary = false);
 // A write that stores fewer bytes than given fails with 101.
 int WriteBytes(FileHandle file, const void* bytes, std::size_t count);
 // Closes the new file and puts it in place of the old one.
@@ -163,14 +172,14 @@ std::string_view PathOfLastOperation();
 
 // What TryLockDirectoryOf gives when another process holds the lock.
 constexpr int kLockHeld = -2;
-// Tries once, without waiting, to take an advisory lock (flock) on the
-// directory that holds `hostPath`'s entry, and keeps it to the end of the
-// process, so that two runs never write the same board's files at once.
-// Gives 0 when locked, when this process holds it already, when the file
-// system has no locks (the run goes on unlocked), and when the directory
-// does not exist (its creates then report that); kLockHeld when another
-// process holds it; any other failure to look the directory up or open it:
-// its error number. PathOfLastOperation then names `hostPath`'s entry.
+// Tries once, without waiting (flock LOCK_EX|LOCK_NB), to lock the
+// directory that holds `hostPath`'s entry, for the rest of the process, so
+// that two runs never write the same board's files at once. Gives 0 when
+// locked, when this process holds it already, when the file system has no
+// locks (ENOLCK, EOPNOTSUPP: the run goes on unlocked), and when the
+// directory does not exist (its creates then report that); kLockHeld when
+// another process holds it; any other failure to look the directory up or
+// open it: its error number. PathOfLastOperation then names the directory.
 int TryLockDirectoryOf(std::string_view hostPath);
 
 // The current directory as a POSIX path.

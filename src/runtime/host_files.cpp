@@ -103,10 +103,10 @@ void CloseReadingOrFail(FileHandle file, FailureSite site) {
   ForgetOpened(file);
 }
 
-FileHandle CreateOrFail(std::string_view hostPath, FailureSite site) {
+FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary) {
   ActOnPendingBreak();
   FileHandle file = platform::kNoFile;
-  FailIfError(platform::CreateReplacing(hostPath, &file), site);
+  FailIfError(platform::CreateReplacing(hostPath, &file, ownTemporary), site);
   RememberOpened(file);
   return file;
 }
@@ -127,20 +127,14 @@ void EraseOrFail(std::string_view hostPath, FailureSite site) {
   FailIfError(platform::EraseFile(hostPath), site);
 }
 
-std::string_view DirectoryOfEntry(std::string_view path) {
-  std::size_t separator = path.find_last_of("/\\");
-  if (separator == std::string_view::npos) return ".";
-  return path.substr(0, separator == 0 ? 1 : separator);
-}
-
 void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
   const std::int64_t start = platform::MonotonicMilliseconds();
   bool told = false;
   for (;;) {
     ActOnPendingBreak();
     int result = platform::TryLockDirectoryOf(hostPath);
-    std::string_view entry = platform::PathOfLastOperation();
-    std::string_view directory = DirectoryOfEntry(entry.empty() ? hostPath : entry);
+    std::string_view directory = platform::PathOfLastOperation();
+    if (directory.empty()) directory = hostPath;
     if (result != platform::kLockHeld) {
       FailIfError(result, site, directory);
       return;

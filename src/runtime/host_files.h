@@ -27,7 +27,9 @@ FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site);
 std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site);
 void CloseReadingOrFail(FileHandle file, FailureSite site);
 
-FileHandle CreateOrFail(std::string_view hostPath, FailureSite site);
+// `ownTemporary`: a file of the program's own making (see
+// platform::CreateReplacing).
+FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary = false);
 void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site);
 void CommitOrFail(FileHandle file, FailureSite site);
 
@@ -40,9 +42,5 @@ void EraseOrFail(std::string_view hostPath, FailureSite site);
 // with 33 (a lock violation) at `site`, as it does with the error of a
 // directory that cannot be opened. A signal during the wait is acted on.
 void LockDirectoryOfFile(std::string_view hostPath, FailureSite site);
-
-// The directory part of a path (POSIX or host), for naming it to the
-// operator: all before the last separator, "/" for an entry of the root.
-std::string_view DirectoryOfEntry(std::string_view path);
 
 }  // namespace vantor

@@ -119,18 +119,5 @@ TEST(LockWait, AMissingDirectoryIsNotWaitedFor) {
   EXPECT_TRUE(Double.errorLines.empty());
 }
 
-TEST(LockWait, TheDirectoryIsNamedAsTheOperatorFindsIt) {
-  const struct {
-    const char* path;
-    const char* directory;
-  } cases[] = {
-      {"/srv/board/TEXT/MODEM.BBS", "/srv/board/TEXT"},
-      {"/MODEM.BBS", "/"},
-      {"C:\\SF\\TEXT\\MODEM.BBS", "C:\\SF\\TEXT"},
-      {"MODEM.BBS", "."},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DirectoryOfEntry(c.path), c.directory) << c.path;
-}
-
 }  // namespace
 }  // namespace vantor

@@ -1,0 +1,199 @@
+// The walk of host paths from directory handles: where it arrives, which
+// links it follows, and the directories it keeps.
+#include "platform/path_walk_posix.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "scratch_directory.h"
+
+namespace vantor::platform {
+namespace {
+
+using test::MakeDirectories;
+using test::ScratchDirectory;
+using test::WriteFile;
+
+// A start directory with a board beside a drive table:
+//   Board/LOGS/Callers.Log, Board/TEXT/Dup.txt and DUP.TXT, drives/c/SF/TEXT/,
+//   wine/dosdevices/c: -> drives/c, and links of this user in Board:
+//   Linked -> TEXT, Chain -> Linked, Absolute -> <scratch>/Board/TEXT,
+//   Loop -> Loop, Up -> ../Board/TEXT/, TEXT/Log -> ../LOGS/Callers.Log,
+//   TEXT/Gone -> nowhere/x.
+class PathWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeDirectories(scratch / "Board/LOGS");
+    MakeDirectories(scratch / "Board/TEXT");
+    MakeDirectories(scratch / "drives/c/SF/TEXT");
+    MakeDirectories(scratch / "wine/dosdevices");
+    MakeDirectories(scratch / "Back\\Slash");
+    WriteFile(scratch / "Board/LOGS/Callers.Log", "");
+    WriteFile(scratch / "Board/TEXT/Dup.txt", "");
+    WriteFile(scratch / "Board/TEXT/DUP.TXT", "");
+    ::symlink((scratch / "drives/c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
+    ::symlink("TEXT", (scratch / "Board/Linked").c_str());
+    ::symlink("Linked", (scratch / "Board/Chain").c_str());
+    ::symlink((scratch / "Board/TEXT").c_str(), (scratch / "Board/Absolute").c_str());
+    ::symlink("Loop", (scratch / "Board/Loop").c_str());
+    ::symlink("../Board/TEXT/", (scratch / "Board/Up").c_str());
+    ::symlink("../LOGS/Callers.Log", (scratch / "Board/TEXT/Log").c_str());
+    ::symlink("nowhere/x", (scratch / "Board/TEXT/Gone").c_str());
+    ::setenv("WINEPREFIX", (scratch / "wine").c_str(), 1);
+    scratch.Enter();
+    start = std::filesystem::current_path().string();
+  }
+  void TearDown() override {
+    ::unsetenv("WINEPREFIX");
+    ForgetDirectoryHandles();
+  }
+
+  // Where the walk arrived ("Board/TEXT/X", relative to the start), or the
+  // errno's name and the component it stopped at; `follow` follows the
+  // entry's own links as well.
+  std::string Reached(std::string_view hostPath, bool follow = false) {
+    WalkedEntry entry;
+    int error = WalkHostPath(hostPath, &entry);
+    std::string shown(PathOfLastOperation());
+    for (const std::string& prefix : {start + "/", scratch.Path().string() + "/"}) {
+      if (shown.compare(0, prefix.size(), prefix) == 0) shown.erase(0, prefix.size());
+    }
+    if (error != 0) return std::string(strerrorname_np(error)) + " " + shown;
+    if (follow && (error = FollowFinalLinks(&entry)) != 0) return strerrorname_np(error);
+    if (!follow) return shown;
+    return DirectoryOf(entry) + "|" + entry.name;
+  }
+
+  // The directory a handle is open on, relative to the start.
+  std::string DirectoryOf(const WalkedEntry& entry) {
+    struct stat held {};
+    ::fstat(entry.directory, &held);
+    for (const char* name : {"Board/LOGS", "Board/TEXT", "Board", "."}) {
+      struct stat info {};
+      if (::stat(name, &info) == 0 && info.st_ino == held.st_ino && info.st_dev == held.st_dev)
+        return name;
+    }
+    return "<elsewhere>";
+  }
+
+  ScratchDirectory scratch;
+  std::string start;
+};
+
+TEST_F(PathWalkTest, ArrivesAtTheEntryTheHostMeans) {
+  struct Row {
+    std::string hostPath;
+    std::string expected;
+  };
+  const Row kRows[] = {
+      {"Board\\LOGS\\Callers.Log", "Board/LOGS/Callers.Log"},
+      {"BOARD\\logs\\CALLERS.LOG", "Board/LOGS/Callers.Log"},
+      {"board\\text\\NEW.BBS", "Board/TEXT/NEW.BBS"},  // a new name as given
+      {"board\\text\\dup.txt", "Board/TEXT/DUP.TXT"},  // the first in byte order
+      {"Board\\TEXT\\Dup.txt", "Board/TEXT/Dup.txt"},  // an exact name wins
+      {"Board\\.\\LOGS\\..\\TEXT\\\\X", "Board/TEXT/X"},
+      {"board\\text\\", "Board/TEXT"},  // the directory itself
+      {"C:\\..\\sf\\text\\X.BBS", "wine/dosdevices/c:/SF/TEXT/X.BBS"},
+      {"..\\" + scratch.Path().filename().string() + "\\board\\LOGS",
+       "../" + scratch.Path().filename().string() + "/Board/LOGS"},
+      {scratch / "Back\\Slash", "Back\\Slash"},  // an existing POSIX path as is
+      {"board\\MISSING\\File", "ENOENT Board/MISSING/File"},
+      {"Board\\LOGS\\Callers.Log\\x", "ENOTDIR Board/LOGS/Callers.Log"},
+      {"E:\\SF\\X", "ENOENT "},  // no such drive
+      // A byte below 32 ends nothing: the path names nothing at all.
+      {std::string("Board\\LOGS\\Callers.Log\0.BAK", 27), "ENOENT "},
+      {"Board\\TE\tXT\\X", "ENOENT "},
+      {"Board\\" + std::string(NAME_MAX + 1, 'x'), "ENAMETOOLONG "},
+  };
+  for (const Row& row : kRows) EXPECT_EQ(Reached(row.hostPath), row.expected) << row.hostPath;
+}
+
+TEST_F(PathWalkTest, FollowsLinksOfThisUserFromTheirOwnDirectory) {
+  struct Row {
+    const char* hostPath;
+    bool follow;
+    const char* expected;
+  };
+  static constexpr Row kRows[] = {
+      {"Board\\Linked\\dup.txt", false, "Board/Linked/DUP.TXT"},  // named as the link
+      {"Board\\Linked\\dup.txt", true, "Board/TEXT|DUP.TXT"},
+      {"Board\\Chain\\X", true, "Board/TEXT|X"},
+      {"Board\\Absolute\\X", true, "Board/TEXT|X"},
+      {"Board\\Up\\X", true, "Board/TEXT|X"},
+      {"Board\\Loop\\X", false, "ELOOP Board/Loop"},
+      {"Board\\TEXT\\Log", false, "Board/TEXT/Log"},
+      {"Board\\TEXT\\Log", true, "Board/LOGS|Callers.Log"},
+      {"Board\\TEXT\\Gone", true, "Board/TEXT|Gone"},  // leads nowhere: the link itself
+      {"Board\\Up", true, "Board/TEXT|."},
+  };
+  for (const Row& row : kRows)
+    EXPECT_EQ(Reached(row.hostPath, row.follow), row.expected) << row.hostPath;
+}
+
+TEST_F(PathWalkTest, RefusesLinksOfAnotherAccountAnywhereInThePath) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  for (const char* link : {"Board/Linked", "Board/TEXT/Log"})
+    ASSERT_EQ(::lchown(link, 3000, 2000), 0);
+  EXPECT_EQ(Reached("Board\\linked\\X"), "EPERM Board/Linked");
+  EXPECT_EQ(Reached("Board\\Chain\\X"), "EPERM Board/Chain");  // further down the chain
+  EXPECT_EQ(Reached("Board\\TEXT\\Log"), "Board/TEXT/Log");    // the entry itself is no step
+  EXPECT_EQ(Reached("Board\\TEXT\\Log", true), "EPERM");
+}
+
+// Once walked, a directory is the same directory for the rest of the
+// process, whatever is renamed or put in its place on the way to it.
+TEST_F(PathWalkTest, KeepsTheDirectoryOfEachPathItWalked) {
+  WalkedEntry first;
+  ASSERT_EQ(WalkHostPath("Board\\TEXT\\MODEM.BBS", &first), 0);
+  ASSERT_EQ(std::rename("Board/TEXT", "Board/OLD"), 0);
+  ASSERT_EQ(::symlink("LOGS", "Board/TEXT"), 0);
+  EXPECT_EQ(Reached("Board\\TEXT\\DOOR.BBS", true), "<elsewhere>|DOOR.BBS");
+  WalkedEntry again;
+  ASSERT_EQ(WalkHostPath("Board\\TEXT\\DOOR.BBS", &again), 0);
+  struct stat kept {};
+  struct stat old {};
+  ASSERT_EQ(::fstat(again.directory, &kept), 0);
+  ASSERT_EQ(::stat("Board/OLD", &old), 0);
+  EXPECT_EQ(kept.st_ino, old.st_ino);
+  ForgetDirectoryHandles();
+  EXPECT_EQ(Reached("Board\\TEXT\\DOOR.BBS", true), "Board/LOGS|DOOR.BBS");
+}
+
+// In a case lookup, only a name that is not there means "not found".
+TEST_F(PathWalkTest, ACaseLookupThatCannotOpenItsDirectoryEndsWithThatError) {
+  WalkedEntry warm;  // keeps Board/LOGS open, so the walk needs one handle
+  ASSERT_EQ(WalkHostPath("Board\\LOGS\\Callers.Log", &warm), 0);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int highest = ::fcntl(0, F_DUPFD, 0);
+  ASSERT_GE(highest, 0);
+  ::close(highest);
+  rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(highest) + 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> filling;
+  for (int fd; (fd = ::dup(0)) >= 0;) filling.push_back(fd);
+  ::close(filling.back());
+  filling.pop_back();
+  FileHandle file = kNoFile;
+  int lookedUp = OpenForReading("Board\\LOGS\\CALLERS.LOG", &file);
+  filling.push_back(::dup(0));  // the walk's own handle is not needed here
+  int changed = ChangeDirectory("Board\\logs");
+  for (int fd : filling) ::close(fd);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(lookedUp, 4);
+  EXPECT_EQ(changed, 4);
+}
+
+}  // namespace
+}  // namespace vantor::platform
