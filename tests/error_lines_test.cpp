@@ -2,6 +2,8 @@
 // names what was being done, the file as an absolute path and the reason,
 // beside the screen's own message, which stays as it is.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +67,35 @@ const ErrorLineCase kCases[] = {
      "Sorry... VANTOR_BBS_NAME Is Not Valid",
      "vantor: VANTOR_BBS_NAME is not valid: it is UTF-8 text of at most 30 characters that "
      "CP437 shows, none of them a control character"},
+    {"SFPATH names a drive no table maps",
+     [](Board&, ChildRun& run) { SetEnvironment(run, "SFPATH", "Q:\\BOARD"); }, 15,
+     "Runtime error 015 at 1300:0020.",
+     "vantor: cannot change to the drive of SFPATH: drive Q: is mapped neither by VANTOR_DRIVES "
+     "nor by the drive table @/.wine/dosdevices"},
+    {"a VANTOR_DRIVES entry whose directory does not exist",
+     [](Board& board, ChildRun& run) {
+       SetEnvironment(run, "VANTOR_DRIVES", "Q=" + board.root + "/gone");
+       SetEnvironment(run, "SFPATH", "Q:\\BOARD");
+     },
+     15, "Runtime error 015 at 1300:0020.",
+     "vantor: cannot change to the drive of SFPATH: the directory of the VANTOR_DRIVES entry "
+     "Q=@/gone does not exist"},
+    {"a callers log that is a device",
+     [](Board& board, ChildRun&) {
+       std::string log = board.logs + "/Callers.Log";
+       std::remove(log.c_str());
+       ASSERT_EQ(symlink("/dev/null", log.c_str()), 0);
+     },
+     5, "Runtime error 005 at 2200:0010.",
+     "vantor: cannot open the callers log @/LOGS/Callers.Log: not a regular file, nor a FIFO of "
+     "the run's user"},
+    {"a bulletin made read-only",
+     [](Board& board, ChildRun&) {
+       WriteWholeFile(board.text + "/MODEM.BBS", "kept");
+       chmod((board.text + "/MODEM.BBS").c_str(), 0444);
+     },
+     5, "Runtime error 005 at 3200:0010.",
+     "vantor: cannot replace @/TEXT/MODEM.BBS: the file is made read-only (no write bit)"},
     {"SFPATH names a missing directory",
      [](Board& board, ChildRun& run) { SetEnvironment(run, "SFPATH", board.root + "/gone"); }, 3,
      "Runtime error 003 at 1300:0030.",
@@ -104,9 +135,23 @@ TEST(ErrorLines, EveryFailureNamesItsFileAndItsReason) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_NE(result.output.find(c.shown), std::string::npos) << result.output;
     std::string line = c.line;
-    if (std::size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, board.root);
+    for (std::size_t at; (at = line.find('@')) != std::string::npos;)
+      line.replace(at, 1, board.root);
     EXPECT_EQ(result.errors, line + "\n");
   }
+}
+
+// A link is named as the link, with the reason the run refused it.
+TEST(ErrorLines, ALinkOfAnotherAccountIsNamedAsTheLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
+  Board board = MakeBoard("error-lines-link");
+  std::string link = board.text + "/MODEM.BBS";
+  ASSERT_EQ(symlink((board.root + "/elsewhere").c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), 3000, 2000), 0);
+  ChildResult result = RunVantor(RunOn(board));
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.errors,
+            "vantor: cannot replace " + link + ": a symbolic link owned by another account\n");
 }
 
 // A run that goes through says nothing on standard error.

@@ -166,7 +166,7 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
          std::filesystem::create_directory(world.PathOf("Temp3.CLR"));
        },
        JoinCombinedBulletin, 5, "0040", afterTemp3ColourDirectory,
-       "vantor: cannot read back @Temp3.CLR: Operation not permitted"},
+       "vantor: cannot read back @Temp3.CLR: not the file this run wrote there"},
       {"a directory in place of the colour combined file",
        [](BulletinFailure& world) { std::filesystem::create_directory(world.PathOf("Bull.CLR")); },
        JoinCombinedBulletin, 5, "0010", afterColourCombinedDirectory,

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "platform/dos_path_posix.h"
+#include "platform/error_numbers_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -324,7 +325,9 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTempora
     // replaces it, root's neither. The rename would replace a file that
     // the user may not write as well: refused, as writing it would be.
     if (!S_ISLNK(info.st_mode)) {
-      if (!ownTemporary && (info.st_mode & 0222) == 0) return ErrorNumberFromErrno(EPERM);
+      if (!ownTemporary && (info.st_mode & 0222) == 0) {
+        return FailBecause(5, "the file is made read-only (no write bit)");
+      }
       if (::faccessat(entry.directory, entry.name, W_OK, AT_EACCESS) != 0 &&
           (errno == EACCES || errno == EPERM)) {
         return ErrorNumberFromErrno(errno);
@@ -451,7 +454,7 @@ int OpenCommittedForReading(std::string_view hostPath, FileHandle* file) {
   if (::fstat(fd, &identity) != 0 || !S_ISREG(identity.st_mode) ||
       !CommittedKey(entry.directory, entry.name, &key) || !IsCommitted(key, identity)) {
     ::close(fd);
-    return ErrorNumberFromErrno(EPERM);
+    return FailBecause(5, "not the file this run wrote there");
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/dos_path_posix.h"
+#include "platform/error_numbers_posix.h"
 #include "platform/platform.h"
 
 namespace vantor::platform {
@@ -41,7 +42,8 @@ int ChangeToDrive(char letter) {
   PathStatus status = DriveRoot(letter, &root);
   RecordLastOperation(root);
   if (status != PathStatus::kOk) return PathStatusError(status, true);
-  return ChangeTo(root, 15);
+  int error = ChangeTo(root, 15);
+  return error == 15 ? FailBecause(15, DriveReason()) : error;
 }
 
 }  // namespace vantor::platform

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "platform/error_numbers_posix.h"
 #include "platform/platform.h"
 
 namespace vantor::platform {
@@ -103,6 +105,21 @@ bool DriveTable(PosixPath* table) {
 
 int DriveIndex(char letter) { return AsciiLower(letter) - 'a'; }
 
+// Why the latest drive looked up is no drive, or where its root was to be,
+// in the operator's words.
+char driveReason[PosixPath::kCapacity + 128];
+std::size_t driveReasonLength = 0;
+
+void SetDriveReason(std::initializer_list<std::string_view> parts) {
+  driveReasonLength = 0;
+  for (std::string_view part : parts) {
+    std::size_t room = sizeof driveReason - driveReasonLength;
+    std::size_t n = part.size() < room ? part.size() : room;
+    std::memcpy(driveReason + driveReasonLength, part.data(), n);
+    driveReasonLength += n;
+  }
+}
+
 }  // namespace
 
 bool ParseDriveMap(std::string_view text, DriveMap* map) {
@@ -134,25 +151,44 @@ bool DriveMapWellFormed() {
   return DriveMapFromEnvironment(&map);
 }
 
+std::string_view DriveReason() { return {driveReason, driveReasonLength}; }
+
 PathStatus DriveRoot(char letter, PosixPath* root) {
   root->Truncate(0);
+  char drive[3] = {
+      IsAsciiLetter(letter) ? static_cast<char>(AsciiLower(letter) - 'a' + 'A') : letter, ':',
+      '\0'};
+  SetDriveReason({"no drive ", std::string_view(drive, 2)});
   if (!IsAsciiLetter(letter)) return PathStatus::kUnmappedDrive;
   // The drive map comes first; a malformed one maps no drive at all (the
   // run refuses it before it looks at any path).
   DriveMap map;
   if (!DriveMapFromEnvironment(&map)) return PathStatus::kUnmappedDrive;
   std::string_view mapped = map.roots[DriveIndex(letter)];
-  if (!mapped.empty()) return root->Append(mapped) ? PathStatus::kOk : PathStatus::kTooLong;
-  if (!DriveTable(root))
+  if (!mapped.empty()) {
+    SetDriveReason({"the directory of the VANTOR_DRIVES entry ", std::string_view(drive, 1), "=",
+                    mapped, " does not exist"});
+    return root->Append(mapped) ? PathStatus::kOk : PathStatus::kTooLong;
+  }
+  if (!DriveTable(root)) {
+    SetDriveReason({"drive ", std::string_view(drive, 2),
+                    " is mapped neither by VANTOR_DRIVES nor by a drive table (no WINEPREFIX "
+                    "or HOME)"});
     return root->length == 0 ? PathStatus::kUnmappedDrive : PathStatus::kTooLong;
+  }
+  SetDriveReason({"drive ", std::string_view(drive, 2),
+                  " is mapped neither by VANTOR_DRIVES nor by the drive table ", root->View()});
   char entry[3] = {AsciiLower(letter), ':', '\0'};
   if (!AppendComponent(*root, entry)) return PathStatus::kTooLong;
-  if (Exists(root->CString())) return PathStatus::kOk;
-  if (int error = MatchLetterCase(*root, root->length - 2); error != 0) {
-    return PathStatus::UnreadableDirectory(error);
+  if (!Exists(root->CString())) {
+    if (int error = MatchLetterCase(*root, root->length - 2); error != 0) {
+      return PathStatus::UnreadableDirectory(error);
+    }
+    struct stat info;
+    if (::lstat(root->CString(), &info) != 0) return PathStatus::kUnmappedDrive;
   }
-  struct stat info;
-  return ::lstat(root->CString(), &info) == 0 ? PathStatus::kOk : PathStatus::kUnmappedDrive;
+  SetDriveReason({"the drive table's entry ", root->View(), " leads to no directory"});
+  return PathStatus::kOk;
 }
 
 namespace {
@@ -256,7 +292,7 @@ int PathStatusError(PathStatus status, bool changeOfDirectory) {
     case PathStatus::kOkKind:
       return 0;
     case PathStatus::kUnmappedDriveKind:
-      return changeOfDirectory ? 15 : 3;
+      return FailBecause(changeOfDirectory ? 15 : 3, DriveReason());
     case PathStatus::kUnreadableDirectoryKind:
       return ErrorNumberFromErrno(status.readErrno);
     case PathStatus::kBadNameKind:

@@ -78,6 +78,10 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);
 // The root of drive `letter` as the drive table links it.
 PathStatus DriveRoot(char letter, PosixPath* root);
 
+// After DriveRoot: why the drive is no drive, or, when it gave a root, where
+// that root came from, in the words of the operator's error line.
+std::string_view DriveReason();
+
 // The program's error number for a path that could not be translated: an
 // unknown drive is 15 for a change of directory, 3 in any other path; a
 // byte below 32 is 3; an unreadable directory gives its read error's number.

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/dos_path_posix.h"
+#include "platform/error_numbers_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -46,7 +47,9 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
   }
   if (S_ISLNK(info.st_mode)) return 2;  // a link that leads to nothing
   if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
-  if (!ReadableInput(info)) return ErrorNumberFromErrno(EPERM);
+  if (!ReadableInput(info)) {
+    return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
+  }
   int waitless = S_ISREG(info.st_mode) ? O_NONBLOCK : 0;
   int fd = -1;
   do {
@@ -60,7 +63,7 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
   if (::fstat(fd, &opened) != 0 || !ReadableInput(opened) ||
       S_ISREG(opened.st_mode) != S_ISREG(info.st_mode)) {
     ::close(fd);
-    return ErrorNumberFromErrno(EPERM);
+    return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
   }
   if (waitless != 0) {
     int flags = ::fcntl(fd, F_GETFL);

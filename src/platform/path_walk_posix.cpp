@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dos_path_posix.h"
+#include "platform/error_numbers_posix.h"
 #include "platform/platform.h"
 
 namespace vantor::platform {
@@ -40,6 +41,12 @@ bool CopyName(std::string_view name, char (&to)[NAME_MAX + 1]) {
 // A link whose owner is neither this process's user nor root may have been
 // planted by another account that can write the directory: followed, it
 // would turn a privileged run's write to a file of that account's choosing.
+// The latest walk stopped at a link of another account: its EPERM is told
+// in those words, not the system's.
+bool untrustedLinkMet = false;
+// The latest walk named a drive that no table maps: its ENOENT says so.
+bool unmappedDriveMet = false;
+
 bool TrustedLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
 
 // The host path taken apart without touching the file system: where it
@@ -72,7 +79,10 @@ int SplitHostPath(std::string_view hostPath, bool atBackslash, HostPathParts* pa
   auto separates = [atBackslash](char c) { return c == '/' || (atBackslash && c == '\\'); };
   if (hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) && hostPath[1] == ':') {
     PathStatus drive = DriveRoot(hostPath[0], &parts->rootPath);
-    if (drive == PathStatus::kUnmappedDrive) return ENOENT;
+    if (drive == PathStatus::kUnmappedDrive) {
+      unmappedDriveMet = true;
+      return ENOENT;
+    }
     if (drive == PathStatus::kTooLong) return ENAMETOOLONG;
     if (drive != PathStatus::kOk) return drive.readErrno;
     parts->root = HostPathParts::Root::kDrive;
@@ -171,7 +181,10 @@ int LookUp(int directory, const char* name, bool matchCase, char (&found)[NAME_M
 
 // Reads the link open as `link` (checked as `info`) into `target`.
 int ReadTrustedLink(int link, const struct stat& info, Walker& walker, PosixPath* target) {
-  if (!TrustedLink(info)) return EPERM;
+  if (!TrustedLink(info)) {
+    untrustedLinkMet = true;
+    return EPERM;
+  }
   if (++walker.links > kMaxLinks) return ELOOP;
   ssize_t length = ::readlinkat(link, "", target->bytes, PosixPath::kCapacity);
   if (length < 0) return errno;
@@ -438,6 +451,8 @@ bool HoldsControlByte(std::string_view text) {
 }
 
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry) {
+  untrustedLinkMet = false;
+  unmappedDriveMet = false;
   // DOS refuses such a name; here it would end or bend the path.
   if (HoldsControlByte(hostPath)) {
     RecordLastOperation(PosixPath());
@@ -528,7 +543,14 @@ int FollowFinalLinks(WalkedEntry* entry) {
 }
 
 int WalkError(int errnoValue) {
-  return errnoValue == ENOENT ? 3 : ErrorNumberFromErrno(errnoValue);
+  if (errnoValue == ENOENT) {
+    return FailBecause(3, unmappedDriveMet ? DriveReason() : "No such file or directory");
+  }
+  int number = ErrorNumberFromErrno(errnoValue);
+  if (errnoValue == EPERM && untrustedLinkMet) {
+    return FailBecause(number, "a symbolic link owned by another account");
+  }
+  return number;
 }
 
 void ForgetDirectoryHandles() {
