@@ -200,8 +200,8 @@ TEST(SignalRun, ScreenThatCannotBeWrittenIsToldAndChangesOnlyASuccess) {
                  "/Callers.Log: No such file or directory\n";
     }
     if (c.errnoValue != 0) {
-      expected += std::string("vantor: the screen could not be written: ") +
-                  strerror(c.errnoValue) + "\n";
+      expected +=
+          std::string("vantor: the screen could not be written: ") + strerror(c.errnoValue) + "\n";
     }
     EXPECT_EQ(result.errors, expected);
   }
