@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/cp437_literal.h"
+#include "base/version_text.h"
 #include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
 
@@ -65,19 +66,24 @@ inline constexpr BulletinRow kCreditRow = {Text("│ "_cp437), Escape(kDarkGreyE
 
 inline constexpr BulletinRow kTrailer = {Escape(kResetEscape), Text("\x10")};
 
+// The program's name and version at the start of the title rows: kinds 1
+// and 2 give them 20 columns, kinds 3 and 4 24.
+inline constexpr auto kTitleVersion = WithVersionInColumns<20>("VANTOR v");
+inline constexpr auto kTitleVersionWide = WithVersionInColumns<24>("VANTOR v");
+
 // The title rows, indexed by kind number.
 inline constexpr BulletinRow kTitleRows[] = {
     {},
-    {Text("│ "_cp437), Escape(kBoldBlueEscape), Text("VANTOR v2.8         "), Colour(HeadingColour),
+    {Text("│ "_cp437), Escape(kBoldBlueEscape), Text(kTitleVersion.View()), Colour(HeadingColour),
      Text("-■ MODEM CONNECTION INFORMATION ■-"_cp437), Text(Blanks<22>()), Colour(FrameColour),
      Text("│"_cp437)},
-    {Text("│ "_cp437), Escape(kBoldBlueEscape), Text("VANTOR v2.8         "), Colour(HeadingColour),
+    {Text("│ "_cp437), Escape(kBoldBlueEscape), Text(kTitleVersion.View()), Colour(HeadingColour),
      Text("    -■ GENERAL  INFORMATION ■-    "_cp437), Text(Blanks<22>()), Colour(FrameColour),
      Text("│"_cp437)},
-    {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text("VANTOR v2.8             "),
+    {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text(kTitleVersionWide.View()),
      Colour(HeadingColour), Text(" -■ MESSAGE INFORMATION ■-            "_cp437),
      Text(Blanks<13>()), Colour(FrameColour), Text(" │"_cp437)},
-    {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text("VANTOR v2.8             "),
+    {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text(kTitleVersionWide.View()),
      Colour(HeadingColour), Text(" -■ DOOR USAGE INFORMATION ■-         "_cp437),
      Text(Blanks<13>()), Colour(FrameColour), Text(" │"_cp437)},
 };
@@ -85,12 +91,12 @@ inline constexpr BulletinRow kTitleRows[] = {
 // The two title rows whose plain forms are not their colour rows without
 // the escapes: the colour rows set their heading one column off, and kind
 // 2's has two blanks inside it; callers have always seen them so.
-inline constexpr BulletinRow kGeneralTitlePlain = {
-    Text("│ VANTOR v2.8              -■ GENERAL INFORMATION ■-"_cp437), Text(Blanks<26>()),
-    Text("│"_cp437)};
-inline constexpr BulletinRow kDoorTitlePlain = {
-    Text("│ VANTOR v2.8             -■ DOOR USAGE INFORMATION ■-"_cp437), Text(Blanks<24>()),
-    Text("│"_cp437)};
+inline constexpr BulletinRow kGeneralTitlePlain = {Text("│ "_cp437), Text(kTitleVersionWide.View()),
+                                                   Text(" -■ GENERAL INFORMATION ■-"_cp437),
+                                                   Text(Blanks<26>()), Text("│"_cp437)};
+inline constexpr BulletinRow kDoorTitlePlain = {Text("│ "_cp437), Text(kTitleVersionWide.View()),
+                                                Text("-■ DOOR USAGE INFORMATION ■-"_cp437),
+                                                Text(Blanks<24>()), Text("│"_cp437)};
 
 static_assert(EveryRowColumns(std::array{kOuterTop, kOuterSeparator, kOuterBottom, kBoxTop,
                                          kBoxSeparator, kBoxBottom, kStatisticsFor, kCreditRow,
