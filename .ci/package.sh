@@ -7,7 +7,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake --workflow --preset package
-deb=$(ls build-package/vantor_2.8_*.deb)
+# The version project() sets in CMakeLists.txt, as the package build took it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/CMakeCache.txt)
+[ -n "$version" ] || { echo "package: no project version in build-package/CMakeCache.txt" >&2; exit 1; }
+deb=$(ls build-package/vantor_"$version"_*.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
@@ -42,7 +45,7 @@ for example in VANTOR.CFG vantor.cron vantor.service vantor.timer; do
   test -f "$doc/examples/$example" || fail "no example $example"
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libc6' || fail "Depends lacks libc6"
-dpkg-deb --field "$deb" Version | grep -qx '2.8' || fail "the version is not 2.8"
+dpkg-deb --field "$deb" Version | grep -qxF "$version" || fail "the version is not $version"
 status=0
 "$program" /H >"$check/help.txt" </dev/null || status=$?
 [ "$status" -eq 0 ] || fail "vantor /H ended with $status"

@@ -8,6 +8,14 @@ if(NOT VANTOR_DEBIAN_PACKAGE)
   return()
 endif()
 
+# The changelog's latest entry is the version the package is built as.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog VANTOR_CHANGELOG_TOP LIMIT_COUNT 1)
+string(FIND "${VANTOR_CHANGELOG_TOP}" "vantor (${PROJECT_VERSION}) " VANTOR_CHANGELOG_AT)
+if(NOT VANTOR_CHANGELOG_AT EQUAL 0)
+  message(FATAL_ERROR "packaging/changelog begins with \"${VANTOR_CHANGELOG_TOP}\", "
+                      "not an entry for version ${PROJECT_VERSION} (project() in CMakeLists.txt)")
+endif()
+
 set(VANTOR_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 set(VANTOR_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vantor)
 

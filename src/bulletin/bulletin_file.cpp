@@ -42,32 +42,32 @@ void CommitBulletinFile(BulletinFile& file, FailureSite commit) {
   file.handle = platform::kNoFile;
 }
 
-void WriteRow(BulletinFile& file, const BulletinRow& row) {
-  RowBytes bytes = ComposeRow(row);
+void WriteRow(BulletinFile& file, const BulletinRow& row, BulletinForm form) {
+  RowBytes bytes = ComposeRow(row, form);
   FitWideCounters(bytes);
   WriteToBulletinFile(file, bytes.View());
   WriteToBulletinFile(file, "\r\n");
 }
 
-void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows) {
-  for (const BulletinRow& row : rows) WriteRow(file, row);
+void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows, BulletinForm form) {
+  for (const BulletinRow& row : rows) WriteRow(file, row, form);
 }
 
 void WriteBulletinHeader(BulletinFile& file, BulletinKind kind, BulletinForm form) {
-  WriteRow(file, LeadIn(form));
-  WriteRow(file, OuterTop(form));
-  WriteRow(file, TitleRow(kind, form));
-  WriteRow(file, OuterSeparator(form));
-  WriteRow(file, BoxTop(form));
-  WriteRow(file, StatisticsForRow(form));
-  WriteRow(file, BoxBottom(form));
+  WriteRow(file, kLeadIn, form);
+  WriteRow(file, kOuterTop, form);
+  WriteRow(file, TitleRow(kind, form), form);
+  WriteRow(file, kOuterSeparator, form);
+  WriteRow(file, kBoxTop, form);
+  WriteRow(file, kStatisticsFor, form);
+  WriteRow(file, kBoxBottom, form);
 }
 
 void WriteBulletinFooter(BulletinFile& file, BulletinForm form) {
-  WriteRow(file, OuterSeparator(form));
-  WriteRow(file, CreditRow(form));
-  WriteRow(file, OuterBottom(form));
-  WriteRow(file, Trailer(form));
+  WriteRow(file, kOuterSeparator, form);
+  WriteRow(file, kCreditRow, form);
+  WriteRow(file, kOuterBottom, form);
+  WriteRow(file, kTrailer, form);
 }
 
 void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body) {
@@ -75,7 +75,7 @@ void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const Bul
   BulletinFile file = CreateBulletinFile(BulletinPath(kind, form), sites.create, sites.write,
                                          RunSettings.appendMode);
   WriteBulletinHeader(file, kind, form);
-  WriteRows(file, body);
+  WriteRows(file, body, form);
   WriteBulletinFooter(file, form);
   CommitBulletinFile(file, sites.commit);
 }

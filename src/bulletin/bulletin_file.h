@@ -40,9 +40,9 @@ void FlushBulletinFile(BulletinFile& file);
 // Hands the pending bytes to the system and puts the file in place.
 void CommitBulletinFile(BulletinFile& file, FailureSite commit);
 
-// The row's pieces followed by CR LF.
-void WriteRow(BulletinFile& file, const BulletinRow& row);
-void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows);
+// The row's pieces in `form` followed by CR LF.
+void WriteRow(BulletinFile& file, const BulletinRow& row, BulletinForm form);
+void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows, BulletinForm form);
 
 // The seven rows every bulletin begins with and the four it ends with.
 void WriteBulletinHeader(BulletinFile& file, BulletinKind kind, BulletinForm form);
@@ -65,7 +65,7 @@ static_assert(BulletinSites(BulletinKind::DoorUsage, BulletinForm::Colour).commi
               BulletinSites(BulletinKind::DoorUsage, BulletinForm::Colour).commit.segment ==
                   SiteOf(FailureSiteName::DoorColourCommit).segment);
 
-// One form of one kind at its BulletinPath: header, the kind's body rows of
+// One form of one kind at its BulletinPath: header, the kind's body rows in
 // that form, footer.
 void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body);
 

@@ -1,7 +1,7 @@
 // One row of a bulletin as the sequence of its pieces, left to right: fixed
 // texts, colour escapes and the fields the run's figures fill in. Every
-// bulletin's rows are tables of these, so each form of each row is written
-// exactly as its table gives it, escapes included.
+// bulletin's rows are tables of these, so each row is written exactly as its
+// table gives it: the colour form with its escapes, the plain form without.
 #pragma once
 
 #include <array>

@@ -11,45 +11,13 @@ namespace vantor {
 
 namespace {
 
-// The rows between the header and the footer, from row 8 on.
-constexpr BulletinRow kPlainBody[] = {
-    BoxTop(BulletinForm::Plain),  // row 8
-    // row 9
-    {Text("│ │ Total Door Usage: "_cp437, 22), kDoorTotalField, Text("     Most Used Door: ", 21),
-     kMostUsedDoorLetter, Text("     Improper Returns: ", 23), Counter(84), Text(" │ │"_cp437, 4)},
-    BoxSeparator(BulletinForm::Plain),  // row 10
-    // row 11
-    {Text("│ │ Door A: "_cp437, 12), Counter(60), Text("       Door B: ", 15), Counter(61),
-     Text("        Door C: ", 16), Counter(62), Text("        Door D: ", 16), Counter(63),
-     Text(" │ │"_cp437, 4)},
-    // row 12
-    {Text("│ │ Door E: "_cp437, 12), Counter(64), Text("       Door F: ", 15), Counter(65),
-     Text("        Door H: ", 16), Counter(66), Text("        Door I: ", 16), Counter(67),
-     Text(" │ │"_cp437, 4)},
-    // row 13
-    {Text("│ │ Door J: "_cp437, 12), Counter(68), Text("       Door K: ", 15), Counter(69),
-     Text("        Door L: ", 16), Counter(70), Text("        Door M: ", 16), Counter(71),
-     Text(" │ │"_cp437, 4)},
-    // row 14
-    {Text("│ │ Door N: "_cp437, 12), Counter(72), Text("       Door O: ", 15), Counter(73),
-     Text("        Door P: ", 16), Counter(74), Text("        Door R: ", 16), Counter(75),
-     Text(" │ │"_cp437, 4)},
-    // row 15
-    {Text("│ │ Door S: "_cp437, 12), Counter(76), Text("       Door T: ", 15), Counter(77),
-     Text("        Door U: ", 16), Counter(78), Text("        Door V: ", 16), Counter(79),
-     Text(" │ │"_cp437, 4)},
-    // row 16
-    {Text("│ │ Door W: "_cp437, 12), Counter(80), Text("       Door X: ", 15), Counter(81),
-     Text("        Door Y: ", 16), Counter(82), Text("        Door Z: ", 16), Counter(83),
-     Text(" │ │"_cp437, 4)},
-    BoxBottom(BulletinForm::Plain),  // row 17
-};
-
-// Each escape stands exactly where this bulletin has always had it: some
-// rows place theirs otherwise than the shared rows do, and callers' screens
-// and scripts that read the files rely on the bytes.
-constexpr BulletinRow kColourBody[] = {
-    BoxTop(BulletinForm::Colour),  // row 8
+// The rows between the header and the footer, from row 8 on, as the colour
+// form shows them; the plain form is each row without its escapes. Each
+// escape stands exactly where this bulletin has always had it: some rows
+// place theirs otherwise than the shared rows do, and callers' screens and
+// scripts that read the files rely on the bytes.
+constexpr BulletinRow kBody[] = {
+    kBoxTop,  // row 8
     // row 9
     {Text("│"_cp437, 1), Colour(BoxColour), Text(" │"_cp437, 2), Colour(LabelColour),
      Text(" Total Door Usage: ", 19), Colour(ValueColour), kDoorTotalField, Colour(LabelColour),
@@ -101,17 +69,16 @@ constexpr BulletinRow kColourBody[] = {
      Text("        Door Y: ", 16), Colour(ValueColour), Counter(82),          Colour(LabelColour),
      Text("        Door Z: ", 16), Colour(ValueColour), Counter(83),          Colour(BoxColour),
      Text(" │ "_cp437, 3),         Colour(FrameColour), Text("│"_cp437, 1)},
-    BoxBottom(BulletinForm::Colour),  // row 17
+    kBoxBottom,  // row 17
 };
 
-static_assert(EveryRowColumns(kPlainBody, kBulletinColumns));
-static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
+static_assert(EveryRowColumns(kBody, kBulletinColumns));
 
 }  // namespace
 
 void WriteDoorBulletin() {
-  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Plain, kPlainBody);
-  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Colour, kColourBody);
+  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Plain, kBody);
+  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Colour, kBody);
   if (RunSettings.appendMode) JoinCombinedBulletin();
   RemoveNoneBulletins();
 }

@@ -1,11 +1,14 @@
 // The rows every bulletin shares: the outer frame, the inner box rows, the
 // title, the row with the BBS name and the date, the credit row, and the
-// control bytes before and after the screen. Each row comes in both forms.
+// control bytes before and after the screen. Each row is given as the
+// colour form shows it; the plain form is the same row without its escapes,
+// but for two title rows.
 #pragma once
 
 #include <string_view>
 
 #include "base/cp437_literal.h"
+#include "base/version_text.h"
 #include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
 
@@ -26,137 +29,89 @@ static_assert(kCreditText.size() == 75);
 // host's display of the file.
 inline constexpr BulletinRow kLeadIn = {Text("\x0C\x02\x03")};
 
-inline constexpr BulletinRow kOuterTopPlain = {Text("╒"_cp437), Text(kDoubleRule), Text("╕"_cp437)};
-inline constexpr BulletinRow kOuterTopColour = {Colour(FrameColour), Text("╒"_cp437),
-                                                Text(kDoubleRule), Text("╕"_cp437)};
+inline constexpr BulletinRow kOuterTop = {Colour(FrameColour), Text("╒"_cp437), Text(kDoubleRule),
+                                          Text("╕"_cp437)};
 inline constexpr BulletinRow kOuterSeparator = {Text("╞"_cp437), Text(kDoubleRule),
                                                 Text("╡"_cp437)};
 inline constexpr BulletinRow kOuterBottom = {Text("╘"_cp437), Text(kDoubleRule), Text("╛"_cp437)};
 
-inline constexpr BulletinRow kBoxTopPlain = {Text("│ ┌"_cp437), Text(kSingleRule),
-                                             Text("┐ │"_cp437)};
-inline constexpr BulletinRow kBoxTopColour = {
-    Text("│ "_cp437), Colour(BoxColour),   Text("┌"_cp437), Text(kSingleRule),
-    Text("┐"_cp437),  Colour(FrameColour), Text(" │"_cp437)};
-inline constexpr BulletinRow kBoxSeparatorPlain = {Text("│ ├"_cp437), Text(kSingleRule),
-                                                   Text("┤ │"_cp437)};
-inline constexpr BulletinRow kBoxSeparatorColour = {
+inline constexpr BulletinRow kBoxTop = {Text("│ "_cp437),  Colour(BoxColour), Text("┌"_cp437),
+                                        Text(kSingleRule), Text("┐"_cp437),   Colour(FrameColour),
+                                        Text(" │"_cp437)};
+inline constexpr BulletinRow kBoxSeparator = {
     Text("│ "_cp437), Colour(BoxColour),   Text("├"_cp437), Text(kSingleRule),
     Text("┤"_cp437),  Colour(FrameColour), Text(" │"_cp437)};
-inline constexpr BulletinRow kBoxBottomPlain = {Text("│ └"_cp437), Text(kSingleRule),
-                                                Text("┘ │"_cp437)};
-inline constexpr BulletinRow kBoxBottomColour = {
+inline constexpr BulletinRow kBoxBottom = {
     Text("│ "_cp437), Colour(BoxColour),   Text("└"_cp437), Text(kSingleRule),
     Text("┘"_cp437),  Colour(FrameColour), Text(" │"_cp437)};
 
-inline constexpr BulletinRow kStatisticsForPlain = {Text("│ │ BBS STATISTICS FOR:  "_cp437),
-                                                    kBbsNameField, Text(Blanks<12>()),
-                                                    kDateStampField, Text(" │ │"_cp437)};
-inline constexpr BulletinRow kStatisticsForColour = {Text("│ "_cp437),
-                                                     Colour(BoxColour),
-                                                     Text("│"_cp437),
-                                                     Colour(CaptionColour),
-                                                     Text(" BBS STATISTICS FOR:  "),
-                                                     Colour(NameColour),
-                                                     kBbsNameField,
-                                                     Colour(DateColour),
-                                                     Text(Blanks<12>()),
-                                                     kDateStampField,
-                                                     Colour(BoxColour),
-                                                     Text(" │"_cp437),
-                                                     Colour(FrameColour),
-                                                     Text(" │"_cp437)};
+inline constexpr BulletinRow kStatisticsFor = {Text("│ "_cp437),
+                                               Colour(BoxColour),
+                                               Text("│"_cp437),
+                                               Colour(CaptionColour),
+                                               Text(" BBS STATISTICS FOR:  "),
+                                               Colour(NameColour),
+                                               kBbsNameField,
+                                               Colour(DateColour),
+                                               Text(Blanks<12>()),
+                                               kDateStampField,
+                                               Colour(BoxColour),
+                                               Text(" │"_cp437),
+                                               Colour(FrameColour),
+                                               Text(" │"_cp437)};
 
-inline constexpr BulletinRow kCreditRowPlain = {Text("│ "_cp437), Text(kCreditText),
-                                                Text(" │"_cp437)};
-inline constexpr BulletinRow kCreditRowColour = {Text("│ "_cp437), Escape(kDarkGreyEscape),
-                                                 Text(kCreditText), Colour(FrameColour),
-                                                 Text(" │"_cp437)};
+inline constexpr BulletinRow kCreditRow = {Text("│ "_cp437), Escape(kDarkGreyEscape),
+                                           Text(kCreditText), Colour(FrameColour),
+                                           Text(" │"_cp437)};
 
-inline constexpr BulletinRow kTrailerPlain = {Text("\x10")};
-inline constexpr BulletinRow kTrailerColour = {Escape(kResetEscape), Text("\x10")};
+inline constexpr BulletinRow kTrailer = {Escape(kResetEscape), Text("\x10")};
 
-// The title rows, indexed by kind number. The colour forms of kinds 2 and 4
-// set their heading one column off the plain forms', and kind 2's has two
-// blanks inside it; callers have always seen them so.
-inline constexpr BulletinRow kTitleRowsPlain[] = {
+// The program's name and version at the start of the title rows: kinds 1
+// and 2 give them 20 columns, kinds 3 and 4 24.
+inline constexpr auto kTitleVersion = WithVersionInColumns<20>("VANTOR v");
+inline constexpr auto kTitleVersionWide = WithVersionInColumns<24>("VANTOR v");
+
+// The title rows, indexed by kind number.
+inline constexpr BulletinRow kTitleRows[] = {
     {},
-    {Text("│ VANTOR v2.8         -■ MODEM CONNECTION INFORMATION ■-"_cp437), Text(Blanks<22>()),
-     Text("│"_cp437)},
-    {Text("│ VANTOR v2.8              -■ GENERAL INFORMATION ■-"_cp437), Text(Blanks<26>()),
-     Text("│"_cp437)},
-    {Text("│ VANTOR v2.8              -■ MESSAGE INFORMATION ■-"_cp437), Text(Blanks<26>()),
-     Text("│"_cp437)},
-    {Text("│ VANTOR v2.8             -■ DOOR USAGE INFORMATION ■-"_cp437), Text(Blanks<24>()),
-     Text("│"_cp437)},
-};
-inline constexpr BulletinRow kTitleRowsColour[] = {
-    {},
-    {Text("│ "_cp437), Escape(kBoldBlueEscape), Text("VANTOR v2.8         "), Colour(HeadingColour),
+    {Text("│ "_cp437), Escape(kBoldBlueEscape), Text(kTitleVersion.View()), Colour(HeadingColour),
      Text("-■ MODEM CONNECTION INFORMATION ■-"_cp437), Text(Blanks<22>()), Colour(FrameColour),
      Text("│"_cp437)},
-    {Text("│ "_cp437), Escape(kBoldBlueEscape), Text("VANTOR v2.8         "), Colour(HeadingColour),
+    {Text("│ "_cp437), Escape(kBoldBlueEscape), Text(kTitleVersion.View()), Colour(HeadingColour),
      Text("    -■ GENERAL  INFORMATION ■-    "_cp437), Text(Blanks<22>()), Colour(FrameColour),
      Text("│"_cp437)},
-    {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text("VANTOR v2.8             "),
+    {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text(kTitleVersionWide.View()),
      Colour(HeadingColour), Text(" -■ MESSAGE INFORMATION ■-            "_cp437),
      Text(Blanks<13>()), Colour(FrameColour), Text(" │"_cp437)},
-    {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text("VANTOR v2.8             "),
+    {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text(kTitleVersionWide.View()),
      Colour(HeadingColour), Text(" -■ DOOR USAGE INFORMATION ■-         "_cp437),
      Text(Blanks<13>()), Colour(FrameColour), Text(" │"_cp437)},
 };
 
-static_assert(RowColumns(kOuterTopPlain) == kBulletinColumns);
-static_assert(RowColumns(kOuterTopColour) == kBulletinColumns);
-static_assert(RowColumns(kOuterSeparator) == kBulletinColumns);
-static_assert(RowColumns(kOuterBottom) == kBulletinColumns);
-static_assert(RowColumns(kBoxTopPlain) == kBulletinColumns);
-static_assert(RowColumns(kBoxTopColour) == kBulletinColumns);
-static_assert(RowColumns(kBoxSeparatorPlain) == kBulletinColumns);
-static_assert(RowColumns(kBoxSeparatorColour) == kBulletinColumns);
-static_assert(RowColumns(kBoxBottomPlain) == kBulletinColumns);
-static_assert(RowColumns(kBoxBottomColour) == kBulletinColumns);
-static_assert(RowColumns(kStatisticsForPlain) == kBulletinColumns);
-static_assert(RowColumns(kStatisticsForColour) == kBulletinColumns);
-static_assert(RowColumns(kCreditRowPlain) == kBulletinColumns);
-static_assert(RowColumns(kCreditRowColour) == kBulletinColumns);
-static_assert(RowColumns(kTitleRowsPlain[1]) == kBulletinColumns);
-static_assert(RowColumns(kTitleRowsPlain[2]) == kBulletinColumns);
-static_assert(RowColumns(kTitleRowsPlain[3]) == kBulletinColumns);
-static_assert(RowColumns(kTitleRowsPlain[4]) == kBulletinColumns);
-static_assert(RowColumns(kTitleRowsColour[1]) == kBulletinColumns);
-static_assert(RowColumns(kTitleRowsColour[2]) == kBulletinColumns);
-static_assert(RowColumns(kTitleRowsColour[3]) == kBulletinColumns);
-static_assert(RowColumns(kTitleRowsColour[4]) == kBulletinColumns);
+// The two title rows whose plain forms are not their colour rows without
+// the escapes: the colour rows set their heading one column off, and kind
+// 2's has two blanks inside it; callers have always seen them so.
+inline constexpr BulletinRow kGeneralTitlePlain = {Text("│ "_cp437), Text(kTitleVersionWide.View()),
+                                                   Text(" -■ GENERAL INFORMATION ■-"_cp437),
+                                                   Text(Blanks<26>()), Text("│"_cp437)};
+inline constexpr BulletinRow kDoorTitlePlain = {Text("│ "_cp437), Text(kTitleVersionWide.View()),
+                                                Text("-■ DOOR USAGE INFORMATION ■-"_cp437),
+                                                Text(Blanks<24>()), Text("│"_cp437)};
 
-// The rows by name, in the given form. Some are the same in both.
-constexpr const BulletinRow& LeadIn(BulletinForm) { return kLeadIn; }
-constexpr const BulletinRow& OuterTop(BulletinForm form) {
-  return form == BulletinForm::Plain ? kOuterTopPlain : kOuterTopColour;
-}
-constexpr const BulletinRow& OuterSeparator(BulletinForm) { return kOuterSeparator; }
-constexpr const BulletinRow& OuterBottom(BulletinForm) { return kOuterBottom; }
-constexpr const BulletinRow& BoxTop(BulletinForm form) {
-  return form == BulletinForm::Plain ? kBoxTopPlain : kBoxTopColour;
-}
-constexpr const BulletinRow& BoxSeparator(BulletinForm form) {
-  return form == BulletinForm::Plain ? kBoxSeparatorPlain : kBoxSeparatorColour;
-}
-constexpr const BulletinRow& BoxBottom(BulletinForm form) {
-  return form == BulletinForm::Plain ? kBoxBottomPlain : kBoxBottomColour;
-}
-constexpr const BulletinRow& StatisticsForRow(BulletinForm form) {
-  return form == BulletinForm::Plain ? kStatisticsForPlain : kStatisticsForColour;
-}
-constexpr const BulletinRow& CreditRow(BulletinForm form) {
-  return form == BulletinForm::Plain ? kCreditRowPlain : kCreditRowColour;
-}
-constexpr const BulletinRow& Trailer(BulletinForm form) {
-  return form == BulletinForm::Plain ? kTrailerPlain : kTrailerColour;
-}
+static_assert(EveryRowColumns(std::array{kOuterTop, kOuterSeparator, kOuterBottom, kBoxTop,
+                                         kBoxSeparator, kBoxBottom, kStatisticsFor, kCreditRow,
+                                         kTitleRows[1], kTitleRows[2], kTitleRows[3], kTitleRows[4],
+                                         kGeneralTitlePlain, kDoorTitlePlain},
+                              kBulletinColumns));
+
+// The title row of `kind` in `form`; written in the plain form, a row leaves
+// out its escapes (WriteRow).
 constexpr const BulletinRow& TitleRow(BulletinKind kind, BulletinForm form) {
-  return form == BulletinForm::Plain ? kTitleRowsPlain[KindNumber(kind)]
-                                     : kTitleRowsColour[KindNumber(kind)];
+  if (form == BulletinForm::Plain && kind == BulletinKind::GeneralInformation) {
+    return kGeneralTitlePlain;
+  }
+  if (form == BulletinForm::Plain && kind == BulletinKind::DoorUsage) return kDoorTitlePlain;
+  return kTitleRows[KindNumber(kind)];
 }
 
 }  // namespace vantor

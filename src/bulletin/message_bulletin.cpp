@@ -8,34 +8,20 @@ namespace vantor {
 
 namespace {
 
-// The rows between the header and the footer, from row 8 on.
-constexpr BulletinRow kPlainBody[] = {
-    BoxTop(BulletinForm::Plain),  // row 8
-    // row 9
-    {Text("│ │    SF-Quick Mail: "_cp437, 22), Counter(51), Text("   Full Lakota Use: ", 20),
-     Counter(52), Text("    Public Messages: ", 21), Counter(53), Text(" │ │"_cp437, 4)},
-    BoxSeparator(BulletinForm::Plain),  // row 10
-    // row 11
-    {Text("│ │ Net-Mail Entered: "_cp437, 22), Counter(54), Text("   Delete Messages: ", 20),
-     Counter(55), Text("    Node Chats Used: ", 21), Counter(56), Text(" │ │"_cp437, 4)},
-    // row 12
-    {Text("│ │ Lakota Exp Used : "_cp437, 22), Counter(57), Text("   Lakota Imp Used: ", 20),
-     Counter(58), Text("    Non-Public Msgs: ", 21), Counter(59), Text(" │ │"_cp437, 4)},
-    BoxBottom(BulletinForm::Plain),  // row 13
-};
-
-// Each escape stands exactly where this bulletin has always had it: some
-// rows place theirs otherwise than the shared rows do, and callers' screens
-// and scripts that read the files rely on the bytes.
-constexpr BulletinRow kColourBody[] = {
-    BoxTop(BulletinForm::Colour),  // row 8
+// The rows between the header and the footer, from row 8 on, as the colour
+// form shows them; the plain form is each row without its escapes. Each
+// escape stands exactly where this bulletin has always had it: some rows
+// place theirs otherwise than the shared rows do, and callers' screens and
+// scripts that read the files rely on the bytes.
+constexpr BulletinRow kBody[] = {
+    kBoxTop,  // row 8
     // row 9
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│"_cp437, 1), Colour(LabelColour),
      Text("    SF-Quick Mail: ", 19), Colour(ValueColour), Counter(51), Colour(LabelColour),
      Text("   Full Lakota Use: ", 20), Colour(ValueColour), Counter(52), Colour(LabelColour),
      Text("    Public Messages: ", 21), Colour(ValueColour), Counter(53), Colour(BoxColour),
      Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
-    BoxSeparator(BulletinForm::Colour),  // row 10
+    kBoxSeparator,  // row 10
     // row 11
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│"_cp437, 1), Colour(LabelColour),
      Text(" Net-Mail Entered: ", 19), Colour(ValueColour), Counter(54), Colour(LabelColour),
@@ -48,17 +34,16 @@ constexpr BulletinRow kColourBody[] = {
      Text("   Lakota Imp Used: ", 20), Colour(ValueColour), Counter(58), Colour(LabelColour),
      Text("    Non-Public Msgs: ", 21), Colour(ValueColour), Counter(59), Colour(BoxColour),
      Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
-    BoxBottom(BulletinForm::Colour),  // row 13
+    kBoxBottom,  // row 13
 };
 
-static_assert(EveryRowColumns(kPlainBody, kBulletinColumns));
-static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
+static_assert(EveryRowColumns(kBody, kBulletinColumns));
 
 }  // namespace
 
 void WriteMessageBulletin() {
-  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Plain, kPlainBody);
-  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Colour, kColourBody);
+  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Plain, kBody);
+  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Colour, kBody);
 }
 
 }  // namespace vantor

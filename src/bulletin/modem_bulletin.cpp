@@ -12,44 +12,13 @@ namespace vantor {
 
 namespace {
 
-// The rows between the header and the footer, from row 8 on.
-constexpr BulletinRow kPlainBody[] = {
-    BoxTop(BulletinForm::Plain),  // row 8
-    // row 9
-    {Text("│ │ Total Calls: "_cp437, 17), Counter(12), Text("   ANSI Logons: ", 16), Counter(14),
-     Text("   RIP Logons: ", 15), Counter(15), Text("    Local: ", 11), Counter(1),
-     Text(" │ │"_cp437, 4)},
-    BoxSeparator(BulletinForm::Plain),  // row 10
-    // row 11
-    {Text("│ │ Node1: "_cp437, 11), Counter(17), Text("         Node2: ", 16), Counter(18),
-     Text("        Node3: ", 15), Counter(19), Text("          Node4: ", 17), Counter(20),
-     Text(" │ │"_cp437, 4)},
-    // row 12
-    {Text("│ │ Node5: "_cp437, 11), Counter(21), Text("         Node6: ", 16), Counter(22),
-     Text("        Node7: ", 15), Counter(23), Text("          Node8: ", 17), Counter(24),
-     Text(" │ │"_cp437, 4)},
-    BoxBottom(BulletinForm::Plain),  // row 13
-    BoxTop(BulletinForm::Plain),     // row 14
-    // row 15
-    {Text("│ │  2400: "_cp437, 11), Counter(2), Text("     9600: ", 11), Counter(3),
-     Text("   12000: ", 10), Counter(4), Text("     14400: ", 12), Counter(5),
-     Text("    16800: ", 11), Counter(6), Text(" │ │"_cp437, 4)},
-    // row 16
-    {Text("│ │ 19200: "_cp437, 11), Counter(7), Text("    21600: ", 11), Counter(8),
-     Text("   24000: ", 10), Counter(9), Text("     26400: ", 12), Counter(10),
-     Text("    28800: ", 11), Counter(11), Text(" │ │"_cp437, 4)},
-    BoxSeparator(BulletinForm::Plain),  // row 17
-    // row 18
-    {Text("│ │ Error Correction: "_cp437, 22), Counter(25), Text("     New Callers: ", 18),
-     Counter(13), Text("     Dropped Carriers: ", 23), Counter(16), Text(" │ │"_cp437, 4)},
-    BoxBottom(BulletinForm::Plain),  // row 19
-};
-
-// Each escape stands exactly where this bulletin has always had it: some
-// rows place theirs otherwise than the shared rows do, and callers' screens
-// and scripts that read the files rely on the bytes.
-constexpr BulletinRow kColourBody[] = {
-    BoxTop(BulletinForm::Colour),  // row 8
+// The rows between the header and the footer, from row 8 on, as the colour
+// form shows them; the plain form is each row without its escapes. Each
+// escape stands exactly where this bulletin has always had it: some rows
+// place theirs otherwise than the shared rows do, and callers' screens and
+// scripts that read the files rely on the bytes.
+constexpr BulletinRow kBody[] = {
+    kBoxTop,  // row 8
     // row 9
     {Text("│ "_cp437, 2),          Colour(BoxColour),   Text("│ "_cp437, 2), Colour(LabelColour),
      Text("Total Calls: ", 13),    Colour(ValueColour), Counter(12),         Colour(LabelColour),
@@ -57,7 +26,7 @@ constexpr BulletinRow kColourBody[] = {
      Text("   RIP Logons: ", 15),  Colour(ValueColour), Counter(15),         Colour(LabelColour),
      Text("    Local: ", 11),      Colour(ValueColour), Counter(1),          Colour(BoxColour),
      Text(" │"_cp437, 2),          Colour(FrameColour), Text(" │"_cp437, 2)},
-    BoxSeparator(BulletinForm::Colour),  // row 10
+    kBoxSeparator,  // row 10
     // row 11
     {Text("│ "_cp437, 2),
      Colour(BoxColour),
@@ -106,8 +75,8 @@ constexpr BulletinRow kColourBody[] = {
      Text(" │"_cp437, 2),
      Colour(FrameColour),
      Text(" │"_cp437, 2)},
-    BoxBottom(BulletinForm::Colour),  // row 13
-    BoxTop(BulletinForm::Colour),     // row 14
+    kBoxBottom,  // row 13
+    kBoxTop,     // row 14
     // row 15
     {Text("│ "_cp437, 2),      Colour(BoxColour),   Text("│  "_cp437, 3), Colour(LabelColour),
      Text("2400: ", 6),        Colour(ValueColour), Counter(2),           Colour(LabelColour),
@@ -138,8 +107,7 @@ constexpr BulletinRow kColourBody[] = {
      Colour(FrameColour), Text("│"_cp437, 1)},
 };
 
-static_assert(EveryRowColumns(kPlainBody, kBulletinColumns));
-static_assert(EveryRowColumns(kColourBody, kBulletinColumns));
+static_assert(EveryRowColumns(kBody, kBulletinColumns));
 
 }  // namespace
 
@@ -151,8 +119,8 @@ void WriteModemBulletin() {
   SetTextColour(kLightGrey);
   MoveCursor(2, 9);
   WriteText("■ Creating ASCII Bulletin..... (DONE!)"_cp437);
-  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Plain, kPlainBody);
-  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Colour, kColourBody);
+  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Plain, kBody);
+  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Colour, kBody);
 }
 
 }  // namespace vantor

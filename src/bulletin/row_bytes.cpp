@@ -90,10 +90,12 @@ void RowBytes::AppendCounter(std::string_view field) {
   Append(field, RowByte::kCounter);
 }
 
-RowBytes ComposeRow(const BulletinRow& row) {
+RowBytes ComposeRow(const BulletinRow& row, BulletinForm form) {
   RowBytes bytes;
   for (std::size_t i = 0; i < row.count; ++i) {
     const Piece& piece = row.pieces[i];
+    bool isEscape = piece.kind == PieceKind::kEscape || piece.kind == PieceKind::kColour;
+    if (isEscape && form == BulletinForm::Plain) continue;
     switch (piece.kind) {
       case PieceKind::kText:
         bytes.AppendText(piece.text);

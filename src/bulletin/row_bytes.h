@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/byte_string.h"
+#include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
 
 namespace vantor {
@@ -44,8 +45,8 @@ struct RowBytes {
 };
 
 // The row's pieces filled in from the run's records, every counter field as
-// wide as its text.
-RowBytes ComposeRow(const BulletinRow& row);
+// wide as its text. The plain form leaves out the escapes and colours.
+RowBytes ComposeRow(const BulletinRow& row, BulletinForm form);
 
 // Gives each counter field longer than four columns its extra columns from
 // the blanks of its row, the fields from left to right: first from the

@@ -2,6 +2,7 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/version_text.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/palette.h"
 #include "log/most_used_door.h"
@@ -16,6 +17,9 @@
 namespace vantor {
 
 namespace {
+
+// Shown in light blue on banner row 2, then 15 blanks.
+constexpr auto kBannerTitle = WithVersionInColumns<29>("VANTOR v");
 
 // 44 columns, shown in white on banner row 4.
 constexpr std::string_view kBannerCredit = "Callers-log statistics for multi-node boards";
@@ -42,7 +46,7 @@ void ShowBanner() {
   WriteLine(kBannerTop);
   WriteText(kBannerLeft);
   SetTextColour(kLightBlue);
-  WriteText("VANTOR v2.8                  ");
+  WriteText(kBannerTitle.View());
   WriteText("               ");
   SetTextColour(kYellow);
   WriteLine(kBannerRight);

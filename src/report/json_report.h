@@ -7,6 +7,7 @@
 
 #include "base/byte_string.h"
 #include "base/number_text.h"
+#include "base/version.h"
 #include "log/keywords.h"
 #include "log/statistics.h"
 #include "platform/platform.h"
@@ -14,7 +15,7 @@
 
 namespace vantor {
 
-inline constexpr std::string_view kReportVersion = "2.8";
+inline constexpr std::string_view kReportVersion = kVersion;
 
 // The place of one bulletin file: its directory as a POSIX path, and the
 // entry's name (the configured name and the form's extension, after the

@@ -2,16 +2,33 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/version_text.h"
 #include "runtime/console.h"
 #include "runtime/run_end.h"
 
 namespace vantor {
 
+namespace {
+
+constexpr auto kHelpTitle = WithVersion<64>(" VANTOR v", " - Command Line Help");
+
+// A blank, then the rule under the rest of the title.
+constexpr auto kHelpRule = [] {
+  VersionText<kHelpTitle.length> rule;
+  rule.Append(" ");
+  while (rule.length < kHelpTitle.length) rule.Append("─"_cp437);
+  return rule;
+}();
+
+constexpr auto kVersionText = WithVersion<64>("VANTOR ", " (MIT licence)\n");
+
+}  // namespace
+
 // The carets of lines 11 and 14 point at column 24 ("Bullet1") and column
 // 21 (just after "VANTOR ").
 const std::string_view kHelpLines[kHelpLineCount] = {
-    " VANTOR v2.8 - Command Line Help",
-    " ───────────────────────────────"_cp437,
+    kHelpTitle.View(),
+    kHelpRule.View(),
     "",
     " Usage = VANTOR.EXE [Option] [Screen Name]",
     "",
@@ -53,7 +70,7 @@ const std::string_view kUsageText =
     "\n"
     "See vantor(1).\n";
 
-const std::string_view kVersionLine = "VANTOR 2.8 (MIT licence)\n";
+const std::string_view kVersionLine = kVersionText.View();
 
 void ShowHelpScreen() {
   ClearScreen();
