@@ -1,7 +1,7 @@
 #!/bin/sh
 # The version project() sets in CMakeLists.txt is the one every document
 # and the package's changelog give, and the one the program prints.
-#   version_test.sh VERSION SOURCE_DIR PROGRAM
+#   version_test.sh VERSION SOURCE_DIR PROGRAM [EMULATOR...]
 set -eu
 version=$1
 source=$2
@@ -27,7 +27,9 @@ has README.md "./build-package/vantor_${version}_*.deb"
 has README.md "\`VANTOR $version (MIT licence)\`"
 has README.md "| \`version\` | \`\"$version\"\` |"
 
-printed=$("$program" --version </dev/null)
+# A cross-built program runs under the emulator named after it.
+shift 3
+printed=$("$@" "$program" --version </dev/null)
 if [ "$printed" != "VANTOR $version (MIT licence)" ]; then
   echo "vantor --version printed: $printed"
   failed=1
