@@ -4,6 +4,7 @@
 #include "base/cp437_literal.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/palette.h"
+#include "driver/dry_run.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
 #include "platform/platform.h"
@@ -79,6 +80,10 @@ void EndRun() {
 
 void RunProgram() {
   AnswerOnStandardOutput();
+  // Decided before the console is started, so that it never is.
+  if (CommandOutcome outcome = DecideCommandOutcome(CommandLine); IsDryRun(outcome)) {
+    RunDryRun(outcome);
+  }
   RunStage([] {
     SetUpConsole();
     ClearScreen();
