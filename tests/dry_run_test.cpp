@@ -248,6 +248,16 @@ TEST(DryRun, EachWordLeavesTheBoardAsItWas) {
     EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.output.find("\x1B"), std::string::npos) << "no screen";
+    if (std::string_view(word) == "--json") {
+      JsonValue report = ParseReport(result.output);
+      const JsonValue* bulletins = report.Find("bulletins");
+      ASSERT_NE(bulletins, nullptr);
+      EXPECT_EQ(bulletins->Find("general")->kind, JsonValue::kNull) << "named NONE";
+      EXPECT_EQ(bulletins->Find("message")->Find("colour")->string, board.text + "/message.clr");
+    } else {
+      EXPECT_NE(result.output.find("general:        NONE: not written\n"), std::string::npos)
+          << result.output;
+    }
     EXPECT_EQ(ListBoard(board.root), before);
   }
 }

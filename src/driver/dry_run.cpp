@@ -32,8 +32,14 @@ constexpr BulletinForm kForms[2] = {BulletinForm::Plain, BulletinForm::Colour};
 
 std::string_view BoardNameText() { return platform::EnvironmentValue("VANTOR_BBS_NAME"); }
 
-// The directory with its last "/" and the entry's name.
-ReportedFile SplitPath(std::string_view path) {
+// The directory with its last "/" and the entry's name; a host path that
+// could not be translated (`path` empty) is shown as the host writes it.
+ReportedFile ReportedPath(std::string_view path, std::string_view hostPath) {
+  if (path.empty()) {
+    ReportedFile file;
+    file.name.Assign(hostPath);
+    return file;
+  }
   std::size_t slash = path.rfind('/');
   std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
   ReportedFile file;
@@ -105,9 +111,11 @@ int CheckBulletins() {
     for (BulletinForm form : kForms) {
       CheckedBulletinFile& checked = form == BulletinForm::Plain ? bulletin.plain : bulletin.colour;
       platform::EntryProbe probe;
-      int error = platform::ProbeEntry(BulletinPath(kKinds[k], form), &probe);
-      checked.file = SplitPath(probe.path);
-      checked.configuredName = ConfiguredEntryName(name, form);
+      HostPath hostPath = BulletinPath(kKinds[k], form);
+      int error = platform::ProbeEntry(hostPath, &probe);
+      checked.file = ReportedPath(probe.path, hostPath);
+      checked.configuredName =
+          probe.path.Empty() ? checked.file.name : ConfiguredEntryName(name, form);
       checked.size = probe.size;
       if (error == 0) {
         checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
@@ -160,8 +168,10 @@ void CheckLock() {
     if (bulletin.none) continue;
     for (BulletinForm form : kForms) {
       platform::EntryProbe probe;
-      platform::ProbeEntry(BulletinPath(kKinds[k], form), &probe);
-      (form == BulletinForm::Plain ? bulletin.plain : bulletin.colour) = SplitPath(probe.path);
+      HostPath hostPath = BulletinPath(kKinds[k], form);
+      platform::ProbeEntry(hostPath, &probe);
+      (form == BulletinForm::Plain ? bulletin.plain : bulletin.colour) =
+          ReportedPath(probe.path, hostPath);
     }
   }
   EndProgram(WriteAnswer(WriteJsonReport(jsonFacts)));

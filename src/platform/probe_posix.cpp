@@ -122,8 +122,8 @@ int ProbeEntry(std::string_view hostPath, EntryProbe* probe) {
   *probe = EntryProbe{};
   PosixPath entry;
   PathStatus status = TranslateHostPath(hostPath, &entry);
-  probe->path.Assign(PathOfLastOperation());
   if (status != PathStatus::kOk) return PathStatusError(status, false);
+  probe->path.Assign(PathOfLastOperation());
 
   struct stat link;
   probe->isLink = ::lstat(entry.CString(), &link) == 0 && S_ISLNK(link.st_mode);
