@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,16 +152,45 @@ std::function<void()> AsBoardUser(bool member) {
   };
 }
 
+// The log directory LOGS in all 28 characters of its room in the node
+// record (empty parts and "." take none of the path).
+const std::string kFullRoom = ".\\.\\.\\.\\.\\.\\.\\.\\.\\.\\.\\LOGS\\\\";
+
 TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
   const bool root = geteuid() == 0;
+  int heldLock = -1;  // the other run's, let go before the normal run
   const struct {
     const char* what;
     bool needsRoot;
     std::function<void(Board&, ChildRun&)> arrange;
     int exitCode;
     const char* inLastLine;  // the failure's words; empty when ready
+    std::vector<std::string> inReport = {};
   } cases[] = {
       {"a board ready to write", false, [](Board&, ChildRun&) {}, 0, ""},
+      {"warnings, which are no failure",
+       false,
+       [](Board& board, ChildRun&) {
+         WriteWholeFile(board.host + "/SFNODE.DAT", NodeRecord(kFullRoom, "TEXT\\"));
+         WriteWholeFile(board.logs + "/Callers.Log", "");
+         WriteWholeFile(board.text + "/Modem.bbs", "earlier\r\n");
+       },
+       0,
+       "",
+       {"warning: the log directory text " + kFullRoom + " of SFNODE.DAT takes 28 characters",
+        "warning: the callers log ", " has no line at all\n",
+        "warning: the bulletin name MODEM.BBS stands for the existing ",
+        "TEXT/Modem.bbs, which differs from it only in letter case\n",
+        "warning: VANTOR_BBS_NAME is unset or empty", "lines:          0\n"}},
+      {"a lock another run holds",
+       false,
+       [&heldLock](Board& board, ChildRun&) {
+         heldLock = open(board.text.c_str(), O_RDONLY | O_DIRECTORY);
+         ASSERT_EQ(flock(heldLock, LOCK_EX | LOCK_NB), 0);
+       },
+       0,
+       "",
+       {"/TEXT/: held by another process; a run waits for it\n"}},
       {"a missing callers log", false,
        [](Board& board, ChildRun&) { std::filesystem::remove(board.logs + "/Callers.Log"); }, 2,
        "No such file or directory"},
@@ -217,7 +247,12 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
       EXPECT_NE(last.find(c.inLastLine), std::string::npos) << result.output;
       EXPECT_EQ(result.errors, last + "\n") << "the same line on standard error";
     }
+    for (const std::string& part : c.inReport) {
+      EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+    }
     EXPECT_EQ(ListBoard(board.root), before);
+    if (heldLock >= 0) close(heldLock);
+    heldLock = -1;
     // What a normal run then meets, and says.
     run.arguments = {};
     ChildResult normal = RunVantor(run);
