@@ -159,10 +159,9 @@ int LockDirectoryOf(std::string_view hostPath);
 enum class EntryKind { kMissing, kRegularFile, kDirectory, kOther };
 struct EntryProbe {
   HostPath path;  // absolute, after the letter-case match; a link named as the link
-  EntryKind kind = EntryKind::kMissing;  // what the entry is, through the links a create follows
-  bool isLink = false;
-  std::int64_t size = 0;         // of a regular file
-  bool refusedAtCommit = false;  // the refusal would come when the file is put in place
+  EntryKind kind = EntryKind::kMissing;  // what the entry leads to
+  std::int64_t size = 0;                 // of a regular file
+  bool refusedAtCommit = false;          // the refusal would come when the file is put in place
 };
 // Gives 0 when a run could create or replace the file, else the error
 // number the create or its commit would end the run with (ReasonOfFailure

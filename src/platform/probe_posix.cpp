@@ -125,20 +125,22 @@ int ProbeEntry(std::string_view hostPath, EntryProbe* probe) {
   if (status != PathStatus::kOk) return PathStatusError(status, false);
   probe->path.Assign(PathOfLastOperation());
 
-  struct stat link;
-  probe->isLink = ::lstat(entry.CString(), &link) == 0 && S_ISLNK(link.st_mode);
+  struct stat info;
+  // What the entry leads to, told even where a create would refuse it.
+  if (::stat(entry.CString(), &info) == 0) {
+    probe->kind = KindOf(info);
+    if (probe->kind == EntryKind::kRegularFile) probe->size = info.st_size;
+  }
   PosixPath target;
   if (int error = LinkRefusal(entry, &target); error != 0) return error;
   struct stat existing;
   bool exists = ::stat(target.CString(), &existing) == 0;
   if (exists) {
-    probe->kind = KindOf(existing);
-    if (probe->kind == EntryKind::kRegularFile) probe->size = existing.st_size;
     if (int error = PlaceRefusal(existing); error != 0) return error;
     if (int error = WriteBitRefusal(target); error != 0) return error;
   }
   if (int error = DirectoryRefusal(target); error != 0) return error;
-  if (exists && probe->kind == EntryKind::kRegularFile) {
+  if (exists && S_ISREG(existing.st_mode)) {
     // The commit looks at the entry itself, as the rename replaces it.
     struct stat earlier;
     if (::lstat(target.CString(), &earlier) == 0 && S_ISREG(earlier.st_mode)) {
