@@ -1,8 +1,10 @@
 #include "platform_double.h"
 
 #include "bulletin/palette.h"
+#include "log/scanner.h"
 #include "log/statistics.h"
 #include "runtime/console.h"
+#include "runtime/run_end.h"
 #include "settings/bbs_name.h"
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
@@ -18,10 +20,14 @@ void ResetProcess() {
   RunSettings = RunSettingsRecord{};
   CommandLine = CommandWords{};
   HostNodeRecord = HostNodeRecordBytes{};
+  NodeFile = ReadEntry{};
+  CallersLogFile = ReadEntry{};
   BbsName = BbsNameText{};
   DateStamp = ByteString{};
   RunStatistics = RunStatisticsRecord{};
   AnsiPalette = AnsiPaletteRecord{};
+  ConsoleMode = ConsoleModeRecord{};
+  RunEnd = RunEndRecord{};
 }
 
 std::string ScreenRow(int row) {

@@ -5,6 +5,7 @@
 #include "base/version_text.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/palette.h"
+#include "driver/dry_run.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
 #include "platform/platform.h"
@@ -83,6 +84,10 @@ void EndRun() {
 
 void RunProgram() {
   AnswerOnStandardOutput();
+  // Decided before the console is started, so that it never is.
+  if (CommandOutcome outcome = DecideCommandOutcome(CommandLine); IsDryRun(outcome)) {
+    RunDryRun(outcome);
+  }
   RunStage([] {
     SetUpConsole();
     ClearScreen();

@@ -221,6 +221,58 @@ TEST_F(FullRun, UsageAndVersionAnswerOnStandardOutputAndTouchNothingElse) {
   }
 }
 
+// The dry runs read and count as a run does, then answer on standard
+// output alone: the console is never started, no tone sounds, no file is
+// made or removed (the NONE bulletins included), and a failure ends
+// through the same end, with the run's line and code.
+TEST_F(FullRun, DryRunsNeverStartTheConsoleAndWriteOnlyTheirReport) {
+  const struct {
+    const char* word;
+    const char* removed;  // a file of the run taken away, or empty
+    int exitCode;
+    const char* outputStart;  // empty: no output at all
+    const char* errorLine;    // the end of the run's line on a failure
+  } cases[] = {
+      {"--json", "", 0, "{\"version\":\"2.8\",", ""},
+      {"--check", "", 0, "VANTOR.CFG:", ""},
+      {"--json", "Callers.Log", 2, "", "Callers.Log: No such file or directory"},
+      {"--check", "Callers.Log", 2, "VANTOR.CFG:", "Callers.Log: No such file or directory"},
+      // Its own message, which sounds the error tone in a normal run.
+      {"--check", "VANTOR.CFG", 1, "VANTOR.CFG:", ": No such file or directory"},
+      {"--json", "SFNODE.DAT", 1, "", ": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.word << " " << c.removed);
+    SetUp();
+    if (*c.removed != '\0') std::filesystem::remove(start_ / c.removed);
+    auto before = test::Entries(start_.Path());
+    StartWith({c.word});
+    Double.userBreak = false;
+    EXPECT_EQ(ExitCodeOf(RunProgram), c.exitCode);
+    EXPECT_TRUE(Double.endedWithoutScreen);
+    EXPECT_EQ(Double.consoleStarts, 0);
+    EXPECT_EQ(Double.consoleFlushes, 0);
+    EXPECT_TRUE(Double.sounds.empty());
+    EXPECT_EQ(test::Entries(start_.Path()), before);
+    EXPECT_EQ(Double.standardOutput.substr(0, std::string_view(c.outputStart).size()),
+              c.outputStart);
+    if (*c.outputStart == '\0') {
+      EXPECT_EQ(Double.standardOutput, "");
+    }
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(Double.errorLines.empty());
+    } else {
+      ASSERT_EQ(Double.errorLines.size(), 1u);
+      EXPECT_TRUE(Double.errorLines[0].ends_with(c.errorLine)) << Double.errorLines[0];
+    }
+    if (std::string_view(c.word) == "--check") {
+      std::string last = Double.standardOutput.substr(
+          Double.standardOutput.rfind('\n', Double.standardOutput.size() - 2) + 1);
+      EXPECT_EQ(last, c.exitCode == 0 ? "vantor: ready\n" : Double.errorLines[0] + "\n");
+    }
+  }
+}
+
 TEST_F(FullRun, UserBreakBeforeTheFirstWriteEndsWith255) {
   Double.userBreak = true;
   EXPECT_EQ(ExitCodeOf(RunProgram), 255);

@@ -17,6 +17,8 @@
 
 namespace vantor {
 
+ReadEntry CallersLogFile;
+
 namespace {
 
 constexpr FailureSite kOpenLogSite = SiteOf(FailureSiteName::OpenLog);
@@ -127,6 +129,7 @@ void ScanCallersLog() {
   logPath.Append(LogDirectory());
   logPath.Append("Callers.Log");
   FileHandle log = OpenForReadingOrFail(logPath, kOpenLogSite);
+  NoteOpenTried(CallersLogFile, 0);
 
   SetTextColour(kLightCyan);
   MoveCursor(kLabelColumn, kProgressRow);

@@ -5,12 +5,16 @@
 #include <string_view>
 
 #include "log/statistics.h"
+#include "runtime/host_files.h"
 
 namespace vantor {
 
 // Stage 8: counts the keywords of every line of the log directory's
 // Callers.Log into RunStatistics, with the progress and summary rows 7 and 8.
 void ScanCallersLog();
+
+// The callers log as the scan opened it; not noted when the open failed.
+extern ReadEntry CallersLogFile;
 
 // Counts one retained line (at most 79 bytes) into `statistics`.
 void CountLine(std::string_view line, RunStatisticsRecord& statistics);

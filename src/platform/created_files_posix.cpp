@@ -309,17 +309,13 @@ void UseUnnamedTemporaries(bool use) { unnamedTemporaries = use; }
 // A target whose entry is a symbolic link of root or the run's user (a
 // bulletin kept elsewhere) has the file it leads to replaced, so the link
 // stays; a link that leads to nothing is replaced itself.
-int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
-  PendingCreate* slot = FreeSlot();
-  if (slot == nullptr) return ErrorNumberFromErrno(EMFILE);
-
-  WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
-  if (int error = FollowFinalLinks(&entry); error != 0) return WalkError(error);
-  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
-  if (entry.name[0] == '\0') return 2;  // no name at all
+int WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry) {
+  if (int error = WalkHostPath(hostPath, entry); error != 0) return WalkError(error);
+  if (int error = FollowFinalLinks(entry); error != 0) return WalkError(error);
+  if (entry->NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  if (entry->name[0] == '\0') return 2;  // no name at all
   struct stat info;
-  if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (::fstatat(entry->directory, entry->name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
     // A file kept without any write bit is read-only on purpose: no run
     // replaces it, root's neither. The rename would replace a file that
@@ -328,7 +324,7 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTempora
       if (!ownTemporary && (info.st_mode & 0222) == 0) {
         return FailBecause(5, "the file is made read-only (no write bit)");
       }
-      if (::faccessat(entry.directory, entry.name, W_OK, AT_EACCESS) != 0 &&
+      if (::faccessat(entry->directory, entry->name, W_OK, AT_EACCESS) != 0 &&
           (errno == EACCES || errno == EPERM)) {
         return ErrorNumberFromErrno(errno);
       }
@@ -336,6 +332,15 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTempora
   } else if (errno != ENOENT) {
     return ErrorNumberFromErrno(errno);
   }
+  return 0;
+}
+
+int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
+  PendingCreate* slot = FreeSlot();
+  if (slot == nullptr) return ErrorNumberFromErrno(EMFILE);
+
+  WalkedEntry entry;
+  if (int error = WalkToReplaceable(hostPath, ownTemporary, &entry); error != 0) return error;
   slot->target.Truncate(0);
   bool fits = slot->target.Append(entry.name);
   (void)fits;  // a name is far shorter than a path

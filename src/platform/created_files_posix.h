@@ -3,7 +3,14 @@
 
 #include <string_view>
 
+#include "platform/path_walk_posix.h"
+
 namespace vantor::platform {
+
+// The entry that a create of `hostPath` replaces (or makes), walked as the
+// create walks it and checked as the create checks it, nothing made: gives
+// 0, or the error number the create would end the run with.
+int WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry);
 
 // True (the default): a new file starts without any name (O_TMPFILE) where
 // the file system allows it, so even a killed process leaves nothing

@@ -182,6 +182,25 @@ constexpr int kLockHeld = -2;
 // open it: its error number. PathOfLastOperation then names the directory.
 int TryLockDirectoryOf(std::string_view hostPath);
 
+// What a create of `hostPath` (CreateReplacing, then CommitCreated) would
+// meet, found without creating, changing or locking anything.
+enum class EntryKind { kMissing, kRegularFile, kDirectory, kOther };
+struct EntryProbe {
+  HostPath path;  // absolute, after the letter-case match; a link named as the link
+  EntryKind kind = EntryKind::kMissing;  // what the entry leads to
+  std::int64_t size = 0;                 // of a regular file
+  bool refusedAtCommit = false;          // the refusal would come when the file is put in place
+};
+// Gives 0 when a run could create or replace the file, else the error
+// number the create or its commit would end the run with (ReasonOfFailure
+// tells why). The path is left empty when it cannot be translated.
+int ProbeEntry(std::string_view hostPath, EntryProbe* probe);
+
+// Whether another process holds the lock that LockDirectoryOf would wait
+// for, tried without waiting and let go at once. Gives 0 when it could be
+// tried, else the error number of opening the directory.
+int ProbeDirectoryLock(std::string_view hostPath, bool* held);
+
 // The current directory as a POSIX path.
 int GetCurrentDirectory(HostPath* directory);
 // Changes to a host path (drive letters resolved through the drive table).

@@ -5,6 +5,16 @@
 namespace vantor {
 
 ScreenModel Screen;
+ConsoleModeRecord ConsoleMode;
+
+namespace {
+
+void Beeps(int beeps) {
+  if (ScreenHidden()) return;
+  for (; beeps > 0; --beeps) platform::Beep();
+}
+
+}  // namespace
 
 void SetUpConsole() {
   platform::ConsoleStartup startup = platform::StartConsole();
@@ -43,7 +53,7 @@ void WriteText(std::string_view bytes) {
   ActOnPendingBreak();
   int beeps = 0;
   ModelWrite(Screen, bytes, &beeps);
-  for (; beeps > 0; --beeps) platform::Beep();
+  Beeps(beeps);
   platform::ConsoleChanged(Screen);
 }
 
@@ -60,7 +70,7 @@ void WriteTextAt(int column, int row, std::string_view bytes) {
   } else {
     int beeps = 0;
     ModelWrite(Screen, bytes, &beeps);
-    for (; beeps > 0; --beeps) platform::Beep();
+    Beeps(beeps);
   }
   platform::ConsoleChanged(Screen);
 }
@@ -71,13 +81,17 @@ void WriteLine(std::string_view bytes) {
 }
 
 void StartTone(std::uint16_t hertz) {
+  if (ScreenHidden()) return;
   FlushConsole();
   platform::StartTone(hertz);
 }
 
-void StopTone() { platform::StopTone(); }
+void StopTone() {
+  if (!ScreenHidden()) platform::StopTone();
+}
 
 void Wait(std::uint16_t milliseconds) {
+  if (ScreenHidden()) return;
   FlushConsole();
   platform::Wait(milliseconds);
 }
@@ -102,6 +116,7 @@ void FlushConsole() { platform::FlushConsole(Screen); }
 void ActOnArrivedSignal() {
   platform::ActOnTerminationSignal(Screen);
   if (!platform::UserBreakPending()) return;
+  if (ScreenHidden()) platform::EndProcessWithoutScreen(255);
   ModelWrite(Screen, "^C\r\n", nullptr);
   RestoreCursor();
   platform::EndProcess(Screen, 255);

@@ -17,6 +17,17 @@ extern ScreenModel Screen;
 // Stage 1: takes the size and start-up mode from the platform.
 void SetUpConsole();
 
+// For a run whose only output is a report (decided before stage 1, which it
+// never calls): the stages still write to the screen model, but nothing of
+// it is drawn or dumped, no tone is played and no wait made, and every end
+// of the process goes through platform::EndProcessWithoutScreen.
+struct ConsoleModeRecord {
+  bool screenHidden = false;
+};
+extern ConsoleModeRecord ConsoleMode;
+inline void HideScreen() { ConsoleMode.screenHidden = true; }
+inline bool ScreenHidden() { return ConsoleMode.screenHidden; }
+
 // ConsoleScreen. Every write first acts on a pending user break.
 void ClearScreen();
 void MoveCursor(int column, int row);

@@ -14,6 +14,19 @@ namespace vantor {
 
 using platform::FileHandle;
 
+// A file a stage reads: the entry it opened or tried to open, as an absolute
+// POSIX path (empty before the try), and whether it opened.
+struct ReadEntry {
+  HostPath path;
+  bool opened = false;
+};
+
+// Notes the try that just gave `error` (PathOfLastOperation is its entry).
+inline void NoteOpenTried(ReadEntry& entry, int error) {
+  entry.path.Assign(platform::PathOfLastOperation());
+  entry.opened = error == 0;
+}
+
 // Opens for reading as platform::OpenForReading does, acting on every
 // signal that arrives while the open waits (a break or a termination ends
 // the run there); gives the open's error number. For the opens whose

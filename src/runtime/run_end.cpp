@@ -14,6 +14,24 @@ void AppendHex4(ByteString& text, std::uint16_t value) {
 
 }  // namespace
 
+RunEndRecord RunEnd;
+
+void TellOperator(std::string_view line) {
+  if (RunEnd.firstToldLine.Empty()) RunEnd.firstToldLine.Assign(line);
+  platform::WriteErrorLine(line);
+}
+
+int WriteAnswer(std::string_view bytes) {
+  int error = platform::WriteStandardOutput(bytes);
+  if (error != 0) {
+    FailureLineText line("vantor: standard output could not be written: ");
+    std::string_view reason = platform::ReasonOfFailure(error);
+    line.Append(reason.empty() ? ReasonOfErrorNumber(error) : reason);
+    TellOperator(line);
+  }
+  return error;
+}
+
 std::string_view ReasonOfErrorNumber(int errorNumber) {
   switch (errorNumber) {
     case 2:
@@ -50,11 +68,16 @@ FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view 
     }
   }
   line.Append(": ");
+  line.Append(FailureReason(errorNumber, site));
+  return line;
+}
+
+std::string_view FailureReason(int errorNumber, FailureSite site) {
+  const FailureSiteRow* row = FailureSiteAt(site);
   std::string_view reason = row != nullptr ? row->reason : std::string_view();
   if (reason.empty()) reason = platform::ReasonOfFailure(errorNumber);
   if (reason.empty()) reason = ReasonOfErrorNumber(errorNumber);
-  line.Append(reason);
-  return line;
+  return reason;
 }
 
 FailureLineText NotFoundLine(std::string_view name, int errorNumber) {
@@ -88,11 +111,19 @@ void RunFailureReport(int errorNumber, FailureSite site, std::string_view path) 
   AppendHex4(line, site.offset);
   line.Append(".\r\n");
   ModelWrite(Screen, line, nullptr);
-  platform::WriteErrorLine(FailureLine(errorNumber, site, path));
+  TellOperator(FailureLine(errorNumber, site, path));
   RestoreCursor();
   EndProgram(shown);
 }
 
-void EndProgram(int exitCode) { platform::EndProcess(Screen, exitCode); }
+void EndProgram(int exitCode) {
+  if (!ScreenHidden()) platform::EndProcess(Screen, exitCode);
+  if (RunEnd.beforeHiddenEnd != nullptr) {
+    HiddenEndCall call = RunEnd.beforeHiddenEnd;
+    RunEnd.beforeHiddenEnd = nullptr;  // once, however the call itself ends
+    call(exitCode);
+  }
+  platform::EndProcessWithoutScreen(exitCode);
+}
 
 }  // namespace vantor

@@ -30,6 +30,9 @@ constexpr int kOwnMessageExitCode = 1;
 using FailureLineText = FixedBytes<8192>;
 FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path);
 
+// The reason part of that line.
+std::string_view FailureReason(int errorNumber, FailureSite site);
+
 // The operator's line for a file the stage opens itself and reports in its
 // own words (VANTOR.CFG, SFNODE.DAT): "vantor: NAME not found in DIRECTORY:
 // reason" when it is missing, "vantor: cannot open PATH: reason" otherwise.
@@ -38,7 +41,26 @@ FailureLineText NotFoundLine(std::string_view name, int errorNumber);
 // The words for an error number when the system gave none.
 std::string_view ReasonOfErrorNumber(int errorNumber);
 
+// Tells the operator on standard error why the run ends (a failure report's
+// line, or a stage's own words), and keeps the first line told: a set-up
+// check repeats it in its report.
+void TellOperator(std::string_view line);
+
+// Called once, with the exit code, when a run with the hidden screen ends
+// through EndProgram: a set-up check writes its report so far there.
+using HiddenEndCall = void (*)(int exitCode);
+
+struct RunEndRecord {
+  FailureLineText firstToldLine;  // empty while none was told
+  HiddenEndCall beforeHiddenEnd = nullptr;
+};
+extern RunEndRecord RunEnd;
+
 // Ends the process with `exitCode` (the cursor left as it is).
 [[noreturn]] void EndProgram(int exitCode);
+
+// Writes an answer on standard output; when that fails, tells the operator
+// why. Gives the write's error number, 0 when it was written.
+int WriteAnswer(std::string_view bytes);
 
 }  // namespace vantor

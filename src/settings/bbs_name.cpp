@@ -14,7 +14,7 @@ BbsNameText BbsName;
 namespace {
 
 [[noreturn]] void ShowBbsNameNotValid() {
-  platform::WriteErrorLine(
+  TellOperator(
       "vantor: VANTOR_BBS_NAME is not valid: it is UTF-8 text of at most 30 characters that "
       "CP437 shows, none of them a control character");
   SetTextColour(kLightMagenta);

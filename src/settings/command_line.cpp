@@ -46,7 +46,8 @@ CommandOutcome DecideCommandOutcome(const CommandWords& words) {
   if (words.count > 0 && IsHelpSwitch(words.first)) return CommandOutcome::kHelpScreen;
   if (words.count > 0) {
     for (const LongWord& known : kLongWords) {
-      if (words.first.View() == known.word) return known.outcome;
+      if (words.first.View() != known.word) continue;
+      return known.onlyWord && words.count > 1 ? CommandOutcome::kWrongParameters : known.outcome;
     }
   }
   if (words.longWords > 0) return CommandOutcome::kWrongParameters;
@@ -60,6 +61,10 @@ CommandOutcome DecideCommandOutcome(const CommandWords& words) {
 
 bool AnswersOnStandardOutput(CommandOutcome outcome) {
   return outcome == CommandOutcome::kUsageText || outcome == CommandOutcome::kVersionLine;
+}
+
+bool IsDryRun(CommandOutcome outcome) {
+  return outcome == CommandOutcome::kCheckRun || outcome == CommandOutcome::kJsonRun;
 }
 
 bool ReadsConfigFile(const CommandWords& words) {

@@ -23,6 +23,8 @@ void AppendCommandWords(CommandWords& words, std::string_view argument);
 enum class CommandOutcome {
   kUsageText,    // --help: the usage text on standard output
   kVersionLine,  // --version: the version line on standard output
+  kCheckRun,     // --check: the run up to the most-used door, then the set-up check's report
+  kJsonRun,      // --json: the run up to the most-used door, then the figures as one JSON line
   kHelpScreen,
   kNormalRun,
   kAppendRun,
@@ -34,14 +36,18 @@ enum class CommandOutcome {
 
 // The words of two dashes that the program knows, with what each asks for
 // as the first word. Any other word that begins with "--", and these in any
-// other place, is a wrong parameter.
+// other place, is a wrong parameter; so is any word after one that must be
+// the only word.
 struct LongWord {
   std::string_view word;
   CommandOutcome outcome;
+  bool onlyWord = false;
 };
 inline constexpr LongWord kLongWords[] = {
     {"--help", CommandOutcome::kUsageText},
     {"--version", CommandOutcome::kVersionLine},
+    {"--check", CommandOutcome::kCheckRun, true},
+    {"--json", CommandOutcome::kJsonRun, true},
 };
 
 // Compares the words whole and with case, as the operator typed them.
@@ -56,6 +62,10 @@ CommandOutcome DecideCommandOutcome(const CommandWords& words);
 // Whether the outcome is answered on standard output before the console is
 // set up, reading and writing no file.
 bool AnswersOnStandardOutput(CommandOutcome outcome);
+
+// Whether the outcome is a run that reads and counts as a normal run does
+// but writes no file and draws no screen: its only output is its report.
+bool IsDryRun(CommandOutcome outcome);
 
 // VANTOR.CFG is read for every outcome but the help screen, the answers on
 // standard output and append mode, before a parameter error is reported.

@@ -11,6 +11,7 @@
 namespace vantor {
 
 HostNodeRecordBytes HostNodeRecord;
+ReadEntry NodeFile;
 
 namespace {
 
@@ -35,7 +36,7 @@ void FailIfError(int errorNumber, FailureSite site) {
 }
 
 [[noreturn]] void ShowNodeFileNotFound(int error) {
-  platform::WriteErrorLine(NotFoundLine(kNodeFileName, error));
+  TellOperator(NotFoundLine(kNodeFileName, error));
   SetTextColour(kLightMagenta);
   WriteLine(" ■ Sorry... SFNODE.DAT Was Not Found"_cp437);
   ErrorTone();
@@ -47,7 +48,7 @@ void FailIfError(int errorNumber, FailureSite site) {
 // A drive map the run cannot use ends it before any path is looked up,
 // rather than letting its drives look unmapped.
 [[noreturn]] void ShowDriveMapNotValid() {
-  platform::WriteErrorLine(
+  TellOperator(
       "vantor: VANTOR_DRIVES is not valid: its entries are LETTER=DIRECTORY, each directory "
       "absolute, separated by \";\", no letter twice");
   SetTextColour(kLightMagenta);
@@ -74,6 +75,8 @@ bool GoToHostDirectory() {
 // that account's links and races aim at: the operator is told whose run it
 // should be, and the run goes on.
 void AdviseAgainstRootOverTheBoardsFiles(FileHandle nodeFile) {
+  // A dry run writes its report and, on a failure, that failure's line only.
+  if (ScreenHidden()) return;
   platform::AccountName owner;
   if (!platform::RootRunOverFileOfAnotherAccount(nodeFile, &owner)) return;
   FixedBytes<640> line("vantor: running as root over the files of ");
@@ -87,9 +90,9 @@ void AdviseAgainstRootOverTheBoardsFiles(FileHandle nodeFile) {
 void ReadFirstRecord() {
   FileHandle file = platform::kNoFile;
   // The node file is only read, so a read-only or host-owned file is fine.
-  if (int error = OpenForReadingActingOnSignals(kNodeFileName, &file); error != 0) {
-    ShowNodeFileNotFound(error);
-  }
+  int error = OpenForReadingActingOnSignals(kNodeFileName, &file);
+  NoteOpenTried(NodeFile, error);
+  if (error != 0) ShowNodeFileNotFound(error);
   AdviseAgainstRootOverTheBoardsFiles(file);
 
   HostNodeRecordBytes record;

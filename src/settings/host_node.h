@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/byte_string.h"
+#include "runtime/host_files.h"
 
 namespace vantor {
 
@@ -17,6 +18,9 @@ struct HostNodeRecordBytes {
 };
 
 extern HostNodeRecordBytes HostNodeRecord;
+
+// SFNODE.DAT as the stage opened or tried it.
+extern ReadEntry NodeFile;
 
 // The length-prefixed text whose length byte is at `offset`, the length
 // taken at face value. The longest text from either offset still ends inside

@@ -26,7 +26,7 @@ constexpr std::size_t kConfigBlockSize = 4096;
 [[noreturn]] void ShowParameterError(CommandOutcome outcome) {
   FixedBytes<256> line("vantor: cannot take the command line: ");
   line.Append(ParameterErrorReason(outcome));
-  platform::WriteErrorLine(line);
+  TellOperator(line);
   std::string_view secondLine = ParameterErrorText(outcome);
   SetTextColour(kLightMagenta);
   WriteLine("  ■ Paramater Error, Halting The Program!"_cp437);
@@ -39,7 +39,7 @@ constexpr std::size_t kConfigBlockSize = 4096;
 // VANTOR.CFG missing, or a bulletin name in it that cannot be used: the
 // screen's line, and the operator's on standard error.
 [[noreturn]] void ShowConfigProblem(std::string_view line, std::string_view errorLine) {
-  platform::WriteErrorLine(errorLine);
+  TellOperator(errorLine);
   SetTextColour(kLightMagenta);
   WriteLine(line);
   ErrorTone();
@@ -52,9 +52,6 @@ constexpr std::size_t kConfigBlockSize = 4096;
                     NotFoundLine(kConfigFileName, error));
 }
 
-// The entry VANTOR.CFG was read from, for the operator's line on a name.
-HostPath configPath;
-
 // The first of lines 2 to 5 whose name cannot be used ends the run, before
 // any bulletin is written.
 void CheckBulletinNames() {
@@ -66,7 +63,7 @@ void CheckBulletinNames() {
     line.Append(' ');
     line.Append(fault);
     FailureLineText errorLine("vantor: cannot use ");
-    errorLine.Append(configPath);
+    errorLine.Append(RunSettings.configFile.path);
     errorLine.Append(": line ");
     errorLine.Append(static_cast<char>('0' + kind + 1));
     errorLine.Append(fault == "Is Empty" ? " is empty" : " holds a control character");
@@ -77,10 +74,9 @@ void CheckBulletinNames() {
 void ReadConfigFile() {
   FileHandle file = platform::kNoFile;
   // Whatever keeps the file from opening, the operator is told it is missing.
-  if (int error = OpenForReadingActingOnSignals(kConfigFileName, &file); error != 0) {
-    ShowConfigNotFound(error);
-  }
-  configPath.Assign(platform::PathOfLastOperation());
+  int error = OpenForReadingActingOnSignals(kConfigFileName, &file);
+  NoteOpenTried(RunSettings.configFile, error);
+  if (error != 0) ShowConfigNotFound(error);
 
   ConfigLines config;
   char block[kConfigBlockSize];
@@ -148,14 +144,7 @@ std::string_view BulletinNameFault(std::string_view name) {
 void AnswerOnStandardOutput() {
   CommandOutcome outcome = DecideCommandOutcome(CommandLine);
   if (!AnswersOnStandardOutput(outcome)) return;
-  int error = platform::WriteStandardOutput(outcome == CommandOutcome::kUsageText ? kUsageText
-                                                                                  : kVersionLine);
-  if (error != 0) {
-    FailureLineText line("vantor: standard output could not be written: ");
-    std::string_view reason = platform::ReasonOfFailure(error);
-    line.Append(reason.empty() ? ReasonOfErrorNumber(error) : reason);
-    platform::WriteErrorLine(line);
-  }
+  int error = WriteAnswer(outcome == CommandOutcome::kUsageText ? kUsageText : kVersionLine);
   platform::EndProcessWithoutScreen(error);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/byte_string.h"
+#include "runtime/host_files.h"
 #include "settings/command_line.h"
 #include "settings/help_screen.h"
 
@@ -12,6 +13,7 @@ struct RunSettingsRecord {
   ByteString combinedName;
   bool includeLocalLogons = true;
   ByteString bulletinNames[5];  // indexed 1 to 4 by bulletin kind
+  ReadEntry configFile;         // VANTOR.CFG
 };
 
 extern RunSettingsRecord RunSettings;

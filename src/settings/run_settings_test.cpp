@@ -67,7 +67,7 @@ TEST(ReadRunSettings, ParameterAndConfigErrorsEndWithExitCode1) {
       {{}, false, kConfigNotFound, ""},
       {{"--dry-run", "now"}, true, kFirstErrorLine, kWrong},
       {{"--dry-run", "now"}, false, kConfigNotFound, ""},
-      {{"--json"}, true, kFirstErrorLine, kWrong},
+      {{"--json", "One"}, true, kFirstErrorLine, kWrong},
       {{"One", "Two", "--x"}, true, kFirstErrorLine, kWrong},
       {{"/A", "--x"}, false, kFirstErrorLine, kWrong},
       {{"/A", "Bull", "--x"}, false, kFirstErrorLine, kWrong},

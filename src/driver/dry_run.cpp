@@ -1,0 +1,205 @@
+#include "driver/dry_run.h"
+
+#include "bulletin/bulletin_file.h"
+#include "bulletin/bulletin_path.h"
+#include "bulletin/combined_bulletin.h"
+#include "log/most_used_door.h"
+#include "log/scanner.h"
+#include "platform/platform.h"
+#include "report/check_report.h"
+#include "report/json_report.h"
+#include "runtime/console.h"
+#include "runtime/run_end.h"
+#include "settings/date_stamp.h"
+#include "settings/host_node.h"
+#include "settings/run_settings.h"
+
+namespace vantor {
+
+namespace {
+
+// How far the run got: which file a failure was about.
+enum class Reached { kConfigFile, kNodeFile, kCallersLog, kEnd };
+
+Reached reached = Reached::kConfigFile;
+CheckFacts checkFacts;
+JsonReportFacts jsonFacts;
+
+constexpr BulletinKind kKinds[kReportedKinds] = {
+    BulletinKind::ModemConnection, BulletinKind::GeneralInformation,
+    BulletinKind::MessageInformation, BulletinKind::DoorUsage};
+constexpr BulletinForm kForms[2] = {BulletinForm::Plain, BulletinForm::Colour};
+
+std::string_view BoardNameText() { return platform::EnvironmentValue("VANTOR_BBS_NAME"); }
+
+// The directory with its last "/" and the entry's name; a host path that
+// could not be translated (`path` empty) is shown as the host writes it.
+ReportedFile ReportedPath(std::string_view path, std::string_view hostPath) {
+  if (path.empty()) {
+    ReportedFile file;
+    file.name.Assign(hostPath);
+    return file;
+  }
+  std::size_t slash = path.rfind('/');
+  std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  ReportedFile file;
+  file.directory.Assign(path.substr(0, nameStart));
+  file.name.Assign(path.substr(nameStart));
+  return file;
+}
+
+// The last component of a configured name and its extension: what the
+// entry's name is unless the letter-case match chose another.
+ByteString ConfiguredEntryName(std::string_view name, BulletinForm form) {
+  ByteString full(name);
+  full.Append(FormExtension(form));
+  std::size_t separator = full.View().find_last_of("/\\");
+  return separator == std::string_view::npos ? full : ByteString(full.View().substr(separator + 1));
+}
+
+void NoteReadFile(CheckedFile& file, const ReadEntry& entry) {
+  if (entry.path.Empty()) return;
+  file.path = entry.path;
+  if (!entry.opened) {
+    file.state = FileState::kMissing;
+    return;
+  }
+  file.state = FileState::kFound;
+  platform::EntryProbe probe;
+  platform::ProbeEntry(entry.path, &probe);
+  file.size = probe.size;
+}
+
+// The files read so far, as far as the run got.
+void NoteReadFiles() {
+  NoteReadFile(checkFacts.configFile, RunSettings.configFile);
+  if (reached < Reached::kNodeFile) return;
+  NoteReadFile(checkFacts.nodeFile, NodeFile);
+  if (reached < Reached::kCallersLog) return;
+  checkFacts.nodeRecordRead = true;
+  checkFacts.logDirectoryText = LogDirectory();
+  NoteReadFile(checkFacts.callersLog, CallersLogFile);
+  if (reached < Reached::kEnd) return;
+  checkFacts.scanned = true;
+  checkFacts.statistics = RunStatistics;
+}
+
+// A failure ends the check here: its report as far as it got, the failure
+// last. The failure's line is on standard error already.
+void WriteCheckReportSoFar(int exitCode) {
+  if (reached == Reached::kCallersLog && !CallersLogFile.opened &&
+      (exitCode == 2 || exitCode == 3)) {
+    CallersLogFile.path.Assign(platform::PathOfLastOperation());
+  }
+  NoteReadFiles();
+  checkFacts.boardName.Assign(BoardNameText());
+  checkFacts.failure.Assign(RunEnd.firstToldLine);
+  WriteAnswer(WriteCheckReport(checkFacts));
+}
+
+// The bulletin files a normal run would write, each tried as its create
+// and commit would try it. Gives the error number of the first that would
+// fail, 0 when none would.
+int CheckBulletins() {
+  int firstError = 0;
+  for (int k = 0; k < kReportedKinds; ++k) {
+    const std::string_view name = RunSettings.bulletinNames[KindNumber(kKinds[k])];
+    CheckedBulletin& bulletin = checkFacts.bulletins[k];
+    // A kind named NONE is written as NONE.BBS and .CLR and then erased,
+    // so those creates can fail the run too.
+    bulletin.none = IsNoneName(name);
+    for (BulletinForm form : kForms) {
+      CheckedBulletinFile& checked = form == BulletinForm::Plain ? bulletin.plain : bulletin.colour;
+      platform::EntryProbe probe;
+      HostPath hostPath = BulletinPath(kKinds[k], form);
+      int error = platform::ProbeEntry(hostPath, &probe);
+      checked.file = ReportedPath(probe.path, hostPath);
+      checked.configuredName =
+          probe.path.Empty() ? checked.file.name : ConfiguredEntryName(name, form);
+      checked.size = probe.size;
+      if (error == 0) {
+        checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
+                                                                      : WriteVerdict::kReplace;
+        continue;
+      }
+      BulletinFormSites sites = BulletinSites(kKinds[k], form);
+      FailureSite site = probe.refusedAtCommit ? sites.commit : sites.create;
+      checked.verdict = WriteVerdict::kRefused;
+      checked.reason.Assign(FailureReason(error, site));
+      if (firstError == 0) {
+        firstError = error;
+        checkFacts.failure.Assign(FailureLine(error, site, probe.path));
+      }
+    }
+  }
+  return firstError;
+}
+
+void CheckLock() {
+  bool held = false;
+  HostPath firstBulletin = BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain);
+  if (platform::ProbeDirectoryLock(firstBulletin, &held) != 0) return;
+  checkFacts.lock = held ? LockState::kHeld : LockState::kFree;
+  checkFacts.lockDirectory = checkFacts.bulletins[0].plain.file.directory;
+}
+
+[[noreturn]] void FinishCheck() {
+  NoteReadFiles();
+  checkFacts.boardName.Assign(BoardNameText());
+  int error = CheckBulletins();
+  CheckLock();
+  int written = WriteAnswer(WriteCheckReport(checkFacts));
+  if (error != 0) {
+    TellOperator(checkFacts.failure);
+    EndProgram(error);
+  }
+  EndProgram(written);
+}
+
+[[noreturn]] void FinishJson(platform::LocalDate date) {
+  jsonFacts.dateStamp = DateStamp;
+  jsonFacts.date = date;
+  jsonFacts.boardName.Assign(BoardNameText());
+  jsonFacts.logPath = CallersLogFile.path;
+  jsonFacts.statistics = RunStatistics;
+  for (int k = 0; k < kReportedKinds; ++k) {
+    ReportedBulletin& bulletin = jsonFacts.bulletins[k];
+    bulletin.none = IsNoneName(RunSettings.bulletinNames[KindNumber(kKinds[k])]);
+    if (bulletin.none) continue;
+    for (BulletinForm form : kForms) {
+      platform::EntryProbe probe;
+      HostPath hostPath = BulletinPath(kKinds[k], form);
+      platform::ProbeEntry(hostPath, &probe);
+      (form == BulletinForm::Plain ? bulletin.plain : bulletin.colour) =
+          ReportedPath(probe.path, hostPath);
+    }
+  }
+  EndProgram(WriteAnswer(WriteJsonReport(jsonFacts)));
+}
+
+}  // namespace
+
+void RunDryRun(CommandOutcome outcome) {
+  HideScreen();
+  bool check = outcome == CommandOutcome::kCheckRun;
+  reached = Reached::kConfigFile;
+  checkFacts = CheckFacts{};
+  jsonFacts = JsonReportFacts{};
+  if (check) RunEnd.beforeHiddenEnd = WriteCheckReportSoFar;
+
+  ReadRunSettings();
+  platform::LocalDate date = platform::TodaysDate();
+  DateStamp = FormatDateStamp(date, '-');
+  reached = Reached::kNodeFile;
+  LoadHostNodeRecord();
+  reached = Reached::kCallersLog;
+  ScanCallersLog();
+  FindMostUsedDoor();
+  reached = Reached::kEnd;
+  RunEnd.beforeHiddenEnd = nullptr;
+
+  if (check) FinishCheck();
+  FinishJson(date);
+}
+
+}  // namespace vantor

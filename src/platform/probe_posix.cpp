@@ -1,0 +1,92 @@
+// What a create of a host path would meet, found without creating anything:
+// each rule a create or its commit applies is one function here, tried in
+// the order the create tries them.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/created_files_posix.h"
+#include "platform/path_walk_posix.h"
+#include "platform/platform.h"
+
+namespace vantor::platform {
+
+namespace {
+
+bool InSupplementaryGroups(gid_t group) {
+  gid_t groups[256];
+  int count = ::getgroups(static_cast<int>(sizeof groups / sizeof groups[0]), groups);
+  for (int i = 0; i < count; ++i) {
+    if (groups[i] == group) return true;
+  }
+  return false;
+}
+
+// The new file is made in the entry's directory: the user must be able to
+// add an entry to it.
+int DirectoryRefusal(const WalkedEntry& entry) {
+  if (::faccessat(entry.directory, ".", W_OK | X_OK, AT_EACCESS) == 0) return 0;
+  return ErrorNumberFromErrno(errno);
+}
+
+// The new file takes over the earlier file's group when it is put in
+// place; a user who is not root can give a file only a group of its own.
+int GroupRefusal(const struct stat& earlier) {
+  if (::geteuid() == 0 || earlier.st_gid == ::getegid() || InSupplementaryGroups(earlier.st_gid)) {
+    return 0;
+  }
+  return ErrorNumberFromErrno(EPERM);
+}
+
+EntryKind KindOf(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return EntryKind::kRegularFile;
+  if (S_ISDIR(info.st_mode)) return EntryKind::kDirectory;
+  return EntryKind::kOther;
+}
+
+}  // namespace
+
+int ProbeEntry(std::string_view hostPath, EntryProbe* probe) {
+  *probe = EntryProbe{};
+  WalkedEntry entry;
+  int error = WalkToReplaceable(hostPath, false, &entry);
+  probe->path.Assign(PathOfLastOperation());
+  // What the entry leads to, told even where a create would refuse it.
+  struct stat info;
+  if (entry.directory >= 0 && ::fstatat(entry.directory, entry.name, &info, 0) == 0) {
+    probe->kind = KindOf(info);
+    if (probe->kind == EntryKind::kRegularFile) probe->size = info.st_size;
+  }
+  if (error != 0) return error;
+  if (int refusal = DirectoryRefusal(entry); refusal != 0) return refusal;
+  // The commit looks at the entry itself, as the rename replaces it.
+  struct stat earlier;
+  if (::fstatat(entry.directory, entry.name, &earlier, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(earlier.st_mode)) {
+    if (int refusal = GroupRefusal(earlier); refusal != 0) {
+      probe->refusedAtCommit = true;
+      return refusal;
+    }
+  }
+  return 0;
+}
+
+int ProbeDirectoryLock(std::string_view hostPath, bool* held) {
+  *held = false;
+  WalkedEntry entry;
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
+  int fd = ::openat(entry.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    ::flock(fd, LOCK_UN);
+  } else {
+    *held = errno == EWOULDBLOCK;
+  }
+  ::close(fd);
+  return 0;
+}
+
+}  // namespace vantor::platform

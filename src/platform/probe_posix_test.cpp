@@ -1,0 +1,92 @@
+// What a create would meet, found without creating: each probe against the
+// create itself on the same entry, and the lock tried without waiting.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+#include "scratch_directory.h"
+
+namespace vantor::platform {
+namespace {
+
+using test::Entries;
+using test::ScratchDirectory;
+
+TEST(ProbeEntry, AgreesWithTheCreateAndChangesNothing) {
+  const struct {
+    const char* what;
+    std::function<void(const ScratchDirectory&)> arrange;
+    const char* hostPath;
+    const char* entry;  // the path's end, after the letter-case match
+    EntryKind kind;
+    int error;
+  } cases[] = {
+      {"a new file", [](const ScratchDirectory&) {}, "TEXT\\MODEM.BBS", "TEXT/MODEM.BBS",
+       EntryKind::kMissing, 0},
+      {"an earlier file under another letter case",
+       [](const ScratchDirectory& s) { s.Write("TEXT/modem.bbs", "12345"); }, "text\\MODEM.BBS",
+       "TEXT/modem.bbs", EntryKind::kRegularFile, 0},
+      {"a missing text directory", [](const ScratchDirectory&) {}, "NOTEXT\\MODEM.BBS",
+       "NOTEXT/MODEM.BBS", EntryKind::kMissing, 3},
+      {"a directory in the bulletin's place",
+       [](const ScratchDirectory& s) { std::filesystem::create_directories(s / "TEXT/MODEM.BBS"); },
+       "TEXT\\MODEM.BBS", "TEXT/MODEM.BBS", EntryKind::kDirectory, 5},
+      {"a link of the run's own user to a file",
+       [](const ScratchDirectory& s) {
+         s.Write("elsewhere/M.BBS", "123");
+         ASSERT_EQ(::symlink((s / "elsewhere/M.BBS").c_str(), (s / "TEXT/MODEM.BBS").c_str()), 0);
+       },
+       "TEXT\\MODEM.BBS", "TEXT/MODEM.BBS", EntryKind::kRegularFile, 0},
+      {"an unmapped drive", [](const ScratchDirectory&) {}, "Q:\\TEXT\\MODEM.BBS", "",
+       EntryKind::kMissing, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory scratch;
+    std::filesystem::create_directories(scratch / "TEXT");
+    c.arrange(scratch);
+    scratch.Enter();
+    auto before = Entries(scratch.Path());
+    EntryProbe probe;
+    int error = ProbeEntry(c.hostPath, &probe);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(Entries(scratch.Path()), before) << "nothing made";
+    if (*c.entry != '\0') {
+      EXPECT_EQ(probe.path.View(), scratch / c.entry);
+      EXPECT_EQ(probe.kind, c.kind);
+    }
+    if (probe.kind == EntryKind::kRegularFile) {
+      struct stat info {};
+      ASSERT_EQ(::stat(probe.path.View().data(), &info), 0);
+      EXPECT_EQ(probe.size, info.st_size);
+    }
+    FileHandle file = kNoFile;
+    EXPECT_EQ(CreateReplacing(c.hostPath, &file), c.error) << "what the create meets";
+    if (file != kNoFile) AbandonCreated(file);
+  }
+}
+
+TEST(ProbeDirectoryLock, TellsAHeldLockWithoutWaitingAndHoldsNone) {
+  ScratchDirectory scratch("probe-lock", ScratchDirectory::kEnter);
+  std::filesystem::create_directories(scratch / "TEXT");
+  bool held = true;
+  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held), 0);
+  EXPECT_FALSE(held);
+  // Let go at once: another descriptor takes the lock without waiting.
+  int other = ::open((scratch / "TEXT").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held), 0);
+  EXPECT_TRUE(held);
+  ::close(other);
+  EXPECT_EQ(ProbeDirectoryLock("NOTEXT\\MODEM.BBS", &held), 3);
+}
+
+}  // namespace
+}  // namespace vantor::platform

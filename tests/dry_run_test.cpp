@@ -1,0 +1,307 @@
+// Runs of build/vantor --json and --check: the figures against an
+// independent count, the check's verdicts against what a run would meet,
+// and a board left exactly as it was.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board_world.h"
+#include "json_parser.h"
+#include "keyword_oracle.h"
+
+namespace vantor::test {
+namespace {
+
+constexpr uid_t kBoardUser = 3000;
+constexpr gid_t kBoardGroup = 2000;
+
+// Every entry below `directory` and the directory itself: kind, mode,
+// owner, size, modification time and content (a link's text).
+using Listing = std::map<std::string, std::string>;
+
+std::string Describe(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return "<gone>";
+  std::string text = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + ":" +
+                     std::to_string(info.st_gid) + " " + std::to_string(info.st_size) + " " +
+                     std::to_string(info.st_mtim.tv_sec) + "." +
+                     std::to_string(info.st_mtim.tv_nsec);
+  if (S_ISREG(info.st_mode)) text += " " + ReadWholeFile(path);
+  if (S_ISLNK(info.st_mode)) text += " -> " + std::filesystem::read_symlink(path).string();
+  return text;
+}
+
+Listing ListBoard(const std::string& directory) {
+  Listing listing{{".", Describe(directory)}};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    listing[entry.path().lexically_relative(directory).string()] = Describe(entry.path().string());
+  }
+  return listing;
+}
+
+std::string LastLine(const std::string& text) {
+  std::string body =
+      text.substr(0, text.empty() || text.back() != '\n' ? text.size() : text.size() - 1);
+  return body.substr(body.rfind('\n') == std::string::npos ? 0 : body.rfind('\n') + 1);
+}
+
+JsonValue ParseReport(const std::string& output) {
+  EXPECT_FALSE(output.empty());
+  EXPECT_EQ(output.back(), '\n');
+  EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line";
+  std::optional<JsonValue> parsed = ParseJson(output.substr(0, output.size() - 1));
+  EXPECT_TRUE(parsed.has_value()) << output;
+  return parsed.value_or(JsonValue{});
+}
+
+// The report's figures against the plain count of `log`.
+void ExpectFigures(const JsonValue& report, const std::string& log) {
+  PlainFigures expected = CountByPlainTests(log);
+  ASSERT_NE(report.Find("lines"), nullptr);
+  EXPECT_EQ(report.Find("lines")->Integer(), expected.lines);
+  EXPECT_EQ(report.Find("calculations")->Integer(), expected.lines * kKeywordCount);
+  const JsonValue* events = report.Find("events");
+  ASSERT_NE(events, nullptr);
+  ASSERT_EQ(events->elements.size(), static_cast<std::size_t>(kKeywordCount));
+  std::int64_t cdRom = 0, doors = 0;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    const JsonValue& event = events->elements[k - 1];
+    EXPECT_EQ(event.Find("number")->Integer(), k);
+    EXPECT_EQ(event.Find("keyword")->string, EventKeyword(k));
+    EXPECT_EQ(event.Find("count")->Integer(), expected.counts[k]) << EventKeyword(k);
+    if (k >= 30 && k <= 37) cdRom += expected.counts[k];
+    if (k >= kFirstDoorCounter && k <= kLastDoorCounter) doors += expected.counts[k];
+  }
+  EXPECT_EQ(report.Find("cd_rom_total")->Integer(), cdRom);
+  EXPECT_EQ(report.Find("door_total")->Integer(), doors);
+}
+
+TEST(DryRun, JsonFiguresAreTheIndependentCountOfASampleBoard) {
+  std::string directory = MakeScratchDirectory("json-sample");
+  std::string command = std::string(VANTOR_BINARY_DIR) + "/vantor-sample-board --out '" +
+                        directory + "' --lines 20000 --seed 11";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ChildRun run;
+  run.arguments = {"--json"};
+  run.directory = directory;
+  run.environment = {{"PATH", "/usr/bin:/bin"}, {"SFPATH", "board"}, {"VANTOR_BBS_NAME", "Café"}};
+  ChildResult result = RunVantor(run);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  JsonValue report = ParseReport(result.output);
+  ExpectFigures(report, ReadWholeFile(directory + "/board/LOGS/CALLERS.LOG"));
+  EXPECT_EQ(report.Find("board")->string, "Café");
+  EXPECT_EQ(report.Find("log")->string, directory + "/board/LOGS/CALLERS.LOG");
+}
+
+// NUL bytes, high bytes, stray CRs, lower case, a long line, a Ctrl-Z
+// and, in the second log, no final line end.
+TEST(DryRun, JsonFiguresAreTheIndependentCountOfAHostileLog) {
+  const std::string kLong = std::string(300, 'x') + " Executed Door B";
+  const std::string kLogs[] = {
+      std::string("Caller on \0Node 3 at 2400 BPS\r\n", 32) +
+          "executed door a\r\r\n\xFF\x80 Local Log On\r" + kLong + "\r\nExecuted" +
+          std::string("\0", 1) + " Door C\r\n\x1A" + "Executed Door D\r\n",
+      "Executed Door A\n\n\r\n\x93\xE1 14400 BPS\r" + kLong + "\rExecuted Door A",
+  };
+  for (const std::string& log : kLogs) {
+    BoardSetup setup;
+    setup.log = log;
+    Board board = MakeBoard("json-hostile", setup);
+    WriteWholeFile(board.text + "/modem.bbs", "earlier\r\n");
+    ChildRun run = RunOn(board, {"--json"});
+    ChildResult result = RunVantor(run);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    JsonValue report = ParseReport(result.output);
+    ExpectFigures(report, log);
+    EXPECT_EQ(report.Find("log")->string, board.logs + "/Callers.Log");
+    EXPECT_EQ(report.Find("board")->string, "");
+    const JsonValue* modem = report.Find("bulletins")->Find("modem");
+    ASSERT_NE(modem, nullptr);
+    EXPECT_EQ(modem->Find("plain")->string, board.text + "/modem.bbs") << "the case match";
+    EXPECT_EQ(modem->Find("colour")->string, board.text + "/MODEM.CLR");
+    EXPECT_FALSE(report.Find("path_bytes_replaced")->boolean);
+  }
+}
+
+TEST(DryRun, AFailedJsonRunLeavesStandardOutputEmpty) {
+  Board board = MakeBoard("json-failed");
+  std::filesystem::remove(board.logs + "/Callers.Log");
+  ChildResult result = RunVantor(RunOn(board, {"--json"}));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors.substr(0, 8), "vantor: ") << result.errors;
+}
+
+// Run in the child: the board's user, in its group when `member`.
+std::function<void()> AsBoardUser(bool member) {
+  return [member] {
+    gid_t groups[] = {member ? kBoardGroup : static_cast<gid_t>(kBoardUser)};
+    if (setgroups(1, groups) != 0 || setgid(kBoardUser) != 0 || setuid(kBoardUser) != 0) {
+      _exit(125);
+    }
+  };
+}
+
+// The log directory LOGS in all 28 characters of its room in the node
+// record (empty parts and "." take none of the path).
+const std::string kFullRoom = ".\\.\\.\\.\\.\\.\\.\\.\\.\\.\\.\\LOGS\\\\";
+
+TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
+  const bool root = geteuid() == 0;
+  int heldLock = -1;  // the other run's, let go before the normal run
+  const struct {
+    const char* what;
+    bool needsRoot;
+    std::function<void(Board&, ChildRun&)> arrange;
+    int exitCode;
+    const char* inLastLine;  // the failure's words; empty when ready
+    std::vector<std::string> inReport = {};
+  } cases[] = {
+      {"a board ready to write", false, [](Board&, ChildRun&) {}, 0, ""},
+      {"warnings, which are no failure",
+       false,
+       [](Board& board, ChildRun&) {
+         WriteWholeFile(board.host + "/SFNODE.DAT", NodeRecord(kFullRoom, "TEXT\\"));
+         WriteWholeFile(board.logs + "/Callers.Log", "");
+         WriteWholeFile(board.text + "/Modem.bbs", "earlier\r\n");
+       },
+       0,
+       "",
+       {"warning: the log directory text " + kFullRoom + " of SFNODE.DAT takes 28 characters",
+        "warning: the callers log ", " has no line at all\n",
+        "warning: the bulletin name MODEM.BBS stands for the existing ",
+        "TEXT/Modem.bbs, which differs from it only in letter case\n",
+        "warning: VANTOR_BBS_NAME is unset or empty", "lines:          0\n"}},
+      {"a lock another run holds",
+       false,
+       [&heldLock](Board& board, ChildRun&) {
+         heldLock = open(board.text.c_str(), O_RDONLY | O_DIRECTORY);
+         ASSERT_EQ(flock(heldLock, LOCK_EX | LOCK_NB), 0);
+       },
+       0,
+       "",
+       {"/TEXT/: held by another process; a run waits for it\n"}},
+      {"a missing callers log", false,
+       [](Board& board, ChildRun&) { std::filesystem::remove(board.logs + "/Callers.Log"); }, 2,
+       "No such file or directory"},
+      {"an unmapped drive in SFPATH", false,
+       [](Board&, ChildRun& run) {
+         for (auto& variable : run.environment) {
+           if (variable.first == "SFPATH") variable.second = "Q:\\host";
+         }
+       },
+       15, "drive Q: is mapped neither by VANTOR_DRIVES nor by the drive table"},
+      {"a bulletin made read-only, root's run included", false,
+       [](Board& board, ChildRun&) {
+         WriteWholeFile(board.text + "/DOOR.CLR", "earlier\r\n");
+         ASSERT_EQ(chmod((board.text + "/DOOR.CLR").c_str(), 0444), 0);
+       },
+       5, "DOOR.CLR: the file is made read-only (no write bit)"},
+      {"a link of another account", true,
+       [](Board& board, ChildRun&) {
+         std::string link = board.text + "/general.clr";
+         ASSERT_EQ(symlink((board.root + "/elsewhere").c_str(), link.c_str()), 0);
+         ASSERT_EQ(lchown(link.c_str(), kBoardUser, kBoardGroup), 0);
+       },
+       5, "general.clr: "},
+      {"a text directory the user may not write", true,
+       [](Board&, ChildRun& run) { run.inChild = AsBoardUser(false); }, 5, "Permission denied"},
+      {"an earlier file whose group cannot be kept", true,
+       [](Board& board, ChildRun& run) {
+         ASSERT_EQ(chown(board.text.c_str(), kBoardUser, kBoardGroup), 0);
+         WriteWholeFile(board.text + "/MESSAGE.BBS", "earlier\r\n");
+         ASSERT_EQ(chown((board.text + "/MESSAGE.BBS").c_str(), kBoardGroup, kBoardGroup), 0);
+         ASSERT_EQ(chmod((board.text + "/MESSAGE.BBS").c_str(), 0666), 0);
+         run.inChild = AsBoardUser(false);
+       },
+       5, "MESSAGE.BBS: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !root) {
+      std::cout << "skipped (needs root for another account): " << c.what << "\n";
+      continue;
+    }
+    std::string whyNot;
+    Board board =
+        c.needsRoot ? MakeSharedBoard("check-verdict", &whyNot) : MakeBoard("check-verdict");
+    if (board.root.empty()) {
+      std::cout << "skipped (another user could not reach the board: " << whyNot << "): " << c.what
+                << "\n";
+      continue;
+    }
+    ChildRun run = RunOn(board, {"--check"});
+    c.arrange(board, run);
+    Listing before = ListBoard(board.root);
+    ChildResult result = RunVantor(run);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output << result.errors;
+    std::string last = LastLine(result.output);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(last, "vantor: ready") << result.output;
+      EXPECT_EQ(result.errors, "");
+    } else {
+      EXPECT_NE(last.find(c.inLastLine), std::string::npos) << result.output;
+      EXPECT_EQ(result.errors, last + "\n") << "the same line on standard error";
+    }
+    for (const std::string& part : c.inReport) {
+      EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+    }
+    EXPECT_EQ(ListBoard(board.root), before);
+    if (heldLock >= 0) close(heldLock);
+    heldLock = -1;
+    // What a normal run then meets, and says.
+    run.arguments = {};
+    ChildResult normal = RunVantor(run);
+    EXPECT_EQ(normal.exitCode, c.exitCode) << normal.output;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(normal.errors, result.errors);
+    }
+  }
+}
+
+// Earlier bulletins, a bulletin named NONE with its leftovers, an
+// operator's hidden file: the board is as it was, access times aside.
+TEST(DryRun, EachWordLeavesTheBoardAsItWas) {
+  for (const char* word : {"--json", "--check"}) {
+    SCOPED_TRACE(word);
+    BoardSetup setup;
+    setup.config = "Y\r\nMODEM\r\nNONE\r\nMESSAGE\r\nDOOR\r\n";
+    Board board = MakeBoard("dry-untouched", setup);
+    for (const char* name :
+         {"MODEM.BBS", "message.clr", "NONE.BBS", ".DOOR.CLR.vantor-new-0123abcd"}) {
+      WriteWholeFile(board.text + "/" + name, std::string("earlier ") + name);
+      timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, (board.text + "/" + name).c_str(), old, 0), 0);
+    }
+    ASSERT_EQ(chmod((board.text + "/MODEM.BBS").c_str(), 0640), 0);
+    Listing before = ListBoard(board.root);
+    ChildResult result = RunVantor(RunOn(board, {word}));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output.find("\x1B"), std::string::npos) << "no screen";
+    if (std::string_view(word) == "--json") {
+      JsonValue report = ParseReport(result.output);
+      const JsonValue* bulletins = report.Find("bulletins");
+      ASSERT_NE(bulletins, nullptr);
+      EXPECT_EQ(bulletins->Find("general")->kind, JsonValue::kNull) << "named NONE";
+      EXPECT_EQ(bulletins->Find("message")->Find("colour")->string, board.text + "/message.clr");
+    } else {
+      EXPECT_NE(result.output.find("general:        NONE: not written\n"), std::string::npos)
+          << result.output;
+    }
+    EXPECT_EQ(ListBoard(board.root), before);
+  }
+}
+
+}  // namespace
+}  // namespace vantor::test
