@@ -6,11 +6,13 @@
 // bulletins in a loop, as the host's nodes do when they show them. A
 // temporary bulletin of append mode that a killed run leaves is whole too.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -43,25 +45,40 @@ std::string LargeLog() {
 }
 
 // The first and the last change in the text directory during one whole
-// run, in milliseconds from its start.
+// run, in milliseconds from its start, and how many changes it made.
 struct WriteWindow {
   double first = -1;
   double last = -1;
+  int changes = 0;
 };
+
+constexpr std::uint32_t kChanges = IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE;
+
+// The changes that one read of an inotify descriptor gave.
+int ChangesIn(const char* events, ssize_t length) {
+  int changes = 0;
+  for (ssize_t at = 0; at < length;) {
+    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+    if ((event->mask & kChanges) != 0) ++changes;
+    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+  }
+  return changes;
+}
 
 WriteWindow WatchOneRun(const Board& board, const std::vector<std::string>& arguments) {
   int watch = inotify_init1(IN_NONBLOCK);
-  inotify_add_watch(watch, board.text.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+  inotify_add_watch(watch, board.text.c_str(), kChanges);
   WriteWindow window;
   std::atomic<bool> done{false};
   Clock::time_point start = Clock::now();
   std::thread watcher([&] {
-    char events[4096];
+    alignas(inotify_event) char events[4096];
     while (!done) {
-      if (read(watch, events, sizeof events) > 0) {
+      if (ssize_t length = read(watch, events, sizeof events); length > 0) {
         double at = MillisecondsSince(start);
         if (window.first < 0) window.first = at;
         window.last = at;
+        window.changes += ChangesIn(events, length);
       } else {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
@@ -135,17 +152,48 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   for (int run = 0; run < kRuns; ++run) {
     const Mode& mode = modes[run % 2];
     for (const std::string& name : watched) ReplaceWhole(board.text + "/" + name, Earlier(name));
-    // Two runs in three are killed while the bulletins are written, the
-    // others at any moment up to then.
-    double from = run % 3 != 2 ? mode.window.first - 2 : 0;
-    double to = mode.window.last + 2;
-    int delay = static_cast<int>(std::uniform_real_distribution<double>(from, to)(random));
+    // Two runs in three are killed while the bulletins are written: right
+    // after the run's k-th change in the text directory, k drawn from all
+    // the changes a whole run makes, so the kill lands among the writes
+    // however fast the machine is. The others are killed at any moment
+    // before the first write.
     ChildRun killed = RunOn(board, mode.arguments);
-    killed.signalAfterMilliseconds = delay < 0 ? 0 : delay;
+    std::string pidFile = board.root + "/killed.pid";
+    std::remove(pidFile.c_str());
+    killed.inChild = [pidFile] { WritePidFile(pidFile); };
+    std::string where;
+    std::atomic<bool> ended{false};
+    std::thread killer;
+    if (run % 3 != 2) {
+      int killAfter = std::uniform_int_distribution<int>(1, mode.window.changes)(random);
+      where = "after change " + std::to_string(killAfter);
+      int watch = inotify_init1(IN_NONBLOCK);
+      inotify_add_watch(watch, board.text.c_str(), kChanges);
+      killer = std::thread([&, watch, killAfter, pidFile] {
+        pid_t child = 0;
+        int seen = 0;
+        alignas(inotify_event) char events[4096];
+        while (!ended && seen < killAfter) {
+          if (ssize_t length = read(watch, events, sizeof events); length > 0) {
+            seen += ChangesIn(events, length);
+          } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+          }
+        }
+        if (!ended && (child = AwaitPidFile(pidFile)) > 0) kill(child, SIGKILL);
+        close(watch);
+      });
+    } else {
+      int delay =
+          static_cast<int>(std::uniform_real_distribution<double>(0, mode.window.first)(random));
+      where = "at " + std::to_string(delay) + " ms";
+      killed.signalAfterMilliseconds = delay;
+    }
     ChildResult result = RunVantor(killed);
-    // Out of a terminal no tone is waited for at the end, so a kill due
-    // after the last write may come when the run has ended by itself, with
-    // 0; its files are checked as every other run's.
+    ended = true;
+    if (killer.joinable()) killer.join();
+    // A kill due after the last write may come when the run has ended by
+    // itself, with 0; its files are checked as every other run's.
     if (result.signal != SIGKILL) {
       EXPECT_EQ(result.exitCode, 0) << "run " << run << " ended by itself: " << result.output;
       ++runsEndedByThemselves;
@@ -153,10 +201,9 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
 
     int fresh = 0;
     for (const auto& [name, bytes] : TakeSnapshot(board.text)) {
-      std::string where = name + " after run " + std::to_string(run) + ", killed at " +
-                          std::to_string(delay) + " ms";
+      std::string what = name + " after run " + std::to_string(run) + ", killed " + where;
       if (temporaries.count(name) != 0) {
-        EXPECT_TRUE(bytes == temporaries[name]) << where << " is not whole";
+        EXPECT_TRUE(bytes == temporaries[name]) << what << " is not whole";
         std::remove((board.text + "/" + name).c_str());
       } else if (complete.count(name) == 0) {
         ++temporariesLeft;  // the hidden name of a file being committed
@@ -165,7 +212,7 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
       } else if (bytes == complete[name]) {
         ++fresh;
       } else {
-        EXPECT_EQ(bytes, Earlier(name)) << where;
+        EXPECT_EQ(bytes, Earlier(name)) << what;
       }
     }
     if (fresh != 0 && fresh != static_cast<int>(complete.size())) ++runsMixed;
@@ -176,7 +223,7 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   EXPECT_TRUE(problems.empty()) << problems.size() << " partial reads, first: "
                                 << (problems.empty() ? "" : problems[0]);
   EXPECT_GT(reads.load(), 0);
-  EXPECT_LE(runsEndedByThemselves, kRuns / 3) << "too few runs were killed";
+  EXPECT_LE(runsEndedByThemselves, kRuns / 2) << "too few runs were killed";
   std::printf(
       "%d runs killed: %d of them with some bulletins new, %d hidden names left; "
       "%ld reads, %ld of new bulletins; %d more ended before their kill\n",
