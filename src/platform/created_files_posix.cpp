@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/committed_files_posix.h"
 #include "platform/dos_path_posix.h"
 #include "platform/error_numbers_posix.h"
 #include "platform/path_walk_posix.h"
@@ -38,22 +39,6 @@ struct PendingCreate {
 constexpr int kMaxPendingCreates = 4;
 PendingCreate pendingCreates[kMaxPendingCreates];
 bool unnamedTemporaries = true;
-
-// The files this process has put in place, so that it can tell them when it
-// reads them back: a run commits ten files at most, the table keeps the
-// latest of each path. A file is known by its device and inode, and by its
-// size and modification time as well, since a file system may give a new
-// file the inode of one just removed.
-struct CommittedFile {
-  PosixPath path;  // its directory's device and inode, and its name there
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-};
-constexpr int kMaxCommittedFiles = 16;
-CommittedFile committedFiles[kMaxCommittedFiles];
-int nextCommittedSlot = 0;
 
 // The word in every hidden name, so that the clean-up can never take an
 // operator's own ".MODEM.BBS.backup" for one of its leftovers.
@@ -260,48 +245,6 @@ int TakeOverOwnerAndMode(const PendingCreate& pending) {
   return 0;
 }
 
-// How the registry names an entry: by its directory's identity, so that a
-// directory renamed or swapped on the way to it changes nothing.
-bool CommittedKey(int directory, std::string_view name, PosixPath* key) {
-  struct stat info;
-  if (::fstat(directory, &info) != 0) return false;
-  char start[48];
-  std::snprintf(start, sizeof start, "%llu:%llu/", static_cast<unsigned long long>(info.st_dev),
-                static_cast<unsigned long long>(info.st_ino));
-  key->Truncate(0);
-  return key->Append(start) && key->Append(name);
-}
-
-void RecordCommitted(const PosixPath& path, const struct stat& identity) {
-  CommittedFile* slot = nullptr;
-  for (CommittedFile& committed : committedFiles) {
-    if (committed.path.View() == path.View()) slot = &committed;
-  }
-  if (slot == nullptr) {
-    slot = &committedFiles[nextCommittedSlot];
-    nextCommittedSlot = (nextCommittedSlot + 1) % kMaxCommittedFiles;
-  }
-  slot->path.Truncate(0);
-  bool fits = slot->path.Append(path.View());
-  (void)fits;  // the same capacity
-  slot->device = identity.st_dev;
-  slot->inode = identity.st_ino;
-  slot->size = identity.st_size;
-  slot->modified = identity.st_mtim;
-}
-
-bool IsCommitted(const PosixPath& path, const struct stat& identity) {
-  for (const CommittedFile& committed : committedFiles) {
-    if (!committed.path.Empty() && committed.path.View() == path.View()) {
-      return committed.device == identity.st_dev && committed.inode == identity.st_ino &&
-             committed.size == identity.st_size &&
-             committed.modified.tv_sec == identity.st_mtim.tv_sec &&
-             committed.modified.tv_nsec == identity.st_mtim.tv_nsec;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 void UseUnnamedTemporaries(bool use) { unnamedTemporaries = use; }
@@ -417,10 +360,7 @@ int CommitCreated(FileHandle file) {
     return error;
   }
   pending->temporary.Truncate(0);
-  PosixPath key;
-  if (identified && CommittedKey(pending->directory, pending->target.View(), &key)) {
-    RecordCommitted(key, identity);
-  }
+  if (identified) RecordCommitted(pending->directory, pending->target.View(), identity);
   RemoveLeftTemporaries(*pending);
   CloseDirectory(*pending);
   return 0;
@@ -439,32 +379,6 @@ void AbandonAllCreated() {
   for (PendingCreate& pending : pendingCreates) {
     if (pending.file != kNoFile) Discard(pending);
   }
-}
-
-// The file is opened without following a link and without waiting (a FIFO
-// put in its place would block the open), then compared with what the
-// commit recorded.
-int OpenCommittedForReading(std::string_view hostPath, FileHandle* file) {
-  WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
-  if (int error = FollowFinalLinks(&entry); error != 0) return WalkError(error);
-  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
-  int fd = -1;
-  do {
-    fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR && !SignalPending());
-  if (fd < 0) return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
-  struct stat identity;
-  PosixPath key;
-  if (::fstat(fd, &identity) != 0 || !S_ISREG(identity.st_mode) ||
-      !CommittedKey(entry.directory, entry.name, &key) || !IsCommitted(key, identity)) {
-    ::close(fd);
-    return FailBecause(5, "not the file this run wrote there");
-  }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  *file = fd;
-  return 0;
 }
 
 }  // namespace vantor::platform

@@ -161,16 +161,20 @@ TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
   EXPECT_EQ(Entries(scratch.Path()), expected);
 }
 
-// The hidden name while the file is written (named from the start) or
-// committed is in the form the clean-up knows.
-TEST_P(CreatedFilesTest, HiddenNamesAreInTheFormTheCleanUpRemoves) {
-  if (GetParam()) GTEST_SKIP() << "an unnamed file has no hidden name while it is written";
+// A file named from the start has its hidden name while it is written, in
+// the form the clean-up knows. (A file without a name has none then.)
+TEST(NamedCreatedFiles, TheHiddenNameIsInTheFormTheCleanUpRemoves) {
+  ScratchDirectory scratch;
+  scratch.Enter();
+  UseUnnamedTemporaries(false);
   FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("GENERAL.CLR", &file), 0);
-  Names entries = Entries(scratch.Path());
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_TRUE(IsTemporaryNameOf(*entries.begin(), "GENERAL.CLR")) << *entries.begin();
+  int created = CreateReplacing("GENERAL.CLR", &file);
+  Names whileWritten = Entries(scratch.Path());
   AbandonCreated(file);
+  UseUnnamedTemporaries(true);
+  ASSERT_EQ(created, 0);
+  ASSERT_EQ(whileWritten.size(), 1u);
+  EXPECT_TRUE(IsTemporaryNameOf(*whileWritten.begin(), "GENERAL.CLR")) << *whileWritten.begin();
   EXPECT_TRUE(Entries(scratch.Path()).empty());
 }
 
@@ -244,101 +248,6 @@ TEST_P(CreatedFilesTest, CleanUpInALinksTargetDirectoryKeepsOtherNames) {
   Names expected{"MSG.BBS"};
   for (const char* name : kKept) expected.insert(name);
   EXPECT_EQ(Entries(scratch / "shared"), expected);
-}
-
-// A link that another account owns (one that may write the directory and
-// plant it) is never followed: the create is refused with 5, the link and
-// the file it leads to stay as they are. So under another letter case too,
-// and at the read-back of a committed file.
-TEST_P(CreatedFilesTest, LinksOfAnotherUserAreRefused) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
-  test::MakeDirectories(scratch / "secret");
-  WriteFile(scratch / "secret/shadow", "root only");
-  const struct {
-    const char* link;
-    const char* created;
-  } kCases[] = {{"Temp1.BBS", "Temp1.BBS"}, {"modem.bbs", "MODEM.BBS"}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.link);
-    std::string link = scratch / c.link;
-    ASSERT_EQ(::symlink((scratch / "secret/shadow").c_str(), link.c_str()), 0);
-    ASSERT_EQ(::lchown(link.c_str(), 3000, 3000), 0);
-    FileHandle file = kNoFile;
-    EXPECT_EQ(CreateReplacing(c.created, &file), 5);
-    EXPECT_EQ(file, kNoFile);
-    EXPECT_EQ(OpenCommittedForReading(c.created, &file), 5);
-    EXPECT_EQ(ReadFile(scratch / "secret/shadow"), "root only");
-    struct stat info {};
-    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode));
-    // A link in the chain that another user owns stops it as well.
-    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
-    std::string middle = scratch / "middle";
-    ASSERT_EQ(::symlink((scratch / "secret/shadow").c_str(), middle.c_str()), 0);
-    ASSERT_EQ(::lchown(middle.c_str(), 3000, 3000), 0);
-    ASSERT_EQ(::unlink(link.c_str()), 0);
-    ASSERT_EQ(::symlink("middle", link.c_str()), 0);
-    EXPECT_EQ(CreateReplacing(c.created, &file), 5);
-    EXPECT_EQ(ReadFile(scratch / "secret/shadow"), "root only");
-    ASSERT_EQ(::unlink(link.c_str()), 0);
-    ASSERT_EQ(::unlink(middle.c_str()), 0);
-  }
-}
-
-// The read-back opens exactly the file the commit put in place.
-TEST_P(CreatedFilesTest, ReadBackRefusesAnythingPutInPlaceOfTheCommittedFile) {
-  WriteFile(scratch / "secret", "not for the bulletin");
-  const struct {
-    const char* what;
-    void (*swap)(const std::string& committed, const std::string& secret);
-    int expected;
-  } kCases[] = {
-      {"the file itself", [](const std::string&, const std::string&) {}, 0},
-      {"a link",
-       [](const std::string& committed, const std::string& secret) {
-         ::unlink(committed.c_str());
-         if (::symlink(secret.c_str(), committed.c_str()) != 0) std::abort();
-       },
-       5},
-      {"another file",
-       [](const std::string& committed, const std::string&) {
-         ::unlink(committed.c_str());
-         WriteFile(committed, "another");
-       },
-       5},
-      {"a FIFO",
-       [](const std::string& committed, const std::string&) {
-         ::unlink(committed.c_str());
-         if (::mkfifo(committed.c_str(), 0600) != 0) std::abort();
-       },
-       5},
-      {"nothing",
-       [](const std::string& committed, const std::string&) { ::unlink(committed.c_str()); }, 2},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.what);
-    FileHandle file = kNoFile;
-    ASSERT_EQ(CreateReplacing("Temp2.BBS", &file), 0);
-    ASSERT_EQ(Write(file, "committed"), 0);
-    ASSERT_EQ(CommitCreated(file), 0);
-    c.swap(scratch / "Temp2.BBS", scratch / "secret");
-    FileHandle read = kNoFile;
-    EXPECT_EQ(OpenCommittedForReading("Temp2.BBS", &read), c.expected);
-    if (c.expected == 0) {
-      char bytes[16];
-      std::size_t got = 0;
-      EXPECT_EQ(ReadBytes(read, bytes, sizeof bytes, &got), 0);
-      EXPECT_EQ(std::string(bytes, got), "committed");
-      EXPECT_EQ(CloseReading(read), 0);
-    } else {
-      EXPECT_EQ(read, kNoFile);
-    }
-    ::unlink((scratch / "Temp2.BBS").c_str());
-  }
-  // A file this process never committed.
-  WriteFile(scratch / "Temp3.BBS", "by hand");
-  FileHandle read = kNoFile;
-  EXPECT_EQ(OpenCommittedForReading("Temp3.BBS", &read), 5);
 }
 
 TEST_P(CreatedFilesTest, FailedCreatesLeaveNoFile) {

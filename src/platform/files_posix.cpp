@@ -51,12 +51,10 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
     return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
   }
   int waitless = S_ISREG(info.st_mode) ? O_NONBLOCK : 0;
-  int fd = -1;
-  do {
-    fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | waitless);
-  } while (fd < 0 && errno == EINTR && !SignalPending());
+  int fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | waitless);
   // A signal while the open waits (a pipe that no writer opens) goes back
-  // to the caller, which acts on it: the writer may never come.
+  // to the caller, which acts on it and opens again: the writer may never
+  // come.
   if (fd < 0 && errno == EINTR) return kInterrupted;
   if (fd < 0) return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
   struct stat opened;
@@ -74,18 +72,16 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
 }
 
 int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got) {
-  for (;;) {
-    ssize_t n = ::read(file, buffer, capacity);
-    if (n >= 0) {
-      *got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno != EINTR) return ErrorNumberFromErrno(errno);
-    // A signal while the read waits (the log is a pipe whose writer is
-    // slow) goes back to the caller, which acts on it: the data may never
-    // come. The open above does the same.
-    if (SignalPending()) return kInterrupted;
+  ssize_t n = ::read(file, buffer, capacity);
+  if (n >= 0) {
+    *got = static_cast<std::size_t>(n);
+    return 0;
   }
+  // A signal while the read waits (the log is a pipe whose writer is slow)
+  // goes back to the caller, which acts on it and reads again: the data may
+  // never come. The open above does the same.
+  if (errno == EINTR) return kInterrupted;
+  return ErrorNumberFromErrno(errno);
 }
 
 int CloseReading(FileHandle file) { return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno); }

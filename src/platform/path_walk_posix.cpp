@@ -11,6 +11,7 @@
 
 #include "platform/dos_path_posix.h"
 #include "platform/error_numbers_posix.h"
+#include "platform/link_trust_posix.h"
 #include "platform/platform.h"
 
 namespace vantor::platform {
@@ -38,16 +39,8 @@ bool CopyName(std::string_view name, char (&to)[NAME_MAX + 1]) {
   return true;
 }
 
-// A link whose owner is neither this process's user nor root may have been
-// planted by another account that can write the directory: followed, it
-// would turn a privileged run's write to a file of that account's choosing.
-// The latest walk stopped at a link of another account: its EPERM is told
-// in those words, not the system's.
-bool untrustedLinkMet = false;
 // The latest walk named a drive that no table maps: its ENOENT says so.
 bool unmappedDriveMet = false;
-
-bool TrustedLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
 
 // The host path taken apart without touching the file system: where it
 // starts, and its components joined by "/" with "." dropped and ".." taken
@@ -181,10 +174,7 @@ int LookUp(int directory, const char* name, bool matchCase, char (&found)[NAME_M
 
 // Reads the link open as `link` (checked as `info`) into `target`.
 int ReadTrustedLink(int link, const struct stat& info, Walker& walker, PosixPath* target) {
-  if (!TrustedLink(info)) {
-    untrustedLinkMet = true;
-    return EPERM;
-  }
+  if (int error = CheckLinkTrust(info); error != 0) return error;
   if (++walker.links > kMaxLinks) return ELOOP;
   ssize_t length = ::readlinkat(link, "", target->bytes, PosixPath::kCapacity);
   if (length < 0) return errno;
@@ -451,7 +441,7 @@ bool HoldsControlByte(std::string_view text) {
 }
 
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry) {
-  untrustedLinkMet = false;
+  ForgetUntrustedLink();
   unmappedDriveMet = false;
   // DOS refuses such a name; here it would end or bend the path.
   if (HoldsControlByte(hostPath)) {
@@ -547,10 +537,7 @@ int WalkError(int errnoValue) {
     return FailBecause(3, unmappedDriveMet ? DriveReason() : "No such file or directory");
   }
   int number = ErrorNumberFromErrno(errnoValue);
-  if (errnoValue == EPERM && untrustedLinkMet) {
-    return FailBecause(number, "a symbolic link owned by another account");
-  }
-  return number;
+  return errnoValue == EPERM ? WithUntrustedLinkReason(number) : number;
 }
 
 void ForgetDirectoryHandles() {

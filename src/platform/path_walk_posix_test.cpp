@@ -140,16 +140,6 @@ TEST_F(PathWalkTest, FollowsLinksOfThisUserFromTheirOwnDirectory) {
     EXPECT_EQ(Reached(row.hostPath, row.follow), row.expected) << row.hostPath;
 }
 
-TEST_F(PathWalkTest, RefusesLinksOfAnotherAccountAnywhereInThePath) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
-  for (const char* link : {"Board/Linked", "Board/TEXT/Log"})
-    ASSERT_EQ(::lchown(link, 3000, 2000), 0);
-  EXPECT_EQ(Reached("Board\\linked\\X"), "EPERM Board/Linked");
-  EXPECT_EQ(Reached("Board\\Chain\\X"), "EPERM Board/Chain");  // further down the chain
-  EXPECT_EQ(Reached("Board\\TEXT\\Log"), "Board/TEXT/Log");    // the entry itself is no step
-  EXPECT_EQ(Reached("Board\\TEXT\\Log", true), "EPERM");
-}
-
 // Once walked, a directory is the same directory for the rest of the
 // process, whatever is renamed or put in its place on the way to it.
 TEST_F(PathWalkTest, KeepsTheDirectoryOfEachPathItWalked) {

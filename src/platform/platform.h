@@ -1,10 +1,13 @@
 // The one header through which the program reaches the operating system.
 //
-// Everything here is a free function. The program links the POSIX
-// definitions (src/platform/*_posix.cpp); in-process tests link the host
-// files part of them together with a test double of the system part
-// (tests/platform_double.cpp), which records the screen, tones and waits on
-// a virtual clock and turns the end of the process into an exception.
+// Everything here is a free function, in two parts of their own libraries.
+// The program links both POSIX parts (vantor_host_files and vantor_system);
+// in-process tests link the host files part with a test double of the
+// system part (tests/platform_double.cpp), which records the screen, tones
+// and waits on a virtual clock and turns the end of the process into an
+// exception. The system part uses the host files part (the end of the
+// process abandons the files still being created); the host files part
+// uses nothing of the system part.
 //
 // File operations take paths as the host writes them ("C:\SF\TEXT\", "LOGS\",
 // or a POSIX path) and return an error number in the program's own numbering
@@ -29,8 +32,9 @@ struct ScreenModel;
 namespace vantor::platform {
 
 // ---------------------------------------------------------------------------
-// System part: console mirror, tones, clock, signals, end of the process.
-// Replaced by the test double in in-process tests.
+// System part: console mirror, tones, clock, signals, the operator's error
+// lines and standard output, end of the process. Replaced by the test
+// double in in-process tests.
 
 struct ConsoleStartup {
   int columns = 80;
@@ -114,15 +118,17 @@ void WriteErrorLine(std::string_view line);
 int WriteStandardOutput(std::string_view bytes);
 
 // ---------------------------------------------------------------------------
-// Host files part: the real file system seen through the host's DOS paths.
-// Linked by the program and by in-process tests alike.
+// Host files part: the real file system seen through the host's DOS paths,
+// and the error numbers and their reasons. Linked by the program and by
+// in-process tests alike.
 
 using FileHandle = int;
 constexpr FileHandle kNoFile = -1;
 
 // What an open or a read gives when a signal cut its wait short (the file
 // is a pipe whose writer is slow or absent): the caller acts on the pending
-// signals (SignalPending), then calls again if the run goes on.
+// signals (SignalPending), then calls again if the run goes on. The host
+// files never ask for the pending signals themselves.
 constexpr int kInterrupted = -1;
 
 // Opens an existing file for reading only: a regular file of any owner, or

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/captured_output.h"
+#include "captured_output.h"
 
 namespace vantor::platform {
 namespace {

@@ -1,4 +1,4 @@
-// An platform::OutputSink for tests: everything rendered ends up in a string. A tiny
+// A platform::OutputSink for tests: everything rendered ends up in a string. A tiny
 // buffer makes every render drain it many times.
 #pragma once
 
