@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -68,7 +69,11 @@ TEST(LinkSwap, ACreateFollowsOnlyTheLinkWhoseOwnerItChecked) {
   int commits = 0;
   int refused = 0;
   int other = 0;
-  for (int tries = 0; tries < 5000 && commits < 150; ++tries) {
+  // The board account's link stands at MODEM.BBS about half the time, and
+  // more on a slow build, where a create takes longer than a swap: the root
+  // side tries until it has committed 150 times, for two minutes at most.
+  auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (commits < 150 && std::chrono::steady_clock::now() < giveUpAt) {
     FileHandle file = kNoFile;
     int error = CreateReplacing(operators, &file);
     if (error == 0) {
