@@ -12,7 +12,8 @@ namespace vantor {
 // Callers.Log into RunStatistics, with the progress and summary rows 7 and 8.
 void ScanCallersLog();
 
-// Counts one retained line (at most 79 bytes) into `statistics`.
+// Counts one retained line (at most 79 bytes, without its line end) into
+// `statistics`.
 void CountLine(std::string_view line, RunStatisticsRecord& statistics);
 
 // After the pass: counter 1 cleared when local logons are left out, then

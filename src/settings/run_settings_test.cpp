@@ -136,7 +136,7 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
       {"No\r\n", true, {"", "", "", ""}},
       {"N \r\nA", true, {"A", "", "", ""}},
       {"\r\nNONE\r\nNONE\r\nNONE\r\nNONE", true, {"NONE", "NONE", "NONE", "NONE"}},
-      {"N\nA\nB\n", true, {"", "", "", ""}},
+      {"N\nMODEM\nGENERAL\nMESSAGE\nDOORS\n", false, {"MODEM", "GENERAL", "MESSAGE", "DOORS"}},
       // A line end across the first block boundary.
       {std::string(4095, 'a') + "\r\nB\r\n", true, {"B", "", "", ""}},
       {std::string(4096, 'a') + "\r\nB\r\n", true, {"B", "", "", ""}},
