@@ -220,7 +220,7 @@ void FinishLogScan(LogScan& scan, MarkingWay way) {
   scan.ended = true;
   if (scan.carried == 0) return;
   // The last line, in a block of its own; a CR is put after it when it
-  // has none, so that every line of a block ends at a line end.
+  // has none, so that it ends at a line end as every line of a block does.
   char* bytes = ReadArea(scan) - scan.carried;
   std::size_t count = scan.carried;
   if (bytes[count - 1] != kCarriageReturn) bytes[count++] = kCarriageReturn;
