@@ -12,6 +12,7 @@
 
 #include "base/colours.h"
 #include "keyword_oracle.h"
+#include "log/block_scan.h"
 #include "log/keywords.h"
 #include "platform_double.h"
 #include "runtime/console.h"
@@ -135,6 +136,14 @@ const WholeLogCase kWholeLogCases[] = {
     {"byte 0 ends the searched text", std::string("x\0caller\r\ncaller\0\r\n", 19), 2, 1},
     {"keyword past column 79",
      std::string(74, ' ') + "caller\r\n" + std::string(73, ' ') + "caller\r\n", 2, 1},
+    // Line ends on both sides of the end of the first read block.
+    {"CR LF split between two read blocks", std::string(kLogBlockSize - 1, 'x') + "\r\ncaller\r\n",
+     2, 1},
+    {"CR at a read block's end, no LF after it", std::string(kLogBlockSize - 1, 'x') + "\rcaller\n",
+     2, 1},
+    {"LF at a read block's end, LF after it", std::string(kLogBlockSize - 1, 'x') + "\n\ncaller", 3,
+     1},
+    {"CR LF at a read block's end", std::string(kLogBlockSize - 2, 'x') + "\r\n\rcaller", 3, 1},
 };
 
 TEST_F(ScanTest, ReadsTheWholeLogByTheLineRules) {
