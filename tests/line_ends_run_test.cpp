@@ -3,6 +3,7 @@
 // them: every line is read as a line whatever its end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
