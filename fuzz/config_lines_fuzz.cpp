@@ -13,8 +13,8 @@
 
 namespace {
 
-// CR ends a line and takes one LF after it along; byte 26 ends the file; a
-// line keeps 255 bytes; five lines at most.
+// CR ends a line and takes one LF after it along, a lone LF ends a line;
+// byte 26 ends the file; a line keeps 255 bytes; five lines at most.
 void ExpectedLines(std::string_view file, std::string lines[6]) {
   int line = 1;
   for (std::size_t i = 0; i < file.size() && line <= 5; ++i) {
@@ -23,6 +23,8 @@ void ExpectedLines(std::string_view file, std::string lines[6]) {
     if (c == 13) {
       ++line;
       if (i + 1 < file.size() && file[i + 1] == 10) ++i;
+    } else if (c == 10) {
+      ++line;
     } else if (lines[line].size() < 255) {
       lines[line] += c;
     }

@@ -19,7 +19,7 @@ namespace {
 // The join's copy (CopyLines in the combined bulletin): every line that a
 // CR ends, then the last line when it has bytes or when there was none.
 std::string Copy(std::string_view file, std::size_t blockSize) {
-  vantor::DosLineReader reader;
+  vantor::DosLineReader reader{vantor::LineEnds::kReturn};
   vantor::ByteString line;
   std::string copy;
   bool anyRow = false;

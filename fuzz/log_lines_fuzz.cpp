@@ -53,10 +53,13 @@ Expected ExpectedFigures(std::string_view log) {
 }
 
 // The lines whose end is known once `read` bytes before the log's end
-// are read: each CR with a byte after it.
+// are read: each LF, and each CR with a byte after it that is no LF (a CR
+// LF is counted at its LF).
 std::int64_t KnownLines(std::string_view log, std::size_t read) {
   std::int64_t lines = 0;
-  for (std::size_t i = 0; i + 1 < read; ++i) lines += log[i] == 13;
+  for (std::size_t i = 0; i < read; ++i) {
+    lines += log[i] == 10 || (log[i] == 13 && i + 1 < read && log[i + 1] != 10);
+  }
   return lines;
 }
 

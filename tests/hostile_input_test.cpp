@@ -49,13 +49,18 @@ std::string RandomBytes(std::size_t count) {
 }
 
 // The lines of a log as its reader takes them: CR (and one LF after it)
-// ends a line, Ctrl-Z ends the log.
+// or a lone LF ends a line, Ctrl-Z ends the log.
 long LinesOf(const std::string& log) {
   long lines = 0;
   std::size_t at = 0;
   while (at < log.size() && log[at] != 26) {
-    while (at < log.size() && log[at] != 13 && log[at] != 26) ++at;
-    if (at < log.size() && log[at] == 13 && ++at < log.size() && log[at] == 10) ++at;
+    while (at < log.size() && log[at] != 13 && log[at] != 10 && log[at] != 26) ++at;
+    if (at < log.size() && log[at] == 13) {
+      ++at;
+      if (at < log.size() && log[at] == 10) ++at;
+    } else if (at < log.size() && log[at] == 10) {
+      ++at;
+    }
     ++lines;
   }
   return lines;
@@ -113,6 +118,12 @@ const HostileCase kCases[] = {
      [](Board& board, ChildRun&) { WriteWholeFile(board.logs + "/Callers.Log", kRandomLog); }, 0,
      "Scanning Line Number: " + std::to_string(LinesOf(kRandomLog)) + "\n",
      Bulletins::kEightWritten},
+    {"ConfigurationAndLogWithLineFeedEndsOnly",
+     [](Board& board, ChildRun&) {
+       WriteWholeFile(board.root + "/VANTOR.CFG", "Y\nMODEM\nGENERAL\nMESSAGE\nDOOR\n");
+       WriteWholeFile(board.logs + "/Callers.Log", "Caller\nExecuted Door A\n\nLocal Log On\n");
+     },
+     0, "Scanning Line Number: 4\n", Bulletins::kEightWritten},
     {"LogMissing",
      [](Board& board, ChildRun&) { std::filesystem::remove(board.logs + "/Callers.Log"); }, 2,
      // on row 7, right below the banner's last row

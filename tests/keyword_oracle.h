@@ -34,17 +34,20 @@ struct PlainFigures {
 };
 
 // A whole log: CR ends a line and one LF after it belongs to the line end,
-// Ctrl-Z ends the log, and each line's keywords count once.
+// a lone LF ends a line, Ctrl-Z ends the log, and each line's keywords
+// count once.
 inline PlainFigures CountByPlainTests(std::string_view log) {
   PlainFigures figures;
   std::size_t at = 0;
   while (at < log.size() && log[at] != 26) {
     std::size_t start = at;
-    while (at < log.size() && log[at] != 13 && log[at] != 26) ++at;
+    while (at < log.size() && log[at] != 13 && log[at] != 10 && log[at] != 26) ++at;
     std::string_view line = log.substr(start, at - start);
     if (at < log.size() && log[at] == 13) {
       ++at;
       if (at < log.size() && log[at] == 10) ++at;
+    } else if (at < log.size() && log[at] == 10) {
+      ++at;
     }
     ++figures.lines;
     for (int k : KeywordsByPlainTests(line)) ++figures.counts[k];

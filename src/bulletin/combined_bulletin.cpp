@@ -37,9 +37,10 @@ HostPath InTextDirectory(std::string_view name, std::string_view extension) {
 
 // Copies one temporary bulletin line by line, each line followed by CR LF.
 // The last line is copied when it has bytes; a file without any line end,
-// even an empty one, gives one row.
+// even an empty one, gives one row. The file is the program's own, its
+// lines ended by CR LF, so a lone LF is kept as an ordinary byte.
 void CopyLines(TemporaryFileSource& source, BulletinFile& combined) {
-  DosLineReader reader;
+  DosLineReader reader{LineEnds::kReturn};
   ByteString line;
   bool anyRow = false;
   char block[4096];

@@ -17,6 +17,14 @@ namespace vantor {
 // before the block, and the bytes a key inside its keyword reads back.
 static_assert(kCarryRoom >= kRetainedLineLength + 2 + keyword_tables::kLongestKeyOffset);
 
+// No keyword holds a line end's byte, so no keyword found runs over one.
+static_assert([] {
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    if (EventKeyword(k).find_first_of("\r\n") != std::string_view::npos) return false;
+  }
+  return true;
+}());
+
 namespace {
 
 // The number of bits set, without the library call that std::popcount
@@ -69,6 +77,7 @@ struct Lanes {
   static Reg Splat(char c) { return _mm_set1_epi8(c); }
   static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
+  static Reg AndNot(Reg a, Reg b) { return _mm_andnot_si128(a, b); }  // b without a
   static Reg Equal(Reg a, Reg b) { return _mm_cmpeq_epi8(a, b); }
   static Reg HighNibbles(Reg a) { return _mm_srli_epi16(a, 4); }
   static Reg Shuffle(Reg table, Reg index) { return _mm_shuffle_epi8(table, index); }
@@ -107,6 +116,7 @@ struct Lanes {
   static Reg Splat(char c) { return _mm256_set1_epi8(c); }
   static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+  static Reg AndNot(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }  // b without a
   static Reg Equal(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
   static Reg HighNibbles(Reg a) { return _mm256_srli_epi16(a, 4); }
   static Reg Shuffle(Reg table, Reg index) { return _mm256_shuffle_epi8(table, index); }
@@ -166,6 +176,8 @@ BlockLines ScanBlock(char* bytes, std::size_t count, bool final, MarkingWay way,
 // The unfinished line of a block, bytes [rest, end), put just before
 // ReadArea(): at most its first 79 bytes, and the CR that ends it when
 // that is the block's last byte (whether an LF follows is not known yet).
+// No other CR or LF is in it: before the block's last byte each LF ends
+// a line, and each CR ends one or is followed by the LF that does.
 void CarryRest(LogScan& scan, const char* bytes, std::size_t rest, std::size_t end) {
   std::size_t length = end - rest;
   bool withReturn = length != 0 && bytes[end - 1] == kCarriageReturn;
@@ -208,7 +220,7 @@ void FinishLogScan(LogScan& scan, MarkingWay way) {
   scan.ended = true;
   if (scan.carried == 0) return;
   // The last line, in a block of its own; a CR is put after it when it
-  // has none, so that every line of a block ends at a CR.
+  // has none, so that it ends at a line end as every line of a block does.
   char* bytes = ReadArea(scan) - scan.carried;
   std::size_t count = scan.carried;
   if (bytes[count - 1] != kCarriageReturn) bytes[count++] = kCarriageReturn;

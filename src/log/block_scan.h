@@ -1,16 +1,17 @@
 // The callers log scanned a block at a time: the lines of each block split
 // and their keywords counted with no step per line.
 //
-// The host's line rules: a line ends at CR (one LF right after it belongs
-// to the line end), a Ctrl-Z ends the whole log, only the first 79 bytes
-// of a line are kept, and a byte 0 ends the text that is searched. The
-// result is the same as 84 separate substring tests on each retained
-// line, upper-cased (a to z only) and cut at its first byte 0, each
-// keyword counted once per line.
+// The host's line rules: a line ends at CR, CR LF or a lone LF (an LF
+// right after a CR belongs to that CR's line end), a Ctrl-Z ends the whole
+// log, only the first 79 bytes of a line are kept, and a byte 0 ends the
+// text that is searched. The result is the same as 84 separate substring
+// tests on each retained line, upper-cased (a to z only) and cut at its
+// first byte 0, each keyword counted once per line.
 //
-// Each block is first marked in one vector pass: a bit per byte for CR,
-// and one for "these four bytes may begin a keyword". The lines are then
-// counted from the CR bits a 64-bit word at a time, and the candidates
+// Each block is first marked in one vector pass: a bit per byte for "a
+// line ends here" (at an LF, or at a CR that no LF follows), and one for
+// "these four bytes may begin a keyword". The lines are then counted from
+// the line-end bits a 64-bit word at a time, and the candidates
 // checked in one pass over their bits, each found keyword counted unless
 // it was already counted for the same line. A line that runs on past the
 // block's end is carried: its retained bytes are put in front of the next
@@ -46,7 +47,7 @@ constexpr std::size_t kScanSlack = 192;
 constexpr std::size_t kMarkWords = (kCarryRoom + kLogBlockSize) / 64 + 3;
 
 struct BlockMarks {
-  std::uint64_t returns[kMarkWords];      // bit i: byte i is a CR that ends a line
+  std::uint64_t ends[kMarkWords];         // bit i: byte i is the last byte of a line end
   std::uint64_t candidates[kMarkWords];   // bit i: the four bytes from i may begin a keyword
   std::uint32_t linesBefore[kMarkWords];  // lines of the block that end before word w
 };
@@ -76,7 +77,8 @@ void ResetLogScan(LogScan& scan);
 
 // Counts the lines that end in the `got` bytes just read into ReadArea()
 // (at most kLogBlockSize), with the line carried from earlier blocks. A
-// line whose end is not yet known is carried on. Sets `ended` at a Ctrl-Z;
+// line whose end is not yet known (none read yet, or a CR as the last byte
+// read, which an LF may follow) is carried on. Sets `ended` at a Ctrl-Z;
 // nothing more may be given then.
 void ScanReadBlock(LogScan& scan, std::size_t got, MarkingWay way);
 

@@ -80,10 +80,17 @@ const LogCase kLogCases[] = {
     {"last line without an end", "caller\r\ncaller", 2, 2},
     {"last line ends with CR alone", "caller\r\ncaller\r", 2, 2},
     {"CR alone ends a line", "caller\rcaller\r\rcaller", 4, 3},
-    {"LF alone is no line end", "caller\ncaller\ncaller\n", 1, 1},
-    {"two LFs after a CR", "caller\r\n\ncaller\r\n", 2, 2},
+    {"LF alone ends a line", "caller\ncaller\ncaller\n", 3, 3},
+    {"last line ends with LF alone", "caller\ncaller", 2, 2},
+    {"LF LF is an empty line", "caller\n\ncaller\n\n", 4, 2},
+    {"LF CR is an empty line", "caller\n\rcaller\n\r", 4, 2},
+    {"CR CR LF is an empty line", "caller\r\r\ncaller", 3, 2},
+    {"CR LF LF is an empty line", "caller\r\n\ncaller\r\n", 3, 2},
+    {"every end mixed", "caller\rcaller\r\ncaller\ncaller\n\rcaller\r\r\ncaller\r", 8, 6},
     {"Ctrl-Z ends the log", "caller\r\ncal\x1aler\r\ncaller\r\n", 2, 1},
     {"Ctrl-Z after a line's bytes", "caller\r\ncaller\x1a", 2, 2},
+    {"Ctrl-Z after a lone LF", "caller\ncaller\n\x1a\ncaller\n", 2, 2},
+    {"Ctrl-Z between CR and LF", "caller\r\x1a\ncaller\n", 1, 1},
     {"Ctrl-Z first",
      "\x1a"
      "caller\r\n",
@@ -93,14 +100,20 @@ const LogCase kLogCases[] = {
      "caller\r\n",
      1, 1},
     {"byte 0 ends the searched text", "x\0caller\r\ncaller\0\r\nca\0ller\r\n"s, 3, 1},
+    {"byte 0 before a lone LF", "x\0\ncaller\0\ncaller\n\0caller\r"s, 4, 2},
     {"keyword ends at column 79", kPad.substr(0, 73) + "caller\r\n", 1, 1},
     {"keyword ends at column 80", kPad.substr(0, 73) + " caller\r\n", 1, 0},
+    {"keyword ends at column 79 before a lone LF", kPad + "caller\n" + kPad + "caller\r", 2, 2},
+    {"keyword ends at column 80 before a lone LF", kPad + " caller\ncaller\n", 2, 1},
+    {"keyword past column 79 of a long LF-ended line", std::string(300, '.') + "caller\ncaller\n",
+     2, 1},
     {"keyword past column 79 of a long line", std::string(300, '.') + "caller\r\ncaller\r\n", 2, 1},
     {"long line, keyword before the cut", "caller" + std::string(300, '.') + "\r\n", 1, 1},
     {"long last line without an end", "caller" + std::string(1000, '.') + "caller", 1, 1},
     {"keyword across a CR", "cal\rler\r\n", 2, 0},
     {"keyword across a CR LF", "call\r\ner\r\n", 2, 0},
-    {"an LF inside a line is an ordinary byte", "cal\nler\r\n", 1, 0},
+    {"keyword across a lone LF", "cal\nler\n", 2, 0},
+    {"keyword across an LF CR", "cal\n\rler\n", 3, 0},
     {"small, capital and mixed letters", "caller\r\nCaLlEr\r\nCALLER\r\n", 3, 3},
     {"high bytes are not letters",
      "C\xC1LLER\r\n\xE3"
@@ -129,9 +142,11 @@ TEST(BlockScan, CountsAsThePlainRulesInEveryWayAndBlockSize) {
 }
 
 // A log of random lines made of keyword pieces in random case, filler,
-// high bytes, now and then a byte 0, a CR alone, an LF alone, and lines of
-// up to 300 bytes.
-std::string GeneratedLog(std::mt19937& random, std::size_t size, bool withZeros) {
+// high bytes, now and then a byte 0 or an LF inside a line, lines of up to
+// 300 bytes, each ended by one of `ends` (CR LF most often when it is
+// first).
+std::string GeneratedLog(std::mt19937& random, std::size_t size, bool withZeros,
+                         const std::vector<std::string>& ends = {"\r\n", "\r", "\n"}) {
   static const std::string kFiller =
       " .:-\\0123456789ABCDEFGHIJKLMNOPRSTUVWXYZ`{|}~@[\x80\xFE\xE1\n";
   std::string log;
@@ -158,7 +173,8 @@ std::string GeneratedLog(std::mt19937& random, std::size_t size, bool withZeros)
       }
     }
     log += line;
-    log += random() % 20 == 0 ? "\r" : "\r\n";
+    std::size_t end = random() % 20;
+    log += ends[end < ends.size() ? end : 0];
   }
   return log;
 }
@@ -172,6 +188,9 @@ TEST(BlockScan, WholeLogsCountAsEightyFourPlainSubstringTests) {
   const WholeLog logs[] = {
       {"without bytes 0", GeneratedLog(random, 700 * 1024, false)},
       {"with bytes 0", GeneratedLog(random, 700 * 1024, true)},
+      {"lines ended by LF", GeneratedLog(random, 700 * 1024, true, {"\n"})},
+      {"every end mixed alike",
+       GeneratedLog(random, 700 * 1024, true, {"\r\n", "\r", "\n", "\n\r", "\r\r\n", "\n\n"})},
       {"ending in a long line",
        GeneratedLog(random, 300 * 1024, false) + std::string(5000, 'x') + "caller"},
   };
@@ -207,28 +226,34 @@ TEST(BlockScan, NoKeywordBeginsBeforeTheFirstLineOfABlock) {
 }
 
 // Lines that end on each side of every block end: the number of lines
-// counted after each block is that of the lines whose end is known by then.
+// counted after each block is that of the lines whose end is known by
+// then, in logs of every line end.
 TEST(BlockScan, CountsEachLineOnceWhateverBlockItEndsIn) {
   static LogScan scan;
-  std::string log;
-  while (log.size() < 3000) log += "Caller on node " + std::to_string(log.size() % 9) + "\r\n";
-  for (MarkingWay way : WaysToTest()) {
-    for (std::size_t blockSize = 1; blockSize <= 130; ++blockSize) {
-      ResetLogScan(scan);
-      std::int64_t seen = 0;
-      for (std::size_t at = 0; at < log.size(); at += blockSize) {
-        std::size_t count = std::min(blockSize, log.size() - at);
-        std::memcpy(ReadArea(scan), log.data() + at, count);
-        ScanReadBlock(scan, count, way);
-        // A line is counted once the byte after its CR has been read.
-        std::int64_t known = 0;
-        for (std::size_t i = 0; i + 1 < at + count; ++i) known += log[i] == '\r';
-        ASSERT_EQ(scan.lines, known) << blockSize << " " << at;
-        ASSERT_GE(scan.lines, seen);
-        seen = scan.lines;
+  for (std::string end : {"\r\n", "\n", "\r", "\n\r", "\r\r\n"}) {
+    std::string log;
+    while (log.size() < 3000) log += "Caller on node " + std::to_string(log.size() % 9) + end;
+    for (MarkingWay way : WaysToTest()) {
+      for (std::size_t blockSize = 1; blockSize <= 130; ++blockSize) {
+        ResetLogScan(scan);
+        std::int64_t seen = 0;
+        for (std::size_t at = 0; at < log.size(); at += blockSize) {
+          std::size_t count = std::min(blockSize, log.size() - at);
+          std::memcpy(ReadArea(scan), log.data() + at, count);
+          ScanReadBlock(scan, count, way);
+          // A line is counted once its LF has been read, or the byte after
+          // its CR.
+          std::int64_t known = 0;
+          for (std::size_t i = 0; i < at + count; ++i) {
+            known += log[i] == '\n' || (log[i] == '\r' && i + 1 < at + count && log[i + 1] != '\n');
+          }
+          ASSERT_EQ(scan.lines, known) << blockSize << " " << at;
+          ASSERT_GE(scan.lines, seen);
+          seen = scan.lines;
+        }
+        FinishLogScan(scan, way);
+        ASSERT_EQ(scan.lines, IndependentCount(log).lines) << blockSize;
       }
-      FinishLogScan(scan, way);
-      ASSERT_EQ(scan.lines, IndependentCount(log).lines) << blockSize;
     }
   }
 }

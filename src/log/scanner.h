@@ -16,7 +16,8 @@ void ScanCallersLog();
 // The callers log as the scan opened it; not noted when the open failed.
 extern ReadEntry CallersLogFile;
 
-// Counts one retained line (at most 79 bytes) into `statistics`.
+// Counts one retained line (at most 79 bytes, without its line end) into
+// `statistics`.
 void CountLine(std::string_view line, RunStatisticsRecord& statistics);
 
 // After the pass: counter 1 cleared when local logons are left out, then

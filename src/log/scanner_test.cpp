@@ -12,6 +12,7 @@
 
 #include "base/colours.h"
 #include "keyword_oracle.h"
+#include "log/block_scan.h"
 #include "log/keywords.h"
 #include "platform_double.h"
 #include "runtime/console.h"
@@ -129,20 +130,33 @@ const WholeLogCase kWholeLogCases[] = {
      "\x1a"
      "caller\r\n",
      0, 0},
-    {"LF alone is no line end", "caller\ncaller\ncaller\n", 1, 1},
+    {"LF alone ends a line", "caller\ncaller\ncaller\n", 3, 3},
     {"CR alone ends a line", "caller\rcaller\r", 2, 2},
+    {"every end mixed", "caller\rcaller\r\ncaller\ncaller\n\rcaller\r\r\ncaller\r", 8, 6},
     {"byte 0 ends the searched text", std::string("x\0caller\r\ncaller\0\r\n", 19), 2, 1},
     {"keyword past column 79",
      std::string(74, ' ') + "caller\r\n" + std::string(73, ' ') + "caller\r\n", 2, 1},
+    // Line ends on both sides of the end of the first read block.
+    {"CR LF split between two read blocks", std::string(kLogBlockSize - 1, 'x') + "\r\ncaller\r\n",
+     2, 1},
+    {"CR at a read block's end, no LF after it", std::string(kLogBlockSize - 1, 'x') + "\rcaller\n",
+     2, 1},
+    {"LF at a read block's end, LF after it", std::string(kLogBlockSize - 1, 'x') + "\n\ncaller", 3,
+     1},
+    {"CR LF at a read block's end", std::string(kLogBlockSize - 2, 'x') + "\r\n\rcaller", 3, 1},
 };
 
 TEST_F(ScanTest, ReadsTheWholeLogByTheLineRules) {
   for (const WholeLogCase& c : kWholeLogCases) {
     ResetProcess();
+    MoveCursor(1, 7);
     WriteLog(c.log);
     ScanCallersLog();
     EXPECT_EQ(RunStatistics.linesScanned, c.lines) << c.name;
     EXPECT_EQ(RunStatistics.counters[12], c.callers) << c.name;
+    EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number:" +
+                                (c.lines == 0 ? "" : " " + std::to_string(c.lines)))
+        << c.name;
   }
 }
 
@@ -159,24 +173,24 @@ TEST_F(ScanTest, MissingLogEndsTheRunWithError2BeforeAnythingIsShown) {
 
 // The same counts as 84 plain substring tests per line, on a log several
 // read blocks long whose lines are cut, split across blocks and mixed case;
-// once with bytes 0 in the lines (a block holding one is searched line by
-// line) and once without (its lines are tallied in one pass).
+// with bytes 0 in the lines (a block holding one is searched line by line)
+// and without, with lines ended by CR LF, by LF alone and by both.
 TEST_F(ScanTest, LargeLogCountsEqualPlainSubstringTests) {
   struct LargeLogCase {
     const char* name;
     std::string fill;  // the bytes between keywords
+    std::string end;   // of each line
   };
   const LargeLogCase cases[] = {
-      {"with bytes 0", std::string("aZ \\:-0\0\n", 9)},
-      {"without bytes 0", std::string("aZ \\:-0\n", 8)},
+      {"with bytes 0", std::string("aZ \\:-0\0", 8), "\r\n"},
+      {"without bytes 0, lone LFs among CR LFs", std::string("aZ \\:-0\n", 8), "\r\n"},
+      {"lines ended by LF", std::string("aZ \\:-0\0", 8), "\n"},
   };
   for (const LargeLogCase& c : cases) {
     ResetProcess();
     MoveCursor(1, 7);
     std::mt19937 random(28800);
     std::string log;
-    std::int64_t expected[kKeywordCount + 1] = {};
-    int lines = 0;
     while (log.size() < 900 * 1024) {
       std::string line;
       std::size_t length = random() % 140;
@@ -188,17 +202,17 @@ TEST_F(ScanTest, LargeLogCountsEqualPlainSubstringTests) {
         }
         if (random() % 5 == 0) line.back() = static_cast<char>(std::tolower(line.back()));
       }
-      for (int k : test::KeywordsByPlainTests(line)) ++expected[k];
-      log += line + "\r\n";
-      ++lines;
+      log += line + c.end;
     }
+    const test::PlainFigures expected = test::CountByPlainTests(log);
     WriteLog(log);
     ScanCallersLog();
-    EXPECT_EQ(RunStatistics.linesScanned, lines) << c.name;
+    EXPECT_EQ(RunStatistics.linesScanned, expected.lines) << c.name;
     for (int k = 1; k <= kKeywordCount; ++k) {
-      EXPECT_EQ(RunStatistics.counters[k], expected[k]) << c.name << ", keyword " << k;
+      EXPECT_EQ(RunStatistics.counters[k], expected.counts[k]) << c.name << ", keyword " << k;
     }
-    EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: " + std::to_string(lines))
+    EXPECT_EQ(ScreenRow(7),
+              " \xFE Please Hold... Scanning Line Number: " + std::to_string(expected.lines))
         << c.name;
   }
 }

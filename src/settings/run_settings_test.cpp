@@ -145,6 +145,7 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
       {"\r\nNONE\r\nNONE\r\nNONE\r\nNONE", true, {"NONE", "NONE", "NONE", "NONE"}},
       // Blanks are a name, kept as they stand; so is every byte from 32 up.
       {"\x01\r\n \r\n  A \r\n\x7F\r\n\xFF\xFE", true, {" ", "  A ", "\x7F", "\xFF\xFE"}},
+      {"N\nMODEM\nGENERAL\nMESSAGE\nDOORS\n", false, {"MODEM", "GENERAL", "MESSAGE", "DOORS"}},
       // A line end across the first block boundary.
       {std::string(4095, 'a') + "\r\nB\r\nC\r\nD\r\nE\r\n", true, {"B", "C", "D", "E"}},
       {std::string(4096, 'a') + "\r\nB\r\nC\r\nD\r\nE\r\n", true, {"B", "C", "D", "E"}},
