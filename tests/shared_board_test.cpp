@@ -143,6 +143,9 @@ TEST(SharedBoard, AReplacedBulletinKeepsItsGroupOrTheRunEndsWith5) {
       }
     } else {
       EXPECT_NE(result.output.find("Runtime error 005 at "), std::string::npos) << result.output;
+      EXPECT_EQ(result.errors, "vantor: cannot put in place " + board.text +
+                                   "/MODEM.BBS: the earlier file's group 2000 cannot be kept by "
+                                   "the run's user\n");
       EXPECT_EQ(TakeSnapshot(board.text), earlier);
       for (const std::string& name : kNormalBulletins) {
         struct stat info {};

@@ -228,7 +228,12 @@ int TakeOverOwnerAndMode(const PendingCreate& pending) {
       S_ISREG(old.st_mode)) {
     if (::fstat(file, &created) != 0) return ErrorNumberFromErrno(errno);
     if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      return ErrorNumberFromErrno(errno);
+      int number = ErrorNumberFromErrno(errno);
+      char reason[96];
+      std::snprintf(reason, sizeof reason,
+                    "the earlier file's group %llu cannot be kept by the run's user",
+                    static_cast<unsigned long long>(old.st_gid));
+      return FailBecause(number, reason);
     }
     if (created.st_uid != old.st_uid) {
       int ignored = ::fchown(file, old.st_uid, static_cast<gid_t>(-1));
