@@ -229,11 +229,7 @@ int TakeOverOwnerAndMode(const PendingCreate& pending) {
     if (::fstat(file, &created) != 0) return ErrorNumberFromErrno(errno);
     if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
       int number = ErrorNumberFromErrno(errno);
-      char reason[96];
-      std::snprintf(reason, sizeof reason,
-                    "the earlier file's group %llu cannot be kept by the run's user",
-                    static_cast<unsigned long long>(old.st_gid));
-      return FailBecause(number, reason);
+      return FailBecause(number, GroupNotKeptReason(old.st_gid));
     }
     if (created.st_uid != old.st_uid) {
       int ignored = ::fchown(file, old.st_uid, static_cast<gid_t>(-1));
@@ -257,6 +253,14 @@ void UseUnnamedTemporaries(bool use) { unnamedTemporaries = use; }
 // A target whose entry is a symbolic link of root or the run's user (a
 // bulletin kept elsewhere) has the file it leads to replaced, so the link
 // stays; a link that leads to nothing is replaced itself.
+GroupReason GroupNotKeptReason(gid_t group) {
+  GroupReason reason{};
+  std::snprintf(reason.text, sizeof reason.text,
+                "the earlier file's group %llu cannot be kept by the run's user",
+                static_cast<unsigned long long>(group));
+  return reason;
+}
+
 int WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry) {
   if (int error = WalkHostPath(hostPath, entry); error != 0) return WalkError(error);
   if (int error = FollowFinalLinks(entry); error != 0) return WalkError(error);

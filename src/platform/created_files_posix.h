@@ -1,11 +1,20 @@
 // How new files are kept until they are committed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string_view>
 
 #include "platform/path_walk_posix.h"
 
 namespace vantor::platform {
+
+// Why the commit cannot give the new file the earlier file's `group`.
+struct GroupReason {
+  char text[96];
+  operator std::string_view() const { return text; }  // NOLINT: implicit on purpose
+};
+GroupReason GroupNotKeptReason(gid_t group);
 
 // The entry that a create of `hostPath` replaces (or makes), walked as the
 // create walks it and checked as the create checks it, nothing made: gives

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/created_files_posix.h"
+#include "platform/error_numbers_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -38,7 +39,7 @@ int GroupRefusal(const struct stat& earlier) {
   if (::geteuid() == 0 || earlier.st_gid == ::getegid() || InSupplementaryGroups(earlier.st_gid)) {
     return 0;
   }
-  return ErrorNumberFromErrno(EPERM);
+  return FailBecause(ErrorNumberFromErrno(EPERM), GroupNotKeptReason(earlier.st_gid));
 }
 
 EntryKind KindOf(const struct stat& info) {
