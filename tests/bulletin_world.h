@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/bulletins.h"
+#include "bulletin/combined_bulletin.h"
 #include "bulletin/palette.h"
 #include "platform_double.h"
 #include "runtime/console.h"
@@ -42,6 +44,16 @@ struct RunEnd {
   std::string report;
   std::string errorLine;  // the last line for the operator on stderr
 };
+
+// The bulletin stages of a run in their order, the lock aside.
+inline void WriteAllBulletins() {
+  WriteModemBulletin();
+  WriteGeneralBulletin();
+  WriteMessageBulletin();
+  WriteDoorBulletin();
+  JoinCombinedBulletinInAppendMode();
+  RemoveNoneBulletins();
+}
 
 inline RunEnd EndOf(const std::function<void()>& stage) {
   RunEnd end;
