@@ -29,6 +29,7 @@
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
+#include "whole_files.h"
 
 namespace vantor::test {
 
@@ -126,14 +127,10 @@ class BulletinWorld : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return directory_ + name; }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream file(PathOf(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const std::string& name) const { return ReadWholeFile(PathOf(name)); }
 
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream file(PathOf(name), std::ios::binary | std::ios::trunc);
-    file << bytes;
+    WriteWholeFile(PathOf(name), bytes);
   }
 
   // Writes a file as the bulletin writers of this process do, through the
@@ -153,13 +150,7 @@ class BulletinWorld : public ::testing::Test {
   }
 
   // Every entry of the text directory by name.
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Entries() const { return test::Entries(directory_); }
 
   std::optional<test::ScratchDirectory> scratch_;
   std::string directory_;
