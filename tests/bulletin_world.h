@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/bulletins.h"
+#include "bulletin/combined_bulletin.h"
 #include "bulletin/palette.h"
 #include "platform_double.h"
 #include "runtime/console.h"
@@ -27,6 +29,7 @@
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
+#include "whole_files.h"
 
 namespace vantor::test {
 
@@ -42,6 +45,16 @@ struct RunEnd {
   std::string report;
   std::string errorLine;  // the last line for the operator on stderr
 };
+
+// The bulletin stages of a run in their order, the lock aside.
+inline void WriteAllBulletins() {
+  WriteModemBulletin();
+  WriteGeneralBulletin();
+  WriteMessageBulletin();
+  WriteDoorBulletin();
+  JoinCombinedBulletinInAppendMode();
+  RemoveNoneBulletins();
+}
 
 inline RunEnd EndOf(const std::function<void()>& stage) {
   RunEnd end;
@@ -114,14 +127,10 @@ class BulletinWorld : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return directory_ + name; }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream file(PathOf(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const std::string& name) const { return ReadWholeFile(PathOf(name)); }
 
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream file(PathOf(name), std::ios::binary | std::ios::trunc);
-    file << bytes;
+    WriteWholeFile(PathOf(name), bytes);
   }
 
   // Writes a file as the bulletin writers of this process do, through the
@@ -141,13 +150,7 @@ class BulletinWorld : public ::testing::Test {
   }
 
   // Every entry of the text directory by name.
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Entries() const { return test::Entries(directory_); }
 
   std::optional<test::ScratchDirectory> scratch_;
   std::string directory_;

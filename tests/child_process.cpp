@@ -185,24 +185,6 @@ std::string SharedVantorExe() {
   return copy.string();
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << bytes;
-  if (!file) throw std::runtime_error("cannot write " + path);
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
-
 std::string NodeRecord(const std::string& logDirectory, const std::string& textDirectory) {
   std::string record(512, '\0');
   record[18] = static_cast<char>(logDirectory.size());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scratch_directory.h"
+#include "whole_files.h"
 
 namespace vantor::test {
 
@@ -49,10 +50,6 @@ ChildResult RunVantor(const ChildRun& run);
 // A copy of build/vantor (mode 0755) in the shared scratch root (see
 // MakeSharedScratchDirectory), for runs as another user.
 std::string SharedVantorExe();
-
-void WriteWholeFile(const std::string& path, const std::string& bytes);
-std::string ReadWholeFile(const std::string& path);
-bool FileExists(const std::string& path);
 
 // The first record of a node file holding the two directory texts as the
 // host stores them (a length byte, then the characters).

@@ -18,7 +18,7 @@ std::string Address(FailureSite site) {
 }
 
 TEST(FailureWords, TheManualPageGivesEverySitesWords) {
-  std::string page = ReadFile(VANTOR_SOURCE_DIR "/docs/vantor.1");
+  std::string page = ReadWholeFile(VANTOR_SOURCE_DIR "/docs/vantor.1");
   ASSERT_FALSE(page.empty());
   for (const FailureSiteRow& row : kFailureSites) {
     std::string address = Address(row.site);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "board_world.h"
+#include "fifo_feeder.h"
 
 namespace vantor::test {
 namespace {
@@ -252,41 +253,22 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
     ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
     Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
     std::string pidFile = board.root + "/child.pid";
-    std::atomic<bool> ended{false};
-
-    std::thread host([&] {
-      pid_t child = AwaitPidFile(pidFile);
-      if (child == 0) return;
-      if (c.host == Host::kNeverOpens) {
-        if (AwaitWaitIn(child, SYS_openat)) kill(child, SIGINT);
-        return;
-      }
-      std::string lines;
-      for (int i = 0; i < 100; ++i) lines += "Caller on Node 1 at 2400 BPS\r\n";
-      int fifo = -1;  // opens once the scan has opened the log for reading
-      while ((fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !ended) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      if (fifo < 0) return;
-      fcntl(fifo, F_SETFL, 0);
-      ssize_t written = write(fifo, lines.data(), lines.size());
-      if (AwaitWaitIn(child, SYS_read)) kill(child, SIGINT);
-      if (c.host == Host::kGoesOn) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        written += write(fifo, lines.data(), lines.size());
-      }
-      while (c.host == Host::kStalls && !ended) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      close(fifo);
-      (void)written;
-    });
+    std::string lines;
+    for (int i = 0; i < 100; ++i) lines += "Caller on Node 1 at 2400 BPS\r\n";
+    FifoFeed feed;
+    feed.fifo = log;
+    feed.pidFile = pidFile;
+    feed.signalNumber = SIGINT;
+    feed.writerOpens = c.host != Host::kNeverOpens;
+    feed.first = lines;
+    if (c.host == Host::kGoesOn) feed.after = lines;
+    feed.stalls = c.host == Host::kStalls;
+    FifoFeeder host(feed);
     ChildRun run = RunOn(board);
     run.timeoutSeconds = 30;
     run.inChild = [pidFile] { WritePidFile(pidFile); };
     ChildResult result = RunVantor(run);
-    ended = true;
-    host.join();
+    host.RunEnded();
 
     EXPECT_EQ(result.exitCode, 255) << result.output;
     std::vector<std::string> rows = DumpRows(result.output);

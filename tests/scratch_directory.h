@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "whole_files.h"
+
 namespace vantor::test {
 
 struct ScratchRoot {
@@ -155,26 +157,6 @@ class ScratchDirectory {
 };
 
 inline void MakeDirectories(const std::string& path) { std::filesystem::create_directories(path); }
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-// The names in a directory, hidden ones included.
-inline std::set<std::string> Entries(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 inline mode_t ModeOf(const std::string& path) {
   struct stat info {};

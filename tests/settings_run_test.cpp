@@ -21,14 +21,6 @@ const std::string kRule = "\xE2\x94\x80";
 
 const std::string kFirstErrorLine = "  " + kBullet + " Paramater Error, Halting The Program!";
 
-std::set<std::string> Entries(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
-    names.insert(entry.path().string());
-  }
-  return names;
-}
-
 ChildResult RunIn(const std::string& directory, const std::vector<std::string>& arguments,
                   std::vector<std::pair<std::string, std::string>> environment = {}) {
   ChildRun run;
@@ -51,7 +43,7 @@ TEST(SettingsRun, HelpScreenEndsWithExitCode0) {
   EXPECT_EQ(rows[1], rule);
   EXPECT_EQ(rows[9], " Example1 =  VANTOR /A Bullet1");
   EXPECT_EQ(rows[15], "                                   Preset Config File!");
-  EXPECT_TRUE(Entries(directory).empty());
+  EXPECT_TRUE(EntriesBelow(directory).empty());
 }
 
 // Each ends before anything is written, with a message and exit code 1.
@@ -85,11 +77,11 @@ TEST(SettingsRun, OwnMessagesEndWithExitCode1AndWriteNothing) {
     SCOPED_TRACE(c.rows.back());
     std::string directory = MakeScratchDirectory("own-message");
     if (c.config) WriteWholeFile(directory + "/VANTOR.CFG", *c.config);
-    std::set<std::string> before = Entries(directory);
+    std::set<std::string> before = EntriesBelow(directory);
     ChildResult result = RunIn(directory, c.arguments);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(DumpRows(result.output), c.rows);
-    EXPECT_EQ(Entries(directory), before);
+    EXPECT_EQ(EntriesBelow(directory), before);
   }
 }
 
@@ -113,7 +105,7 @@ TEST(SettingsRun, UsageAndVersionAnswerOnStandardOutputAndLeaveTheTerminalAlone)
     std::string directory = MakeScratchDirectory("answer");
     for (const char* name : {"VANTOR.CFG", "SFNODE.DAT", "Callers.Log"})
       ASSERT_EQ(mkfifo((directory + "/" + name).c_str(), 0600), 0);
-    std::set<std::string> before = Entries(directory);
+    std::set<std::string> before = EntriesBelow(directory);
     ChildRun run;
     run.arguments = c.arguments;
     run.directory = directory;
@@ -136,7 +128,7 @@ TEST(SettingsRun, UsageAndVersionAnswerOnStandardOutputAndLeaveTheTerminalAlone)
     } else {
       EXPECT_EQ(output, kVersion);
     }
-    EXPECT_EQ(Entries(directory), before);
+    EXPECT_EQ(EntriesBelow(directory), before);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "board_world.h"
+#include "fifo_feeder.h"
 
 namespace vantor::test {
 namespace {
@@ -53,34 +54,21 @@ TEST(SignalRun, TerminationWhileAnOpenOrAReadWaitsEndsByTheSignal) {
       ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
       Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
       std::string pidFile = board.root + "/child.pid";
-      std::atomic<bool> ended{false};
-      std::thread host([&] {
-        pid_t child = AwaitPidFile(pidFile);
-        if (child == 0) return;
-        if (c.writer == Writer::kNone) {
-          if (AwaitWaitIn(child, SYS_openat)) kill(child, signalNumber);
-          return;
-        }
-        int fifo = -1;  // opens once the run has opened the pipe for reading
-        while ((fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !ended) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (fifo < 0) return;
-        std::string part = content.substr(0, c.pipe == Pipe::kNodeFile ? 100 : 10);
-        ssize_t written = write(fifo, part.data(), part.size());
-        (void)written;
-        if (AwaitWaitIn(child, SYS_read)) kill(child, signalNumber);
-        while (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        close(fifo);
-      });
+      FifoFeed feed;
+      feed.fifo = path;
+      feed.pidFile = pidFile;
+      feed.signalNumber = signalNumber;
+      feed.writerOpens = c.writer != Writer::kNone;
+      feed.first = content.substr(0, c.pipe == Pipe::kNodeFile ? 100 : 10);
+      feed.stalls = true;
+      FifoFeeder host(feed);
       ChildRun run = RunOn(board);
       run.timeoutSeconds = 10;
       run.inChild = [pidFile] { WritePidFile(pidFile); };
       auto started = std::chrono::steady_clock::now();
       ChildResult result = RunVantor(run);
       auto took = std::chrono::steady_clock::now() - started;
-      ended = true;
-      host.join();
+      host.RunEnded();
       EXPECT_EQ(result.signal, signalNumber) << "exit code " << result.exitCode;
       EXPECT_LT(took, std::chrono::seconds(5));
       EXPECT_EQ(TakeSnapshot(board.text), earlier) << "a bulletin was written";

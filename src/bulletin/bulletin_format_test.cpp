@@ -23,7 +23,6 @@ const std::string LEAD_IN_ROW = "\x0C\x02\x03";
 const std::string TRAILER_BYTE = "\x10";
 
 struct KindFiles {
-  void (*writer)();
   const char* plain;
   const char* colour;
   std::size_t plainBytes;
@@ -32,15 +31,11 @@ struct KindFiles {
 };
 
 const KindFiles kKinds[] = {
-    {WriteModemBulletin, "MODEM.BBS", "MODEM.CLR", 1709, 2518, 23},
-    {WriteGeneralBulletin, "GENERAL.BBS", "GENERAL.CLR", 1709, 2392, 23},
-    {WriteMessageBulletin, "MESSAGE.BBS", "MESSAGE.CLR", 1223, 1629, 17},
-    {WriteDoorBulletin, "DOOR.BBS", "DOOR.CLR", 1547, 2373, 21},
+    {"MODEM.BBS", "MODEM.CLR", 1709, 2518, 23},
+    {"GENERAL.BBS", "GENERAL.CLR", 1709, 2392, 23},
+    {"MESSAGE.BBS", "MESSAGE.CLR", 1223, 1629, 17},
+    {"DOOR.BBS", "DOOR.CLR", 1547, 2373, 21},
 };
-
-void WriteAllBulletins() {
-  for (const KindFiles& kind : kKinds) kind.writer();
-}
 
 // The credit row as this program writes it, for the examples that leave it
 // blank.

@@ -1,5 +1,6 @@
 #include "bulletin/bulletin_path.h"
 
+#include "runtime/host_files.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
 
@@ -15,6 +16,11 @@ HostPath BulletinPath(BulletinKind kind, BulletinForm form) {
   }
   path.Append(FormExtension(form));
   return path;
+}
+
+void LockTextDirectory() {
+  LockDirectoryOfFile(BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain),
+                      SiteOf(FailureSiteName::LockTextDirectory));
 }
 
 }  // namespace vantor

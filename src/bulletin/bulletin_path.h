@@ -11,4 +11,9 @@ namespace vantor {
 // extension, joined with nothing in between.
 HostPath BulletinPath(BulletinKind kind, BulletinForm form);
 
+// Takes the lock of the directory of the first bulletin, before any of the
+// board's files is written: from here to the last erase of the run no other
+// run writes them.
+void LockTextDirectory();
+
 }  // namespace vantor

@@ -6,7 +6,6 @@ namespace vantor {
 void WriteModemBulletin();
 void WriteGeneralBulletin();
 void WriteMessageBulletin();
-// Ends with the combined bulletin of append mode and the NONE clean-up.
 void WriteDoorBulletin();
 
 }  // namespace vantor

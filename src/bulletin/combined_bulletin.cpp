@@ -92,6 +92,10 @@ void JoinCombinedBulletin() {
   JoinForm(BulletinForm::Colour);
 }
 
+void JoinCombinedBulletinInAppendMode() {
+  if (RunSettings.appendMode) JoinCombinedBulletin();
+}
+
 bool IsNoneName(std::string_view bulletinName) { return bulletinName == "NONE"; }
 
 void RemoveNoneBulletins() {

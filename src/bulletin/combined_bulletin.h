@@ -10,6 +10,9 @@ namespace vantor {
 // of the command line, erasing each temporary file once it is copied.
 void JoinCombinedBulletin();
 
+// The join, in append mode only.
+void JoinCombinedBulletinInAppendMode();
+
 // A configured name "NONE" (exactly so) asks for a bulletin not to be kept.
 bool IsNoneName(std::string_view bulletinName);
 

@@ -18,13 +18,6 @@ namespace {
 using CombinedBulletin = BulletinWorld;
 using Names = std::set<std::string>;
 
-void WriteAllBulletins() {
-  WriteModemBulletin();
-  WriteGeneralBulletin();
-  WriteMessageBulletin();
-  WriteDoorBulletin();
-}
-
 TEST_F(CombinedBulletin, JoinsTheFourBulletinsOfEachFormAndErasesThem) {
   struct Counts {
     const char* name;
@@ -117,7 +110,8 @@ TEST_F(CombinedBulletin, JoinCopiesNothingButTheFilesThisRunWrote) {
     } else {
       Write("Temp2.BBS", secret);
     }
-    RunEnd end = EndOf(WriteDoorBulletin);
+    WriteDoorBulletin();
+    RunEnd end = EndOf(JoinCombinedBulletinInAppendMode);
     EXPECT_EQ(end.exitCode, 5);
     EXPECT_EQ(end.report, "Runtime error 005 at 3600:0040.");
     EXPECT_EQ(Read("Bullet1.BBS").find("secret"), std::string::npos);
@@ -159,6 +153,7 @@ TEST_F(CombinedBulletin, BulletinsNamedNoneAreWrittenThenRemoved) {
     bool anyNone = std::string(c.names[0]) == "NONE" || std::string(c.names[1]) == "NONE";
     EXPECT_EQ(noneWritten, anyNone) << "a bulletin named NONE is written like the others";
     WriteDoorBulletin();
+    RemoveNoneBulletins();
     EXPECT_EQ(Entries(), c.kept) << c.names[0] << ' ' << c.names[1] << ' ' << c.names[2];
   }
 }

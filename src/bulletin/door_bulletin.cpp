@@ -3,9 +3,7 @@
 #include "base/cp437_literal.h"
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletins.h"
-#include "bulletin/combined_bulletin.h"
 #include "bulletin/frame_rows.h"
-#include "settings/run_settings.h"
 
 namespace vantor {
 
@@ -79,8 +77,6 @@ static_assert(EveryRowColumns(kBody, kBulletinColumns));
 void WriteDoorBulletin() {
   WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Plain, kBody);
   WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Colour, kBody);
-  if (RunSettings.appendMode) JoinCombinedBulletin();
-  RemoveNoneBulletins();
 }
 
 }  // namespace vantor

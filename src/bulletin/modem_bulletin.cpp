@@ -3,7 +3,6 @@
 #include "base/colours.h"
 #include "base/cp437_literal.h"
 #include "bulletin/bulletin_file.h"
-#include "bulletin/bulletin_path.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/frame_rows.h"
 #include "runtime/console.h"
@@ -111,11 +110,7 @@ static_assert(EveryRowColumns(kBody, kBulletinColumns));
 
 }  // namespace
 
-// The first bulletin stage begins the writing of the board's files: from
-// here to the last erase of the run no other run writes them.
 void WriteModemBulletin() {
-  LockDirectoryOfFile(BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain),
-                      SiteOf(FailureSiteName::LockTextDirectory));
   SetTextColour(kLightGrey);
   MoveCursor(2, 9);
   WriteText("■ Creating ASCII Bulletin..... (DONE!)"_cp437);

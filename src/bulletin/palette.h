@@ -37,7 +37,7 @@ constexpr std::string_view kDarkGreyEscape = "\x1B[0;1;30m";
 // Back to the caller's own colours before the trailer byte.
 constexpr std::string_view kResetEscape = "\x1B[0m";
 
-// Stage 5: fills every entry; nothing changes them afterwards.
+// Fills every entry; nothing changes them afterwards.
 void SetUpAnsiPalette();
 
 }  // namespace vantor

@@ -3,7 +3,9 @@
 #include "base/colours.h"
 #include "base/cp437_literal.h"
 #include "base/version_text.h"
+#include "bulletin/bulletin_path.h"
 #include "bulletin/bulletins.h"
+#include "bulletin/combined_bulletin.h"
 #include "bulletin/palette.h"
 #include "driver/dry_run.h"
 #include "log/most_used_door.h"
@@ -33,12 +35,6 @@ constexpr std::string_view kBannerRight = "│"_cp437;
 constexpr std::string_view kBannerEmpty = "│                                             │"_cp437;
 constexpr std::string_view kBannerBottom = "╘═════════════════════════════════════════════╛"_cp437;
 static_assert(kBannerTop.size() == 47 && kBannerEmpty.size() == 47 && kBannerBottom.size() == 47);
-
-template <typename Stage>
-void RunStage(Stage stage) {
-  stage();
-  FlushConsole();
-}
 
 }  // namespace
 
@@ -82,29 +78,50 @@ void EndRun() {
   EndProgram(0);
 }
 
+namespace {
+
+void StartConsole() {
+  SetUpConsole();
+  ClearScreen();
+}
+
+void MakeRunDateStamp() { MakeDateStamp('-'); }
+
+// The stages of a run, in their order, each followed by a flush of the
+// console. A stage that ends the run ends the process there.
+constexpr void (*kStages[])() = {
+    StartConsole,                      // 1: the console, its size and mode, cleared
+    ReadRunSettings,                   // 2: command line and VANTOR.CFG
+    MakeRunDateStamp,                  // 3: the date every bulletin carries
+    HideCursor,                        // 4
+    SetUpAnsiPalette,                  // 5: the colour escapes of the bulletins
+    LoadHostNodeRecord,                // 6: the board's name, SFNODE.DAT, its directories
+    ShowBanner,                        // 7: the banner and its tones
+    ScanCallersLog,                    // 8: the 84 counts of the callers log
+    FindMostUsedDoor,                  // 9
+    LockTextDirectory,                 // 10: no other run writes the board's files from here
+    WriteModemBulletin,                // 11
+    WriteGeneralBulletin,              // 12
+    WriteMessageBulletin,              // 13
+    WriteDoorBulletin,                 // 14
+    JoinCombinedBulletinInAppendMode,  // 15: the four joined into one in append mode
+    RemoveNoneBulletins,               // 16: the bulletins named NONE erased
+    RestoreCursor,                     // 17
+};
+
+}  // namespace
+
 void RunProgram() {
   AnswerOnStandardOutput();
-  // Decided before the console is started, so that it never is.
+  // Decided before the console is started, so that it never is; the dry
+  // run takes stages 2, 3, 6, 8 and 9 alone.
   if (CommandOutcome outcome = DecideCommandOutcome(CommandLine); IsDryRun(outcome)) {
     RunDryRun(outcome);
   }
-  RunStage([] {
-    SetUpConsole();
-    ClearScreen();
-  });
-  RunStage(ReadRunSettings);
-  RunStage([] { MakeDateStamp('-'); });
-  RunStage(HideCursor);
-  RunStage(SetUpAnsiPalette);
-  RunStage(LoadHostNodeRecord);
-  RunStage(ShowBanner);
-  RunStage(ScanCallersLog);
-  RunStage(FindMostUsedDoor);
-  RunStage(WriteModemBulletin);
-  RunStage(WriteGeneralBulletin);
-  RunStage(WriteMessageBulletin);
-  RunStage(WriteDoorBulletin);
-  RunStage(RestoreCursor);
+  for (auto stage : kStages) {
+    stage();
+    FlushConsole();
+  }
   EndRun();
 }
 

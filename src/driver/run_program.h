@@ -1,4 +1,4 @@
-// The run driver: the fifteen stages in their order.
+// The run driver: the stages of a run in their order, and its end.
 #pragma once
 
 namespace vantor {

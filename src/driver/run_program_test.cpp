@@ -171,10 +171,13 @@ TEST_F(FullRun, EarlyEndsWriteFromRow1WithoutTheBanner) {
     std::string row1;
   } cases[] = {
       {{"/H"}, nullptr, 0, " VANTOR v2.8 - Command Line Help"},
-      {{"Bad"}, nullptr, 1, "  \xFE Paramater Error, Halting The Program!"},
-      {{"--dry-run", "now"}, nullptr, 1, "  \xFE Paramater Error, Halting The Program!"},
-      {{}, "VANTOR.CFG", 1, " \xFE Sorry... VANTOR.CFG Was Not Found"},
-      {{}, "SFNODE.DAT", 1, " \xFE Sorry... SFNODE.DAT Was Not Found"},
+      {{"Bad"}, nullptr, 1, std::string("  ■ Paramater Error, Halting The Program!"_cp437)},
+      {{"--dry-run", "now"},
+       nullptr,
+       1,
+       std::string("  ■ Paramater Error, Halting The Program!"_cp437)},
+      {{}, "VANTOR.CFG", 1, std::string(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437)},
+      {{}, "SFNODE.DAT", 1, std::string(" ■ Sorry... SFNODE.DAT Was Not Found"_cp437)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row1);

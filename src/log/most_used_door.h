@@ -9,7 +9,7 @@ namespace vantor {
 // (indexed 1 to 84), or code 0 when none stands out.
 char ChooseMostUsedDoor(const std::int64_t* counters);
 
-// Stage 9: sets mostUsedDoor of RunStatistics when a door is chosen.
+// Sets mostUsedDoor of RunStatistics when a door is chosen.
 void FindMostUsedDoor();
 
 }  // namespace vantor

@@ -9,7 +9,7 @@
 
 namespace vantor {
 
-// Stage 8: counts the keywords of every line of the log directory's
+// Counts the keywords of every line of the log directory's
 // Callers.Log into RunStatistics, with the progress and summary rows 7 and 8.
 void ScanCallersLog();
 

@@ -20,7 +20,7 @@ namespace {
 
 using test::MakeDirectories;
 using test::ScratchDirectory;
-using test::WriteFile;
+using test::WriteWholeFile;
 
 int OpenDirectory(const std::string& path) {
   return ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -37,7 +37,7 @@ TEST(CommittedFiles, AFileIsKnownByItsDirectoryItsNameAndItsIdentity) {
   ScratchDirectory scratch;
   MakeDirectories(scratch / "TEXT");
   MakeDirectories(scratch / "OTHER");
-  WriteFile(scratch / "TEXT/Registry.BBS", "committed");
+  WriteWholeFile(scratch / "TEXT/Registry.BBS", "committed");
   int text = OpenDirectory(scratch / "TEXT");
   int other = OpenDirectory(scratch / "OTHER");
   ASSERT_GE(text, 0);
@@ -89,7 +89,7 @@ TEST(CommittedFiles, ReadBackRefusesAnythingPutInPlaceOfTheCommittedFile) {
   for (bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "without a name" : "under a hidden name");
     UseUnnamedTemporaries(unnamed);
-    WriteFile(scratch / "secret", "not for the bulletin");
+    WriteWholeFile(scratch / "secret", "not for the bulletin");
     const struct {
       const char* what;
       void (*swap)(const std::string& committed, const std::string& secret);
@@ -105,7 +105,7 @@ TEST(CommittedFiles, ReadBackRefusesAnythingPutInPlaceOfTheCommittedFile) {
         {"another file",
          [](const std::string& committed, const std::string&) {
            ::unlink(committed.c_str());
-           WriteFile(committed, "another");
+           WriteWholeFile(committed, "another");
          },
          5},
         {"a FIFO",
@@ -138,7 +138,7 @@ TEST(CommittedFiles, ReadBackRefusesAnythingPutInPlaceOfTheCommittedFile) {
       ::unlink((scratch / "Temp2.BBS").c_str());
     }
     // A file this process never committed.
-    WriteFile(scratch / "Temp3.BBS", "by hand");
+    WriteWholeFile(scratch / "Temp3.BBS", "by hand");
     FileHandle read = kNoFile;
     EXPECT_EQ(OpenCommittedForReading("Temp3.BBS", &read), 5);
   }

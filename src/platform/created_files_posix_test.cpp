@@ -18,9 +18,9 @@ namespace {
 
 using test::Entries;
 using test::ModeOf;
-using test::ReadFile;
+using test::ReadWholeFile;
 using test::ScratchDirectory;
-using test::WriteFile;
+using test::WriteWholeFile;
 using Names = std::set<std::string>;
 
 int Write(FileHandle file, std::string_view bytes) {
@@ -59,20 +59,20 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, CreatedFilesTest, ::testing::Values(true, 
                          });
 
 TEST_P(CreatedFilesTest, OldFileStaysUntilTheNewOneIsCommitted) {
-  WriteFile(scratch / "MODEM.BBS", "old");
+  WriteWholeFile(scratch / "MODEM.BBS", "old");
   FileHandle file = kNoFile;
   ASSERT_EQ(CreateReplacing("MODEM.BBS", &file), 0);
   ASSERT_EQ(Write(file, "new "), 0);
   ASSERT_EQ(Write(file, "content"), 0);
-  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
+  EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "old");
   EXPECT_EQ(Entries(scratch.Path()).size(), 1 + EntriesWhileWriting());
   ASSERT_EQ(CommitCreated(file), 0);
-  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "new content");
+  EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "new content");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
 }
 
 TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
-  WriteFile(scratch / "GENERAL.BBS", "old");
+  WriteWholeFile(scratch / "GENERAL.BBS", "old");
   FileHandle first = kNoFile;
   FileHandle second = kNoFile;
   FileHandle third = kNoFile;
@@ -84,7 +84,7 @@ TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
   EXPECT_EQ(Entries(scratch.Path()).size(), 1 + 2 * EntriesWhileWriting());
   AbandonAllCreated();
   EXPECT_EQ(Entries(scratch.Path()), (Names{"GENERAL.BBS"}));
-  EXPECT_EQ(ReadFile(scratch / "GENERAL.BBS"), "old");
+  EXPECT_EQ(ReadWholeFile(scratch / "GENERAL.BBS"), "old");
 }
 
 TEST(HiddenNames, OnlyTheExactFormIsAHiddenNameOfItsTarget) {
@@ -129,12 +129,12 @@ TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
       ".DOORS.BBS.a1b2c3", ".DOORS.BBS.1e695bb3", ".DOORS.CLR.vantor-new-1e695bb3",
       ".profile"};
   for (const char* name : kLeftovers) {
-    WriteFile(scratch / name, "killed");
+    WriteWholeFile(scratch / name, "killed");
     MakeOld(scratch / name);
   }
-  for (const char* name : kKeptYoung) WriteFile(scratch / name, "kept");
+  for (const char* name : kKeptYoung) WriteWholeFile(scratch / name, "kept");
   for (const char* name : kKeptOld) {
-    WriteFile(scratch / name, "kept");
+    WriteWholeFile(scratch / name, "kept");
     MakeOld(scratch / name);
   }
   Names expected{"DOORS.BBS"};
@@ -145,7 +145,7 @@ TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
   expected.insert(kLink);
   if (::geteuid() == 0) {
     const char* kForeign = ".DOORS.BBS.vantor-new-22222222";
-    WriteFile(scratch / kForeign, "another user's");
+    WriteWholeFile(scratch / kForeign, "another user's");
     ASSERT_EQ(::chown((scratch / kForeign).c_str(), 3000, 3000), 0);
     MakeOld(scratch / kForeign);
     expected.insert(kForeign);
@@ -180,17 +180,17 @@ TEST(NamedCreatedFiles, TheHiddenNameIsInTheFormTheCleanUpRemoves) {
 
 TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
   test::MakeDirectories(scratch / "Text");
-  WriteFile(scratch / "Text/Modem.Bbs", "old");
+  WriteWholeFile(scratch / "Text/Modem.Bbs", "old");
   FileHandle file = kNoFile;
   ASSERT_EQ(CreateReplacing("TEXT\\MODEM.BBS", &file), 0);
   ASSERT_EQ(Write(file, "new"), 0);
   ASSERT_EQ(CommitCreated(file), 0);
   EXPECT_EQ(Entries(scratch / "Text"), (Names{"Modem.Bbs"}));
-  EXPECT_EQ(ReadFile(scratch / "Text/Modem.Bbs"), "new");
+  EXPECT_EQ(ReadWholeFile(scratch / "Text/Modem.Bbs"), "new");
 }
 
 TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
-  WriteFile(scratch / "DOOR.CLR", "old");
+  WriteWholeFile(scratch / "DOOR.CLR", "old");
   ::chmod((scratch / "DOOR.CLR").c_str(), 0640);
   bool root = ::geteuid() == 0;
   if (root) {
@@ -216,7 +216,7 @@ TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
 
 TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
   test::MakeDirectories(scratch / "shared");
-  WriteFile(scratch / "shared/MSG.BBS", "old");
+  WriteWholeFile(scratch / "shared/MSG.BBS", "old");
   ::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str());
   FileHandle file = kNoFile;
   ASSERT_EQ(CreateReplacing("MSG.BBS", &file), 0);
@@ -225,7 +225,7 @@ TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
   struct stat info {};
   ASSERT_EQ(::lstat((scratch / "MSG.BBS").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
-  EXPECT_EQ(ReadFile(scratch / "shared/MSG.BBS"), "new");
+  EXPECT_EQ(ReadWholeFile(scratch / "shared/MSG.BBS"), "new");
   EXPECT_EQ(Entries(scratch / "shared"), (Names{"MSG.BBS"}));
 }
 
@@ -233,13 +233,13 @@ TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
 // by the same exact form.
 TEST_P(CreatedFilesTest, CleanUpInALinksTargetDirectoryKeepsOtherNames) {
   test::MakeDirectories(scratch / "shared");
-  WriteFile(scratch / "shared/MSG.BBS", "old");
+  WriteWholeFile(scratch / "shared/MSG.BBS", "old");
   const char* const kKept[] = {".MSG.BBS.backup", ".MSG.BBS.a1b2c3", ".MSG.BBS.1e695bb3"};
   for (const char* name : kKept) {
-    WriteFile(scratch / ("shared/" + std::string(name)), "the operator's");
+    WriteWholeFile(scratch / ("shared/" + std::string(name)), "the operator's");
     MakeOld(scratch / ("shared/" + std::string(name)));
   }
-  WriteFile(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3", "killed");
+  WriteWholeFile(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3", "killed");
   MakeOld(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3");
   ASSERT_EQ(::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str()), 0);
   FileHandle file = kNoFile;
@@ -276,7 +276,7 @@ TEST_P(CreatedFilesTest, FailedCreatesLeaveNoFile) {
 // A disk that fills while the file is written: a child process under a
 // small file-size limit, SIGXFSZ ignored so the write fails with EFBIG.
 TEST_P(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
-  WriteFile(scratch / "MODEM.BBS", "old");
+  WriteWholeFile(scratch / "MODEM.BBS", "old");
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -294,7 +294,7 @@ TEST_P(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 101);
-  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
+  EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "old");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
 }
 
@@ -304,7 +304,7 @@ TEST(UnnamedCreatedFiles, KilledProcessLeavesTheOldFileAndNothingElse) {
   ScratchDirectory scratch;
   scratch.Enter();
   if (!UnnamedFilesWork(scratch.Path())) GTEST_SKIP() << "the file system here has no O_TMPFILE";
-  WriteFile(scratch / "MODEM.BBS", "old");
+  WriteWholeFile(scratch / "MODEM.BBS", "old");
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -316,7 +316,7 @@ TEST(UnnamedCreatedFiles, KilledProcessLeavesTheOldFileAndNothingElse) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(ReadFile(scratch / "MODEM.BBS"), "old");
+  EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "old");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
 }
 

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "scratch_directory.h"
+#include "translated_path.h"
 
 namespace vantor::platform {
 namespace {
 
 using test::MakeDirectories;
 using test::ScratchDirectory;
-using test::WriteFile;
+using test::TranslatedPath;
+using test::WriteWholeFile;
 
 // A start directory with a board beside a drive table:
 //   Board/LOGS/Callers.Log, Board/TEXT/, drives/c/SF/TEXT/, drives/d/,
@@ -25,24 +27,15 @@ class DosPathTest : public ::testing::Test {
     MakeDirectories(scratch / "drives/d");
     MakeDirectories(scratch / "wine/dosdevices");
     MakeDirectories(scratch / "Back\\Slash");
-    WriteFile(scratch / "Board/LOGS/Callers.Log", "");
-    WriteFile(scratch / "Board/TEXT/Dup.txt", "");
-    WriteFile(scratch / "Board/TEXT/DUP.TXT", "");
+    WriteWholeFile(scratch / "Board/LOGS/Callers.Log", "");
+    WriteWholeFile(scratch / "Board/TEXT/Dup.txt", "");
+    WriteWholeFile(scratch / "Board/TEXT/DUP.TXT", "");
     ::symlink((scratch / "drives/c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
     ::symlink((scratch / "drives/d").c_str(), (scratch / "wine/dosdevices/D:").c_str());
     ::setenv("WINEPREFIX", (scratch / "wine").c_str(), 1);
     scratch.Enter();
   }
   void TearDown() override { ::unsetenv("WINEPREFIX"); }
-
-  std::string Translated(std::string_view hostPath) {
-    PosixPath path;
-    PathStatus status = TranslateHostPath(hostPath, &path);
-    if (status == PathStatus::kUnmappedDrive) return "<unmapped>";
-    if (status == PathStatus::kTooLong) return "<too long>";
-    if (status == PathStatus::kBadName) return "<bad name>";
-    return std::string(path.View());
-  }
 
   ScratchDirectory scratch;
 };
@@ -86,17 +79,18 @@ TEST_F(DosPathTest, TranslatesHostPathsToTheFilesOnDisk) {
       {scratch / ("Board\\TEXT\\" + std::string(250, 'N')),      // split although too long as one
        scratch / ("Board/TEXT/" + std::string(250, 'N'))},
   };
-  for (const Row& row : kRows) EXPECT_EQ(Translated(row.hostPath), row.expected) << row.hostPath;
+  for (const Row& row : kRows)
+    EXPECT_EQ(TranslatedPath(row.hostPath), row.expected) << row.hostPath;
 }
 
 TEST_F(DosPathTest, NoDriveWithoutADriveTable) {
   ::unsetenv("WINEPREFIX");
   ::setenv("HOME", scratch.Path().c_str(), 1);  // no .wine under it
-  EXPECT_EQ(Translated("C:\\SF\\"), "<unmapped>");
+  EXPECT_EQ(TranslatedPath("C:\\SF\\"), "<unmapped>");
   ::setenv("HOME", (scratch / "home").c_str(), 1);
   MakeDirectories(scratch / "home/.wine/dosdevices");
   ::symlink((scratch / "drives/c").c_str(), (scratch / "home/.wine/dosdevices/c:").c_str());
-  EXPECT_EQ(Translated("C:\\SF"), scratch / "home/.wine/dosdevices/c:/SF");
+  EXPECT_EQ(TranslatedPath("C:\\SF"), scratch / "home/.wine/dosdevices/c:/SF");
 }
 
 TEST_F(DosPathTest, LongPathsWorkUpToTheSystemsLimit) {
@@ -105,12 +99,12 @@ TEST_F(DosPathTest, LongPathsWorkUpToTheSystemsLimit) {
   MakeDirectories(scratch / deep);
   std::string hostPath = deep;
   for (char& ch : hostPath) ch = ch == '/' ? '\\' : static_cast<char>(std::toupper(ch));
-  EXPECT_EQ(Translated(hostPath + "\\FILE"), deep + "/FILE");
+  EXPECT_EQ(TranslatedPath(hostPath + "\\FILE"), deep + "/FILE");
 
-  EXPECT_EQ(Translated(std::string(NAME_MAX + 1, 'x')), "<too long>");
+  EXPECT_EQ(TranslatedPath(std::string(NAME_MAX + 1, 'x')), "<too long>");
   std::string tooLong;
   while (tooLong.size() < PATH_MAX) tooLong += "abcdefgh\\";
-  EXPECT_EQ(Translated(tooLong), "<too long>");
+  EXPECT_EQ(TranslatedPath(tooLong), "<too long>");
 }
 
 TEST(MissingEntryError, TellsAMissingFileFromAMissingDirectory) {

@@ -10,13 +10,15 @@
 #include "platform/dos_path_posix.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
+#include "translated_path.h"
 
 namespace vantor::platform {
 namespace {
 
 using test::MakeDirectories;
 using test::ScratchDirectory;
-using test::WriteFile;
+using test::TranslatedPath;
+using test::WriteWholeFile;
 
 // The map as "c=ROOT d=ROOT" for the letters it names, "<malformed>" when
 // it is refused.
@@ -73,7 +75,7 @@ class DriveMapTest : public ::testing::Test {
     MakeDirectories(scratch / "wine/dosdevices");
     MakeDirectories(scratch / "wine-c/SF");
     MakeDirectories(scratch / "wine-d/SF");
-    WriteFile(scratch / "dosbox/c/SF/SFNODE.DAT", "");
+    WriteWholeFile(scratch / "dosbox/c/SF/SFNODE.DAT", "");
     ::symlink((scratch / "wine-c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
     ::symlink((scratch / "wine-d").c_str(), (scratch / "wine/dosdevices/d:").c_str());
     ::setenv("WINEPREFIX", (scratch / "wine").c_str(), 1);
@@ -82,14 +84,6 @@ class DriveMapTest : public ::testing::Test {
   void TearDown() override {
     ::unsetenv("WINEPREFIX");
     ::unsetenv("VANTOR_DRIVES");
-  }
-
-  std::string Translated(std::string_view hostPath) {
-    PosixPath path;
-    PathStatus status = TranslateHostPath(hostPath, &path);
-    if (status == PathStatus::kUnmappedDrive) return "<unmapped>";
-    if (status == PathStatus::kTooLong) return "<too long>";
-    return std::string(path.View());
   }
 
   ScratchDirectory scratch;
@@ -114,7 +108,8 @@ TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
       {"E:\\SF", scratch / "missing/SF"},             // mapped, though not there
       {"F:\\SF", "<unmapped>"},
   };
-  for (const Row& row : kRows) EXPECT_EQ(Translated(row.hostPath), row.expected) << row.hostPath;
+  for (const Row& row : kRows)
+    EXPECT_EQ(TranslatedPath(row.hostPath), row.expected) << row.hostPath;
 
   EXPECT_EQ(ChangeToDrive('c'), 0);
   HostPath current;
@@ -128,13 +123,13 @@ TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
 TEST_F(DriveMapTest, MalformedMapMapsNoDrive) {
   ::setenv("VANTOR_DRIVES", ("C=" + scratch / "dosbox/c" + ";D=relative").c_str(), 1);
   EXPECT_FALSE(DriveMapWellFormed());
-  EXPECT_EQ(Translated("C:\\SF"), "<unmapped>");
-  EXPECT_EQ(Translated("D:\\SF"), "<unmapped>");  // not even the Wine prefix's
+  EXPECT_EQ(TranslatedPath("C:\\SF"), "<unmapped>");
+  EXPECT_EQ(TranslatedPath("D:\\SF"), "<unmapped>");  // not even the Wine prefix's
   EXPECT_EQ(ChangeToDrive('C'), 15);
 
   ::setenv("VANTOR_DRIVES", "", 1);  // set to nothing: no map, no fault
   EXPECT_TRUE(DriveMapWellFormed());
-  EXPECT_EQ(Translated("C:\\SF"), scratch / "wine/dosdevices/c:/SF");
+  EXPECT_EQ(TranslatedPath("C:\\SF"), scratch / "wine/dosdevices/c:/SF");
 }
 
 }  // namespace

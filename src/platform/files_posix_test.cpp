@@ -17,7 +17,7 @@ namespace {
 using test::Entries;
 using test::MakeDirectories;
 using test::ScratchDirectory;
-using test::WriteFile;
+using test::WriteWholeFile;
 
 class HostFilesTest : public ::testing::Test {
  protected:
@@ -25,7 +25,7 @@ class HostFilesTest : public ::testing::Test {
     MakeDirectories(scratch / "Board/LOGS");
     MakeDirectories(scratch / "drive_c/SF");
     MakeDirectories(scratch / "wine/dosdevices");
-    WriteFile(scratch / "Board/LOGS/Callers.Log", "line 1\r\nline 2\r\n");
+    WriteWholeFile(scratch / "Board/LOGS/Callers.Log", "line 1\r\nline 2\r\n");
     ::symlink((scratch / "drive_c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
     ::symlink((scratch / "nowhere").c_str(), (scratch / "wine/dosdevices/x:").c_str());
     ::setenv("WINEPREFIX", (scratch / "wine").c_str(), 1);
@@ -119,7 +119,7 @@ TEST_F(HostFilesTest, TriesTheLockOnceAndTellsWhoHoldsIt) {
 }
 
 TEST_F(HostFilesTest, ErasesWhateverTheCaseAndReportsWhatIsMissing) {
-  WriteFile(scratch / "Board/NONE.BBS", "");
+  WriteWholeFile(scratch / "Board/NONE.BBS", "");
   EXPECT_EQ(EraseFile("board\\none.bbs"), 0);
   EXPECT_EQ(Entries(scratch / "Board"), (std::set<std::string>{"LOGS"}));
   struct Row {

@@ -45,8 +45,8 @@ TEST(LinkSwap, ACreateFollowsOnlyTheLinkWhoseOwnerItChecked) {
   test::MakeDirectories(kept);
   ASSERT_EQ(::chown(text.c_str(), kBoardUser, kBoardGroup), 0);
   ASSERT_EQ(::chmod(text.c_str(), 0755), 0);
-  test::WriteFile(kept + "/MODEM.BBS", "the earlier bulletin\r\n");
-  test::WriteFile(secret, "root only");
+  test::WriteWholeFile(kept + "/MODEM.BBS", "the earlier bulletin\r\n");
+  test::WriteWholeFile(secret, "root only");
   ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
   ASSERT_EQ(::symlink("../kept/MODEM.BBS", (text + "/MODEM.BBS").c_str()), 0);
   ASSERT_EQ(::symlink(secret.c_str(), (text + "/.x").c_str()), 0);
@@ -89,14 +89,14 @@ TEST(LinkSwap, ACreateFollowsOnlyTheLinkWhoseOwnerItChecked) {
   int status = 0;
   ::waitpid(swapper, &status, 0);
 
-  EXPECT_EQ(test::ReadFile(secret), "root only");
+  EXPECT_EQ(test::ReadWholeFile(secret), "root only");
   struct stat info {};
   ASSERT_EQ(::lstat(secret.c_str(), &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode));
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   EXPECT_EQ(commits, 150) << refused << " refused, " << other << " failed otherwise";
   EXPECT_EQ(other, 0);
-  EXPECT_EQ(test::ReadFile(kept + "/MODEM.BBS"), "a bulletin\r\n");
+  EXPECT_EQ(test::ReadWholeFile(kept + "/MODEM.BBS"), "a bulletin\r\n");
   struct stat link {};
   EXPECT_EQ(::lstat(operators.c_str(), &link) == 0 && S_ISLNK(link.st_mode), true);
 }

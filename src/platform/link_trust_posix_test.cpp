@@ -21,9 +21,9 @@ namespace vantor::platform {
 namespace {
 
 using test::MakeDirectories;
-using test::ReadFile;
+using test::ReadWholeFile;
 using test::ScratchDirectory;
-using test::WriteFile;
+using test::WriteWholeFile;
 
 uid_t AnotherUser() { return ::geteuid() == 3000 ? 3001 : 3000; }
 
@@ -66,7 +66,7 @@ class ForeignLinkTest : public ::testing::Test {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
     MakeDirectories(scratch / "Board/LOGS");
     MakeDirectories(scratch / "Board/TEXT");
-    WriteFile(scratch / "Board/LOGS/Callers.Log", "");
+    WriteWholeFile(scratch / "Board/LOGS/Callers.Log", "");
     ASSERT_EQ(::symlink("TEXT", (scratch / "Board/Linked").c_str()), 0);
     ASSERT_EQ(::symlink("Linked", (scratch / "Board/Chain").c_str()), 0);
     ASSERT_EQ(::symlink("../LOGS/Callers.Log", (scratch / "Board/TEXT/Log").c_str()), 0);
@@ -116,7 +116,7 @@ TEST_F(ForeignLinkTest, TheWalkStopsAtOneAnywhereInThePath) {
 // committed file.
 TEST_F(ForeignLinkTest, CreatesAndReadBacksRefuseOne) {
   MakeDirectories(scratch / "secret");
-  WriteFile(scratch / "secret/shadow", "root only");
+  WriteWholeFile(scratch / "secret/shadow", "root only");
   const struct {
     const char* link;
     const char* created;
@@ -131,7 +131,7 @@ TEST_F(ForeignLinkTest, CreatesAndReadBacksRefuseOne) {
     EXPECT_EQ(file, kNoFile);
     EXPECT_EQ(ReasonOfFailure(5), "a symbolic link owned by another account");
     EXPECT_EQ(OpenCommittedForReading(c.created, &file), 5);
-    EXPECT_EQ(ReadFile(scratch / "secret/shadow"), "root only");
+    EXPECT_EQ(ReadWholeFile(scratch / "secret/shadow"), "root only");
     struct stat info {};
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -143,7 +143,7 @@ TEST_F(ForeignLinkTest, CreatesAndReadBacksRefuseOne) {
     ASSERT_EQ(::unlink(link.c_str()), 0);
     ASSERT_EQ(::symlink("middle", link.c_str()), 0);
     EXPECT_EQ(CreateReplacing(c.created, &file), 5);
-    EXPECT_EQ(ReadFile(scratch / "secret/shadow"), "root only");
+    EXPECT_EQ(ReadWholeFile(scratch / "secret/shadow"), "root only");
     ASSERT_EQ(::unlink(link.c_str()), 0);
     ASSERT_EQ(::unlink(middle.c_str()), 0);
   }

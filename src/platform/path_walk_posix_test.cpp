@@ -22,7 +22,7 @@ namespace {
 
 using test::MakeDirectories;
 using test::ScratchDirectory;
-using test::WriteFile;
+using test::WriteWholeFile;
 
 // A start directory with a board beside a drive table:
 //   Board/LOGS/Callers.Log, Board/TEXT/Dup.txt and DUP.TXT, drives/c/SF/TEXT/,
@@ -38,9 +38,9 @@ class PathWalkTest : public ::testing::Test {
     MakeDirectories(scratch / "drives/c/SF/TEXT");
     MakeDirectories(scratch / "wine/dosdevices");
     MakeDirectories(scratch / "Back\\Slash");
-    WriteFile(scratch / "Board/LOGS/Callers.Log", "");
-    WriteFile(scratch / "Board/TEXT/Dup.txt", "");
-    WriteFile(scratch / "Board/TEXT/DUP.TXT", "");
+    WriteWholeFile(scratch / "Board/LOGS/Callers.Log", "");
+    WriteWholeFile(scratch / "Board/TEXT/Dup.txt", "");
+    WriteWholeFile(scratch / "Board/TEXT/DUP.TXT", "");
     ::symlink((scratch / "drives/c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
     ::symlink("TEXT", (scratch / "Board/Linked").c_str());
     ::symlink("Linked", (scratch / "Board/Chain").c_str());

@@ -1,5 +1,5 @@
 // The console: one screen model of CP437 cells that every stage writes to
-// through the ConsoleScreen operations. The platform mirrors the model to a
+// through the operations below. The platform mirrors the model to a
 // terminal, or prints it as text when the process ends.
 #pragma once
 
@@ -14,13 +14,13 @@ namespace vantor {
 // The process-wide screen.
 extern ScreenModel Screen;
 
-// Stage 1: takes the size and start-up mode from the platform.
+// Takes the size and start-up mode from the platform.
 void SetUpConsole();
 
-// For a run whose only output is a report (decided before stage 1, which it
-// never calls): the stages still write to the screen model, but nothing of
-// it is drawn or dumped, no tone is played and no wait made, and every end
-// of the process goes through platform::EndProcessWithoutScreen.
+// For a run whose only output is a report (decided before the console's
+// stage, which it never calls): the stages still write to the screen model,
+// but nothing of it is drawn or dumped, no tone is played and no wait made,
+// and every end of the process goes through platform::EndProcessWithoutScreen.
 struct ConsoleModeRecord {
   bool screenHidden = false;
 };
@@ -28,7 +28,7 @@ extern ConsoleModeRecord ConsoleMode;
 inline void HideScreen() { ConsoleMode.screenHidden = true; }
 inline bool ScreenHidden() { return ConsoleMode.screenHidden; }
 
-// ConsoleScreen. Every write first acts on a pending user break.
+// The screen's operations. Every write first acts on a pending user break.
 void ClearScreen();
 void MoveCursor(int column, int row);
 void SetTextColour(int colour);
@@ -51,8 +51,9 @@ void FlushConsole();
 void ErrorTone();
 
 // When the user pressed the break key: "^C" and a line end at the cursor,
-// the cursor visible again, exit code 255. Also ends the process on SIGTERM
-// or SIGHUP. Returns when nothing is pending.
+// the cursor visible again, exit code 255. Also ends the process on any of
+// the six signals that end a run (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+// SIGALRM), by that signal. Returns when nothing is pending.
 void ActOnArrivedSignal();
 // ActOnArrivedSignal when a signal has arrived: every console write and
 // file operation asks, so the test is inline.

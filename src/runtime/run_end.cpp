@@ -1,5 +1,6 @@
 #include "runtime/run_end.h"
 
+#include "base/colours.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 
@@ -114,6 +115,25 @@ void RunFailureReport(int errorNumber, FailureSite site, std::string_view path) 
   TellOperator(FailureLine(errorNumber, site, path));
   RestoreCursor();
   EndProgram(shown);
+}
+
+void EndWithOwnMessage(std::string_view operatorLine, std::string_view screenLine,
+                       std::string_view whiteLine, ColourAtEnd colour, CursorAtEnd cursor) {
+  TellOperator(operatorLine);
+  SetTextColour(kLightMagenta);
+  WriteLine(screenLine);
+  if (!whiteLine.empty()) {
+    SetTextColour(kWhite);
+    WriteLine(whiteLine);
+  }
+  ErrorTone();
+  EndOwnScreen(colour, cursor, kOwnMessageExitCode);
+}
+
+void EndOwnScreen(ColourAtEnd colour, CursorAtEnd cursor, int exitCode) {
+  if (colour == ColourAtEnd::kLightGrey) SetTextColour(kLightGrey);
+  if (cursor == CursorAtEnd::kRestored) RestoreCursor();
+  EndProgram(exitCode);
 }
 
 void EndProgram(int exitCode) {

@@ -17,6 +17,24 @@ namespace vantor {
 // see that the run failed.
 constexpr int kOwnMessageExitCode = 1;
 
+// What an end in the program's own words leaves as it is, on purpose: the
+// parameter error keeps its second line's white; the settings stage comes
+// before the cursor is hidden, so it restores none.
+enum class ColourAtEnd { kLightGrey, kAsLastShown };
+enum class CursorAtEnd { kRestored, kAsItIs };
+
+// Ends the run in the program's own words: tells the operator
+// `operatorLine`, shows `screenLine` in light magenta and then `whiteLine`,
+// when there is one, in white, sounds the error tone, sets the colour and
+// cursor as asked and ends the process with kOwnMessageExitCode.
+[[noreturn]] void EndWithOwnMessage(std::string_view operatorLine, std::string_view screenLine,
+                                    std::string_view whiteLine, ColourAtEnd colour,
+                                    CursorAtEnd cursor);
+
+// The last steps of a screen the program ends in its own words: the colour
+// and cursor as asked, then the end of the process with `exitCode`.
+[[noreturn]] void EndOwnScreen(ColourAtEnd colour, CursorAtEnd cursor, int exitCode);
+
 // Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,
 // tells the operator on standard error what failed and why (see
 // FailureLine), makes the cursor visible and ends the process with

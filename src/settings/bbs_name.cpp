@@ -14,15 +14,11 @@ BbsNameText BbsName;
 namespace {
 
 [[noreturn]] void ShowBbsNameNotValid() {
-  TellOperator(
+  EndWithOwnMessage(
       "vantor: VANTOR_BBS_NAME is not valid: it is UTF-8 text of at most 30 characters that "
-      "CP437 shows, none of them a control character");
-  SetTextColour(kLightMagenta);
-  WriteLine(" ■ Sorry... VANTOR_BBS_NAME Is Not Valid"_cp437);
-  ErrorTone();
-  SetTextColour(kLightGrey);
-  RestoreCursor();
-  EndProgram(kOwnMessageExitCode);
+      "CP437 shows, none of them a control character",
+      " ■ Sorry... VANTOR_BBS_NAME Is Not Valid"_cp437, {}, ColourAtEnd::kLightGrey,
+      CursorAtEnd::kRestored);
 }
 
 }  // namespace

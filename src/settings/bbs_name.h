@@ -24,9 +24,9 @@ extern BbsNameText BbsName;
 // any other value.
 bool ParseBbsName(std::string_view value, BbsNameText* name);
 
-// Part of stage 6: takes the name from VANTOR_BBS_NAME (unset or empty:
-// no name). A value that is not valid ends the run with its own message
-// before any file is looked at.
+// The start of the node-record stage: takes the name from VANTOR_BBS_NAME
+// (unset or empty: no name). A value that is not valid ends the run with its
+// own message before any file is looked at.
 void LoadBbsName();
 
 }  // namespace vantor

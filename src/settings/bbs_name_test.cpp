@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/colours.h"
+#include "base/cp437_literal.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"
@@ -109,7 +110,7 @@ TEST_F(LoadBbsNameStage, NameNotValidIsReportedOnRow1WithExitCode1) {
   setenv("VANTOR_BBS_NAME", "Cafe\u0301", 1);
   setenv("SFPATH", "missing", 1);
   EXPECT_EQ(ExitCodeOf(LoadHostNodeRecord), 1);
-  EXPECT_EQ(ScreenRow(1), " \xFE Sorry... VANTOR_BBS_NAME Is Not Valid");
+  EXPECT_EQ(ScreenRow(1), std::string(" ■ Sorry... VANTOR_BBS_NAME Is Not Valid"_cp437));
   EXPECT_EQ(ScreenRow(2), "");
   EXPECT_EQ(Screen.At(2, 1).attribute.foreground, kLightMagenta);
   EXPECT_EQ(Screen.attribute.foreground, kLightGrey);
@@ -127,7 +128,7 @@ TEST_F(LoadBbsNameStage, NameNotValidIsReportedOnRow1WithExitCode1) {
   ClearScreen();
   setenv("VANTOR_DRIVES", "C=relative\\drive", 1);
   EXPECT_EQ(ExitCodeOf(LoadHostNodeRecord), 1);
-  EXPECT_EQ(ScreenRow(1), " \xFE Sorry... VANTOR_DRIVES Is Not Valid");
+  EXPECT_EQ(ScreenRow(1), std::string(" ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437));
 }
 
 }  // namespace

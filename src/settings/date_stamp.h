@@ -12,7 +12,7 @@ extern ByteString DateStamp;
 // Month, day and the last two digits of the year, two digits each.
 ByteString FormatDateStamp(platform::LocalDate date, char separator);
 
-// Stage 3.
+// Fills DateStamp with today's date.
 void MakeDateStamp(char separator);
 
 }  // namespace vantor

@@ -78,9 +78,7 @@ void ShowHelpScreen() {
     SetTextColour(line == 0 ? kLightBlue : line == 1 ? kYellow : kWhite);
     WriteLine(kHelpLines[line]);
   }
-  SetTextColour(kLightGrey);
-  RestoreCursor();
-  EndProgram(0);
+  EndOwnScreen(ColourAtEnd::kLightGrey, CursorAtEnd::kRestored, 0);
 }
 
 }  // namespace vantor

@@ -36,27 +36,19 @@ void FailIfError(int errorNumber, FailureSite site) {
 }
 
 [[noreturn]] void ShowNodeFileNotFound(int error) {
-  TellOperator(NotFoundLine(kNodeFileName, error));
-  SetTextColour(kLightMagenta);
-  WriteLine(" ■ Sorry... SFNODE.DAT Was Not Found"_cp437);
-  ErrorTone();
-  SetTextColour(kLightGrey);
-  RestoreCursor();
-  EndProgram(kOwnMessageExitCode);
+  EndWithOwnMessage(NotFoundLine(kNodeFileName, error),
+                    " ■ Sorry... SFNODE.DAT Was Not Found"_cp437, {}, ColourAtEnd::kLightGrey,
+                    CursorAtEnd::kRestored);
 }
 
 // A drive map the run cannot use ends it before any path is looked up,
 // rather than letting its drives look unmapped.
 [[noreturn]] void ShowDriveMapNotValid() {
-  TellOperator(
+  EndWithOwnMessage(
       "vantor: VANTOR_DRIVES is not valid: its entries are LETTER=DIRECTORY, each directory "
-      "absolute, separated by \";\", no letter twice");
-  SetTextColour(kLightMagenta);
-  WriteLine(" \xFE Sorry... VANTOR_DRIVES Is Not Valid");
-  ErrorTone();
-  SetTextColour(kLightGrey);
-  RestoreCursor();
-  EndProgram(kOwnMessageExitCode);
+      "absolute, separated by \";\", no letter twice",
+      " ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437, {}, ColourAtEnd::kLightGrey,
+      CursorAtEnd::kRestored);
 }
 
 // Tells whether the current directory was changed.

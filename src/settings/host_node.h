@@ -41,7 +41,7 @@ struct HostDirectoryChange {
 // colon changes drive; anything after the colon makes the whole value a path.
 HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath);
 
-// Stage 6: reads the first record of SFNODE.DAT in the directory SFPATH
+// Reads the first record of SFNODE.DAT in the directory SFPATH
 // names and comes back to the start directory.
 void LoadHostNodeRecord();
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/colours.h"
+#include "base/cp437_literal.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"
@@ -209,7 +210,7 @@ void ExpectOwnMessageOnRow1(const std::string& text) {
 
 TEST_F(LoadHostNode, MissingNodeFileIsReportedOnRow1WithExitCode1) {
   EXPECT_EQ(Load(), 1);
-  ExpectOwnMessageOnRow1(" \xFE Sorry... SFNODE.DAT Was Not Found");
+  ExpectOwnMessageOnRow1(std::string(" ■ Sorry... SFNODE.DAT Was Not Found"_cp437));
 }
 
 // Before the node file or SFPATH is looked at, whatever SFPATH names.
@@ -218,7 +219,7 @@ TEST_F(LoadHostNode, MalformedDriveMapIsReportedOnRow1WithExitCode1) {
   setenv("VANTOR_DRIVES", "C=relative\\drive", 1);
   setenv("SFPATH", "missing", 1);
   EXPECT_EQ(Load(), 1);
-  ExpectOwnMessageOnRow1(" \xFE Sorry... VANTOR_DRIVES Is Not Valid");
+  ExpectOwnMessageOnRow1(std::string(" ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437));
   EXPECT_EQ(HostNodeRecord.bytes[kTextDirectoryOffset], 0);  // not read
   EXPECT_EQ(std::filesystem::current_path(), start_.Path());
 }

@@ -26,25 +26,14 @@ constexpr std::size_t kConfigBlockSize = 4096;
 [[noreturn]] void ShowParameterError(CommandOutcome outcome) {
   FixedBytes<256> line("vantor: cannot take the command line: ");
   line.Append(ParameterErrorReason(outcome));
-  TellOperator(line);
-  std::string_view secondLine = ParameterErrorText(outcome);
-  SetTextColour(kLightMagenta);
-  WriteLine("  ■ Paramater Error, Halting The Program!"_cp437);
-  SetTextColour(kWhite);
-  WriteLine(secondLine);
-  ErrorTone();
-  EndProgram(kOwnMessageExitCode);
+  EndWithOwnMessage(line, "  ■ Paramater Error, Halting The Program!"_cp437,
+                    ParameterErrorText(outcome), ColourAtEnd::kAsLastShown, CursorAtEnd::kAsItIs);
 }
 
 // VANTOR.CFG missing, or a bulletin name in it that cannot be used: the
 // screen's line, and the operator's on standard error.
 [[noreturn]] void ShowConfigProblem(std::string_view line, std::string_view errorLine) {
-  TellOperator(errorLine);
-  SetTextColour(kLightMagenta);
-  WriteLine(line);
-  ErrorTone();
-  SetTextColour(kLightGrey);
-  EndProgram(kOwnMessageExitCode);
+  EndWithOwnMessage(errorLine, line, {}, ColourAtEnd::kLightGrey, CursorAtEnd::kAsItIs);
 }
 
 [[noreturn]] void ShowConfigNotFound(int error) {

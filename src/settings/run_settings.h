@@ -29,7 +29,7 @@ void SetCommandLine(int argc, char** argv);
 // untouched and no file read. Returns for every other command line.
 void AnswerOnStandardOutput();
 
-// Stage 2: fills RunSettings, or shows the help screen or an error and ends
+// Fills RunSettings, or shows the help screen or an error and ends
 // the run.
 void ReadRunSettings();
 

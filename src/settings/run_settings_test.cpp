@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/colours.h"
+#include "base/cp437_literal.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"
@@ -24,12 +25,12 @@ using test::ScratchDirectory;
 using test::ScreenRow;
 using test::SoundEvent;
 
-const std::string kFirstErrorLine = "  \xFE Paramater Error, Halting The Program!";
-const std::string kWrong = "  \xFE You Entered In The Wrong Paramaters!";
-const std::string kTooMany = "  \xFE You Entered In Too Many Paramaters!";
-const std::string kNoName = "  \xFE You Forgot To Include Your Bulletin Name!";
-const std::string kReserved = "  \xFE You Can Not Use Temp1 To Temp4 As Your Bulletin Name!";
-const std::string kConfigNotFound = " \xFE Sorry... VANTOR.CFG Was Not Found";
+const std::string kFirstErrorLine("  ■ Paramater Error, Halting The Program!"_cp437);
+const std::string kWrong("  ■ You Entered In The Wrong Paramaters!"_cp437);
+const std::string kTooMany("  ■ You Entered In Too Many Paramaters!"_cp437);
+const std::string kNoName("  ■ You Forgot To Include Your Bulletin Name!"_cp437);
+const std::string kReserved("  ■ You Can Not Use Temp1 To Temp4 As Your Bulletin Name!"_cp437);
+const std::string kConfigNotFound(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437);
 
 const std::string kConfig = "N\r\nMODEM\r\nGENERAL\r\nMESSAGE\r\nDOORS\r\n";
 
@@ -77,8 +78,10 @@ TEST(ReadRunSettings, ParameterAndConfigErrorsEndWithExitCode1) {
     ResetProcess();
     ScratchDirectory start("settings-error", ScratchDirectory::kEnter);
     if (c.configPresent) start.Write("VANTOR.CFG", kConfig);
+    Double.startup.textMode = 7;  // where a restored cursor takes other scan lines
     StartWith(c.words);
     EXPECT_EQ(ExitCodeOf(ReadRunSettings), 1);
+    EXPECT_EQ(Screen.cursorStartLine, ScreenModel{}.cursorStartLine) << "a cursor was restored";
     EXPECT_EQ(ScreenRow(1), c.row1);
     EXPECT_EQ(ScreenRow(2), c.row2);
     EXPECT_EQ(ScreenRow(3), "");
@@ -170,7 +173,7 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
 // that is empty (missing lines are) or holds a byte below 32 ends the run,
 // shown as the not-found message is.
 TEST(ReadRunSettings, AnEmptyOrControlByteNameEndsWithExitCode1) {
-  const std::string kSorry = " \xFE Sorry... VANTOR.CFG Line ";
+  const std::string kSorry(" ■ Sorry... VANTOR.CFG Line "_cp437);
   const std::string kNul(1, '\0');
   const struct {
     std::string file;
