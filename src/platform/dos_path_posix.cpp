@@ -35,6 +35,30 @@ bool Exists(const char* path) {
   return ::lstat(path, &info) == 0 || errno != ENOENT;  // unreadable counts as there
 }
 
+}  // namespace
+
+int FirstCaseMatch(DIR* directory, std::string_view name, char (&best)[NAME_MAX + 1]) {
+  best[0] = '\0';
+  int readError = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(directory);
+    if (entry == nullptr) {
+      readError = errno;
+      break;
+    }
+    if (EqualIgnoringAsciiCase(entry->d_name, name) &&
+        (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)) {
+      std::strcpy(best, entry->d_name);
+    }
+  }
+  ::closedir(directory);
+  if (readError != 0) best[0] = '\0';
+  return readError;
+}
+
+namespace {
+
 // `path` ends in `name`, which starts at `nameStart` and does not exist under
 // that spelling: replaces it by the entry of its directory that matches it
 // ignoring ASCII case, if there is one. Gives the errno of a directory read
@@ -55,21 +79,7 @@ int MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   path.bytes[directoryEnd] = separator;
   char best[NAME_MAX + 1] = "";
   int readError = directory == nullptr && errno != ENOENT && errno != ENOTDIR ? errno : 0;
-  if (directory != nullptr) {
-    for (;;) {
-      errno = 0;
-      const dirent* entry = ::readdir(directory);
-      if (entry == nullptr) {
-        readError = errno;
-        break;
-      }
-      if (EqualIgnoringAsciiCase(entry->d_name, name) &&
-          (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)) {
-        std::strcpy(best, entry->d_name);
-      }
-    }
-    ::closedir(directory);
-  }
+  if (directory != nullptr) readError = FirstCaseMatch(directory, name, best);
   path.Truncate(nameStart);
   bool fits = path.Append(best[0] != '\0' && readError == 0 ? std::string_view(best) : name);
   (void)fits;  // the same length as before, or the name itself again

@@ -21,6 +21,9 @@
 // the host's system refuses such a name: it is never cut short there.
 #pragma once
 
+#include <dirent.h>
+#include <limits.h>
+
 #include <string_view>
 
 #include "platform/posix_path.h"
@@ -71,6 +74,12 @@ bool ParseDriveMap(std::string_view text, DriveMap* map);
 
 // Whether VANTOR_DRIVES, when it is set, is a well-formed drive map.
 bool DriveMapFromEnvironment(DriveMap* map);
+
+// Reads `directory` to its end and closes it: `best` becomes the entry that
+// matches `name` ignoring ASCII letter case, the first in byte order when
+// several do, empty for none. Gives the errno of a read that failed before
+// the end (`best` then empty), else 0.
+int FirstCaseMatch(DIR* directory, std::string_view name, char (&best)[NAME_MAX + 1]);
 
 // The POSIX path of `hostPath` on the real file system.
 PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);

@@ -22,16 +22,6 @@ constexpr int kMaxLinks = 40;  // as the system itself follows at most
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 bool CopyName(std::string_view name, char (&to)[NAME_MAX + 1]) {
   if (name.size() > NAME_MAX) return false;
   std::memcpy(to, name.data(), name.size());
@@ -151,22 +141,8 @@ int LookUp(int directory, const char* name, bool matchCase, char (&found)[NAME_M
     ::close(readable);
     return error;
   }
-  char best[NAME_MAX + 1] = "";
-  int readError = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(entries);
-    if (entry == nullptr) {
-      readError = errno;
-      break;
-    }
-    if (EqualIgnoringAsciiCase(entry->d_name, name) &&
-        (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)) {
-      std::strcpy(best, entry->d_name);
-    }
-  }
-  ::closedir(entries);
-  if (readError != 0) return readError;
+  char best[NAME_MAX + 1];
+  if (int readError = FirstCaseMatch(entries, name, best); readError != 0) return readError;
   if (best[0] == '\0') return ENOENT;
   std::strcpy(found, best);
   return 0;
