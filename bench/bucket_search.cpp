@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
 
   for (std::size_t f = 0; f < files.size(); ++f) {
     std::printf(
-        "file %zu: %.0f texts let through per million bytes now, %.0f with the tables below\n",
+        "file %zu: %.0f texts let through per million bytes with the tables in use, %.0f with the "
+        "tables below\n",
         f + 1, Through(present, files[f]), Through(best, files[f]));
   }
   std::printf("inline constexpr KeyPlace kKeyPlaces[] = {\n");

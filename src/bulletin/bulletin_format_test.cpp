@@ -384,7 +384,7 @@ TEST_F(BulletinFormat, WideCountsTakeTheBlanksOfTheirRow) {
         if (WithoutEscapes(before.back()).find("1111") != std::string::npos) ++shownIn;
       }
     }
-    // Counters 30 to 37 show only in the CD-ROM total.
+    // The CD-ROM requests show only in their total.
     if (shownIn == 0) continue;
     EXPECT_EQ(shownIn, 2);
     for (std::int64_t wide : kWide) {

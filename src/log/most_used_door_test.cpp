@@ -13,9 +13,9 @@ namespace {
 
 struct DoorCase {
   const char* name;
-  std::int64_t others;  // every door counter not listed
-  std::initializer_list<std::pair<Event, std::int64_t>> set;
-  char door;  // 0: none chosen
+  std::int64_t others;                                        // every door counter not listed
+  std::initializer_list<std::pair<Event, std::int64_t>> set;  // the doors counted otherwise
+  char door;                                                  // 0: none chosen
 };
 
 const DoorCase kDoorCases[] = {

@@ -296,7 +296,7 @@ TEST_F(ScanTest, EveryScreenSizeEndsAsWritingTheNumberAfterEveryLine) {
   };
   for (Size size : {Size{80, 25}, Size{45, 25}, Size{44, 25}, Size{42, 25}, Size{41, 25},
                     Size{40, 25}, Size{20, 12}, Size{80, 7}, Size{45, 7}, Size{80, 6}}) {
-    // What the line-by-line writes leave.
+    // What writing the number after every line leaves.
     ResetProcess();
     test::Double.startup.columns = size.columns;
     test::Double.startup.rows = size.rows;
