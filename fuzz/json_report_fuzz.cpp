@@ -106,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     facts->statistics.counters[k] = static_cast<std::int64_t>(figures());
   }
   facts->statistics.mostUsedDoor =
-      flags & 0x10 ? 0 : vantor::DoorLetter(vantor::kDoors.first + flags % 24);
+      flags & 0x10 ? 0
+                   : vantor::DoorLetter(vantor::kDoors.first +
+                                        static_cast<int>(flags % vantor::kDoors.Count()));
   std::string_view directories[vantor::kReportedKinds][2];
   std::string_view names[vantor::kReportedKinds][2];
   for (int kind = 0; kind < vantor::kReportedKinds; ++kind) {

@@ -222,6 +222,8 @@ constexpr EventGroup EventGroupOf(int k) { return kEventRows[k - 1].group; }
 struct EventRange {
   int first = 0;
   int last = 0;
+
+  constexpr int Count() const { return last - first + 1; }
 };
 constexpr EventRange RangeOf(EventGroup group) {
   EventRange range;

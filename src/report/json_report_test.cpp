@@ -282,7 +282,8 @@ TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
     facts->statistics.cdRomTotal = anyFigure(random);
     facts->statistics.doorTotal = anyFigure(random);
     facts->statistics.mostUsedDoor =
-        random() % 3 == 0 ? 0 : DoorLetter(kDoors.first + static_cast<int>(random() % 24));
+        random() % 3 == 0 ? 0
+                          : DoorLetter(kDoors.first + static_cast<int>(random() % kDoors.Count()));
     HostileText directories[kReportedKinds][2];
     std::string names[kReportedKinds][2];
     for (int kind = 0; kind < kReportedKinds; ++kind) {
