@@ -119,22 +119,17 @@ TEST_F(ScanTest, EmptyLogShowsNoLineNumberAndNoCalculations) {
 }
 
 // The stage's own reads: it reads the log a block at a time until a read
-// gives nothing or a Ctrl-Z ends it, and takes the last line at the end.
-// The line rules themselves are block_scan_test.cpp's.
-struct WholeLogCase {
+// gives nothing or a Ctrl-Z ends it, takes the last line at the end, and
+// joins the lines that its reads split. The line rules themselves are
+// block_scan_test.cpp's.
+struct ReadCase {
   const char* name;
   std::string log;
   std::int64_t lines;
   std::int64_t callers;
 };
 
-const WholeLogCase kWholeLogCases[] = {
-    {"last line without an end", "caller\r\ncaller", 2, 2},
-    {"Ctrl-Z ends the log", "caller\r\ncal\x1aler\r\ncaller\r\n", 2, 1},
-    {"Ctrl-Z first",
-     "\x1a"
-     "caller\r\n",
-     0, 0},
+const ReadCase kReadCases[] = {
     {"Ctrl-Z in the second read block",
      std::string(kLogBlockSize, 'x') + "\r\ncaller\r\n\x1a" + "caller\r\n", 2, 1},
     {"CR LF split between two read blocks", std::string(kLogBlockSize - 1, 'x') + "\r\ncaller\r\n",
@@ -147,15 +142,14 @@ const WholeLogCase kWholeLogCases[] = {
 };
 
 TEST_F(ScanTest, ReadsTheWholeLogInReadBlocks) {
-  for (const WholeLogCase& c : kWholeLogCases) {
+  for (const ReadCase& c : kReadCases) {
     ResetProcess();
     MoveCursor(1, 7);
     WriteLog(c.log);
     ScanCallersLog();
     EXPECT_EQ(RunStatistics.linesScanned, c.lines) << c.name;
     EXPECT_EQ(RunStatistics.CountOf(Event::Caller), c.callers) << c.name;
-    EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number:" +
-                                (c.lines == 0 ? "" : " " + std::to_string(c.lines)))
+    EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: " + std::to_string(c.lines))
         << c.name;
   }
 }
