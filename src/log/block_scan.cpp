@@ -210,11 +210,14 @@ BlockLines ScanBlock(char* bytes, std::size_t count, bool final, MarkingWay way,
   return portable::ScanBlockWith<portable::Lanes>(bytes, count, final, scan.marks, scan.tally);
 }
 
-// The unfinished line of a block, bytes [rest, end), put just before
-// ReadArea(): at most its first 79 bytes, and the CR that ends it when
-// that is the block's last byte (whether an LF follows is not known yet).
-// No other CR or LF is in it: before the block's last byte each LF ends
-// a line, and each CR ends one or is followed by the LF that does.
+// Carries the unfinished line of a block, bytes [rest, end), into the
+// next: it is put just before ReadArea(), in front of the next block, and
+// taken there like any other line of a block. Only what the line keeps
+// is carried: at most its first 79 bytes, and the CR that ends it when
+// that is the block's last byte (whether an LF follows, in the next
+// block, is not known yet). No other CR or LF is in it: before the
+// block's last byte each LF ends a line, and each CR ends one or is
+// followed by the LF that does.
 void CarryRest(LogScan& scan, const char* bytes, std::size_t rest, std::size_t end) {
   std::size_t length = end - rest;
   bool withReturn = length != 0 && bytes[end - 1] == kCarriageReturn;

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -17,10 +16,10 @@ namespace vantor::keyword_tables {
 
 // Every keyword is at least four bytes long. Each has a key: four of its
 // bytes, its first four unless kKeyPlaces (keyword_table_data.h) names
-// others. The keywords
-// are grouped by their keys; a line position is a candidate when its four
-// bytes, upper-cased, equal a group's key, and only then are that group's
-// keywords compared, from the key's place back to their start.
+// others. The keywords are grouped by their keys; a line position is a
+// candidate when its four bytes, upper-cased, equal a group's key, and
+// only then are that group's keywords compared, from the key's place back
+// to their start.
 //
 // Two ways find the candidates. The vector ways test 16 or 32 positions at
 // once: each group is put in one of 8 buckets, and for each of the four key

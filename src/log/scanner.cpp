@@ -35,8 +35,9 @@ static_assert(kProgressLabel.size() == kLineNumberColumn - kLabelColumn);
 // lives for the whole process so the scan allocates nothing.
 LogScan logScan;
 
-// The scan takes every line as a line of a marked block; block_scan.h
-// says how, and how a line that runs on past a block's end is carried.
+// The scan takes every line as a line of a marked block (block_scan.h);
+// CarryRest in block_scan.cpp says how a line that runs on past a block's
+// end is carried into the next.
 //
 // The line number at column 41 of row 7 is rewritten once a block, after
 // the block's lines are counted: every call that can look at the screen
