@@ -4,5 +4,5 @@
 set -eu
 cd "$(dirname "$0")/.."
 clang-format --version
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
-echo "format: $(git ls-files '*.cpp' '*.h' | wc -l) files as clang-format leaves them"
+git ls-files -z '*.cpp' '*.h' '*.inc' | xargs -0 clang-format --dry-run -Werror
+echo "format: $(git ls-files '*.cpp' '*.h' '*.inc' | wc -l) files as clang-format leaves them"

@@ -1,7 +1,7 @@
 // Searches for the keys of the keywords (four of their bytes) and the
 // buckets of the key groups that let the fewest four-byte texts of some
 // sample texts through the scan's nibble tables, and prints them as the
-// kKeyPlaces and kKeyBuckets tables of src/log/keyword_tables.h.
+// kKeyPlaces and kKeyBuckets tables of src/log/keyword_table_data.h.
 //
 //   vantor-bucket-search [--restarts N] FILE WEIGHT [FILE WEIGHT ...]
 //
@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "log/keyword_tables.h"
+#include "log/keyword_table_build.h"
 
 namespace {
 
@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
 
   for (std::size_t f = 0; f < files.size(); ++f) {
     std::printf(
-        "file %zu: %.0f texts let through per million bytes now, %.0f with the tables below\n",
+        "file %zu: %.0f texts let through per million bytes with the tables in use, %.0f with the "
+        "tables below\n",
         f + 1, Through(present, files[f]), Through(best, files[f]));
   }
   std::printf("inline constexpr KeyPlace kKeyPlaces[] = {\n");

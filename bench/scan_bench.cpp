@@ -70,7 +70,7 @@ void ScanBench(benchmark::State& state) {
       ScanReadBlock(scan, count, way);
     }
     FinishLogScan(scan, way);
-    benchmark::DoNotOptimize(scan.tally.counts[12]);
+    benchmark::DoNotOptimize(scan.tally.counts[vantor::NumberOf(vantor::Event::Caller)]);
     benchmark::DoNotOptimize(scan.lines);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size()));

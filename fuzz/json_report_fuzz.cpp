@@ -105,7 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int k = 1; k <= vantor::kKeywordCount; ++k) {
     facts->statistics.counters[k] = static_cast<std::int64_t>(figures());
   }
-  facts->statistics.mostUsedDoor = flags & 0x10 ? 0 : vantor::DoorLetter(60 + flags % 24);
+  facts->statistics.mostUsedDoor =
+      flags & 0x10 ? 0
+                   : vantor::DoorLetter(vantor::kDoors.first +
+                                        static_cast<int>(flags % vantor::kDoors.Count()));
   std::string_view directories[vantor::kReportedKinds][2];
   std::string_view names[vantor::kReportedKinds][2];
   for (int kind = 0; kind < vantor::kReportedKinds; ++kind) {

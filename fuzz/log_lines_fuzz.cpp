@@ -18,7 +18,7 @@
 #include "fuzz_check.h"
 #include "keyword_oracle.h"
 #include "log/block_scan.h"
-#include "log/keyword_tables.h"
+#include "log/keyword_table_build.h"
 #include "log/keywords.h"
 
 #if defined(__has_feature)

@@ -51,5 +51,7 @@ expect fail base_system_header "src/base/a.cpp: <unistd.h>"
 expect fail platform_inside "src/log/s.cpp: platform/dos_path_posix.h" "src/platform/dos_path_posix.h:"
 expect fail test_header "src/log/s.cpp: double.h" "tests/double.h:"
 expect fail unknown_folder "src/util/u.h:"
+expect fail included_part_up "src/log/s.cpp: log/loop.inc" "src/log/loop.inc: bulletin/b.h" \
+  "src/bulletin/b.h:"
 
 sh "$check" "$1"

@@ -79,7 +79,7 @@ void ExpectFigures(const JsonValue& report, const std::string& log) {
     EXPECT_EQ(event.Find("keyword")->string, EventKeyword(k));
     EXPECT_EQ(event.Find("count")->Integer(), expected.counts[k]) << EventKeyword(k);
     if (k >= 30 && k <= 37) cdRom += expected.counts[k];
-    if (k >= kFirstDoorCounter && k <= kLastDoorCounter) doors += expected.counts[k];
+    if (EventGroupOf(k) == EventGroup::Door) doors += expected.counts[k];
   }
   EXPECT_EQ(report.Find("cd_rom_total")->Integer(), cdRom);
   EXPECT_EQ(report.Find("door_total")->Integer(), doors);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks the layers of the source tree (ARCHITECTURE.md): every
-# `#include "folder/file.h"` in src/ names a folder at or below the
+# `#include "folder/file.h"` in src/ (its headers, sources and the *.inc
+# parts that a source includes) names a folder at or below the
 # including file's own, and no two modules (a header with its source)
 # include each other, directly or round a longer loop.
 #
@@ -40,7 +41,7 @@ breach() {
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 
-for file in $(find src tests -name '*.h' -o -name '*.cpp' | sort); do
+for file in $(find src tests -name '*.h' -o -name '*.cpp' -o -name '*.inc' | sort); do
   folder=$(echo "$file" | cut -d/ -f2)
   case $file in
     tests/*) folder=tests; own=99 ;;

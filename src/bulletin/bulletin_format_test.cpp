@@ -140,37 +140,58 @@ std::string ExampleFile(const std::string& example) {
   return file + TRAILER_BYTE + "\r\n";
 }
 
-void SetCounters(std::initializer_list<std::pair<int, std::int64_t>> counts) {
-  for (const auto& [k, count] : counts) RunStatistics.counters[k] = count;
+void SetCounters(std::initializer_list<std::pair<Event, std::int64_t>> counts) {
+  for (const auto& [event, count] : counts) RunStatistics.CountOf(event) = count;
 }
 
 TEST_F(BulletinFormat, ModemExampleShowsItsScreen) {
-  SetCounters({{12, 153}, {14, 120}, {15, 3},  {1, 4},  {17, 40}, {18, 35}, {19, 30},
-               {20, 25},  {21, 10},  {22, 8},  {23, 5}, {24, 0},  {2, 5},   {3, 10},
-               {4, 4},    {5, 60},   {6, 2},   {7, 3},  {8, 7},   {9, 9},   {10, 12},
-               {11, 41},  {25, 140}, {13, 12}, {16, 6}});
+  SetCounters({{Event::Caller, 153},
+               {Event::Ansi, 120},
+               {Event::Rip, 3},
+               {Event::LocalLogOn, 4},
+               {Event::Node1, 40},
+               {Event::Node2, 35},
+               {Event::Node3, 30},
+               {Event::Node4, 25},
+               {Event::Node5, 10},
+               {Event::Node6, 8},
+               {Event::Node7, 5},
+               {Event::Node8, 0},
+               {Event::Bps2400, 5},
+               {Event::Bps9600, 10},
+               {Event::Bps12000, 4},
+               {Event::Bps14400, 60},
+               {Event::Bps16800, 2},
+               {Event::Bps19200, 3},
+               {Event::Bps21600, 7},
+               {Event::Bps24000, 9},
+               {Event::Bps26400, 12},
+               {Event::Bps28800, 41},
+               {Event::ErrorCorrection, 140},
+               {Event::NewUser, 12},
+               {Event::Dropped, 6}});
   WriteModemBulletin();
   EXPECT_EQ(Read("MODEM.BBS"), ExampleFile(kModemExample));
 }
 
 TEST_F(BulletinFormat, GeneralExampleShowsItsScreen) {
-  SetCounters({{26, 57},
-               {27, 412},
-               {28, 9},
-               {29, 3},
-               {38, 15},
-               {39, 22},
-               {40, 31},
-               {41, 6},
-               {42, 11},
-               {43, 48},
-               {44, 2},
-               {45, 95},
-               {46, 14},
-               {47, 4},
-               {48, 17},
-               {49, 5},
-               {50, 8}});
+  SetCounters({{Event::Uploaded, 57},
+               {Event::Downloaded, 412},
+               {Event::DlFailure, 9},
+               {Event::ForSysopOnly, 3},
+               {Event::EnteredSfRom, 15},
+               {Event::SfAtm, 22},
+               {Event::SfTbank, 31},
+               {Event::Comment, 6},
+               {Event::RequestedChat, 11},
+               {Event::Newsletter, 48},
+               {Event::SfOrder, 2},
+               {Event::BulletinNo, 95},
+               {Event::DoorBul, 14},
+               {Event::DeniedAccess, 4},
+               {Event::IncorrectPassword, 17},
+               {Event::ChangedPassword, 5},
+               {Event::NoActivity, 8}});
   RunStatistics.cdRomTotal = 44;
   WriteGeneralBulletin();
   EXPECT_EQ(Read("GENERAL.BBS"), ExampleFile(kGeneralExample));
@@ -203,7 +224,9 @@ std::vector<std::string> BodyRows(const std::string& file, std::size_t rows) {
 }
 
 TEST_F(BulletinFormat, MessageAndDoorBodiesShowEachCountInItsPlace) {
-  for (int k = 51; k <= 84; ++k) RunStatistics.counters[k] = k;
+  for (int k = NumberOf(Event::EnteredSfQuick); k <= NumberOf(Event::Improper); ++k) {
+    RunStatistics.counters[k] = k;
+  }
   RunStatistics.doorTotal = 1234;
   RunStatistics.mostUsedDoor = 'K';
   WriteMessageBulletin();
@@ -214,7 +237,7 @@ TEST_F(BulletinFormat, MessageAndDoorBodiesShowEachCountInItsPlace) {
 
 // Distinct counts of various widths, so a field in the wrong place shows.
 void SetVariedCounts() {
-  for (int k = 1; k <= 84; ++k) RunStatistics.counters[k] = (k * 397) % 1000;
+  for (int k = 1; k <= kKeywordCount; ++k) RunStatistics.counters[k] = (k * 397) % 1000;
   RunStatistics.cdRomTotal = 777;
   RunStatistics.doorTotal = 5151;
   RunStatistics.mostUsedDoor = 'K';
@@ -261,8 +284,8 @@ TEST_F(BulletinFormat, TitlesOfKindsTwoAndFourAreSetOtherwiseInColour) {
 // Every count a bulletin shows: the 84 counters and the two totals.
 std::vector<std::pair<std::string, std::int64_t*>> EveryShownCount() {
   std::vector<std::pair<std::string, std::int64_t*>> counts;
-  for (int k = 1; k <= 84; ++k) {
-    counts.emplace_back("counter " + std::to_string(k), &RunStatistics.counters[k]);
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    counts.emplace_back(std::string(EventKeyword(k)), &RunStatistics.counters[k]);
   }
   counts.emplace_back("CD-ROM total", &RunStatistics.cdRomTotal);
   counts.emplace_back("door total", &RunStatistics.doorTotal);
@@ -356,7 +379,7 @@ TEST_F(BulletinFormat, WideCountsTakeTheBlanksOfTheirRow) {
         if (WithoutEscapes(before.back()).find("1111") != std::string::npos) ++shownIn;
       }
     }
-    // Counters 30 to 37 show only in the CD-ROM total.
+    // The CD-ROM requests show only in their total.
     if (shownIn == 0) continue;
     EXPECT_EQ(shownIn, 2);
     for (std::int64_t wide : kWide) {
@@ -387,16 +410,16 @@ TEST_F(BulletinFormat, WideCountsTakeTheBlanksOfTheirRow) {
 
 TEST_F(BulletinFormat, WideCountsKeepTheFrameWhereTheirRowHasRoom) {
   struct Shown {
-    int counter;
+    Event event;
     std::int64_t count;
     std::string_view row9;
   };
   const Shown kShown[] = {
-      {12, 10576,
+      {Event::Caller, 10576,
        "│ │ Total Calls: 10576  ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
-      {1, 1234567,
+      {Event::LocalLogOn, 1234567,
        "│ │ Total Calls:    0   ANSI Logons:    0   RIP Logons:    0 Local: 1234567 │ │"_cp437},
-      {12, 1234567,
+      {Event::Caller, 1234567,
        "│ │ Total Calls: 1234567 ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
   };
   for (const Shown& shown : kShown) {
@@ -404,7 +427,7 @@ TEST_F(BulletinFormat, WideCountsKeepTheFrameWhereTheirRowHasRoom) {
     SetUpAnsiPalette();
     DateStamp.Assign("01-05-96");
     NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
-    RunStatistics.counters[shown.counter] = shown.count;
+    RunStatistics.CountOf(shown.event) = shown.count;
     WriteModemBulletin();
     EXPECT_EQ(RowsOf(Read("MODEM.BBS"))[8], shown.row9);
     EXPECT_EQ(WithoutEscapes(RowsOf(Read("MODEM.CLR"))[8]), shown.row9);
@@ -425,7 +448,7 @@ TEST_F(BulletinFormat, CountsPastSixteenBitsShowExactly) {
        "│ │ Total Calls: 4294967296 ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
   };
   for (const Shown& shown : kShown) {
-    RunStatistics.counters[12] = shown.count;
+    RunStatistics.CountOf(Event::Caller) = shown.count;
     WriteModemBulletin();
     EXPECT_EQ(RowsOf(Read("MODEM.BBS"))[8], shown.row9);
   }

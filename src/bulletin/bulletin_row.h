@@ -13,6 +13,7 @@
 
 #include "bulletin/counter_field.h"
 #include "bulletin/palette.h"
+#include "log/keywords.h"
 #include "settings/bbs_name.h"
 
 namespace vantor {
@@ -21,7 +22,7 @@ enum class PieceKind : std::uint8_t {
   kText,          // shown as it is, one column a byte
   kEscape,        // a fixed escape sequence: takes no column
   kColour,        // the AnsiPalette entry `index`
-  kCounter,       // the counter field of counter `index`
+  kCounter,       // the counter field of event `index`
   kCdRomTotal,    // the counter field of cdRomTotal
   kDoorTotal,     // the counter field of doorTotal
   kMostUsedDoor,  // the most-used door's letter, one column
@@ -44,7 +45,9 @@ constexpr Piece Text(std::string_view text, std::size_t columns) {
 }
 constexpr Piece Escape(std::string_view escape) { return {PieceKind::kEscape, 0, escape}; }
 constexpr Piece Colour(AnsiPaletteEntry entry) { return {PieceKind::kColour, entry, {}}; }
-constexpr Piece Counter(int k) { return {PieceKind::kCounter, static_cast<std::uint8_t>(k), {}}; }
+constexpr Piece Counter(Event event) {
+  return {PieceKind::kCounter, static_cast<std::uint8_t>(event), {}};
+}
 inline constexpr Piece kCdRomTotalField{PieceKind::kCdRomTotal, 0, {}};
 inline constexpr Piece kDoorTotalField{PieceKind::kDoorTotal, 0, {}};
 inline constexpr Piece kMostUsedDoorLetter{PieceKind::kMostUsedDoor, 0, {}};

@@ -20,44 +20,50 @@ constexpr BulletinRow kBody[] = {
     kBoxTop,  // row 8
     // row 9
     {Text("│"_cp437, 1), Colour(BoxColour), Text(" │"_cp437, 2), Colour(LabelColour),
-     Text("    Total Uploads: ", 19), Colour(ValueColour), Counter(26), Colour(LabelColour),
-     Text("   Total Downloads: ", 20), Colour(ValueColour), Counter(27), Colour(LabelColour),
-     Text("   Failed Downloads: ", 21), Colour(ValueColour), Counter(28), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text("    Total Uploads: ", 19), Colour(ValueColour), Counter(Event::Uploaded),
+     Colour(LabelColour), Text("   Total Downloads: ", 20), Colour(ValueColour),
+     Counter(Event::Downloaded), Colour(LabelColour), Text("   Failed Downloads: ", 21),
+     Colour(ValueColour), Counter(Event::DlFailure), Colour(BoxColour), Text(" │"_cp437, 2),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
     kBoxSeparator,  // row 10
     // row 11
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│"_cp437, 1), Colour(LabelColour),
-     Text(" Uploads To Sysop: ", 19), Colour(ValueColour), Counter(29), Colour(LabelColour),
-     Text("   CD-Rom Requests: ", 20), Colour(ValueColour), kCdRomTotalField, Colour(LabelColour),
-     Text("   SF-Rom Door Used: ", 21), Colour(ValueColour), Counter(38), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text(" Uploads To Sysop: ", 19), Colour(ValueColour), Counter(Event::ForSysopOnly),
+     Colour(LabelColour), Text("   CD-Rom Requests: ", 20), Colour(ValueColour), kCdRomTotalField,
+     Colour(LabelColour), Text("   SF-Rom Door Used: ", 21), Colour(ValueColour),
+     Counter(Event::EnteredSfRom), Colour(BoxColour), Text(" │"_cp437, 2), Colour(FrameColour),
+     Text(" │"_cp437, 2)},
     // row 12
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│ "_cp437, 2), Colour(LabelColour),
-     Text("ATM TimeBank Use: ", 18), Colour(ValueColour), Counter(39), Colour(LabelColour),
-     Text("   SF TimeBank Use: ", 20), Colour(ValueColour), Counter(40), Colour(LabelColour),
-     Text("   Comment To SysOp: ", 21), Colour(ValueColour), Counter(41), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text("ATM TimeBank Use: ", 18), Colour(ValueColour), Counter(Event::SfAtm),
+     Colour(LabelColour), Text("   SF TimeBank Use: ", 20), Colour(ValueColour),
+     Counter(Event::SfTbank), Colour(LabelColour), Text("   Comment To SysOp: ", 21),
+     Colour(ValueColour), Counter(Event::Comment), Colour(BoxColour), Text(" │"_cp437, 2),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
     kBoxBottom,  // row 13
     kBoxTop,     // row 14
     // row 15
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│   "_cp437, 4), Colour(LabelColour),
-     Text("Requested Chat: ", 16), Colour(ValueColour), Counter(42), Colour(LabelColour),
-     Text("   Newsletter Read: ", 20), Colour(ValueColour), Counter(43), Colour(LabelColour),
-     Text("     Questionnaires: ", 21), Colour(ValueColour), Counter(44), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text("Requested Chat: ", 16), Colour(ValueColour), Counter(Event::RequestedChat),
+     Colour(LabelColour), Text("   Newsletter Read: ", 20), Colour(ValueColour),
+     Counter(Event::Newsletter), Colour(LabelColour), Text("     Questionnaires: ", 21),
+     Colour(ValueColour), Counter(Event::SfOrder), Colour(BoxColour), Text(" │"_cp437, 2),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
     // row 16
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│   "_cp437, 4), Colour(LabelColour),
-     Text("Bulletins Read: ", 16), Colour(ValueColour), Counter(45), Colour(LabelColour),
-     Text("    Door Bulletins: ", 20), Colour(ValueColour), Counter(46), Colour(LabelColour),
-     Text("      Denied Access: ", 21), Colour(ValueColour), Counter(47), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text("Bulletins Read: ", 16), Colour(ValueColour), Counter(Event::BulletinNo),
+     Colour(LabelColour), Text("    Door Bulletins: ", 20), Colour(ValueColour),
+     Counter(Event::DoorBul), Colour(LabelColour), Text("      Denied Access: ", 21),
+     Colour(ValueColour), Counter(Event::DeniedAccess), Colour(BoxColour), Text(" │"_cp437, 2),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
     kBoxSeparator,  // row 17
     // row 18
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│"_cp437, 1), Colour(LabelColour),
-     Text("  Wrong Passwords: ", 19), Colour(ValueColour), Counter(48), Colour(LabelColour),
-     Text("   Change Password: ", 20), Colour(ValueColour), Counter(49), Colour(LabelColour),
-     Text("    Sleep Time-Outs: ", 21), Colour(ValueColour), Counter(50), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text("  Wrong Passwords: ", 19), Colour(ValueColour), Counter(Event::IncorrectPassword),
+     Colour(LabelColour), Text("   Change Password: ", 20), Colour(ValueColour),
+     Counter(Event::ChangedPassword), Colour(LabelColour), Text("    Sleep Time-Outs: ", 21),
+     Colour(ValueColour), Counter(Event::NoActivity), Colour(BoxColour), Text(" │"_cp437, 2),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
     kBoxBottom,  // row 19
 };
 

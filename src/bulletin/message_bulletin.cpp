@@ -17,23 +17,26 @@ constexpr BulletinRow kBody[] = {
     kBoxTop,  // row 8
     // row 9
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│"_cp437, 1), Colour(LabelColour),
-     Text("    SF-Quick Mail: ", 19), Colour(ValueColour), Counter(51), Colour(LabelColour),
-     Text("   Full Lakota Use: ", 20), Colour(ValueColour), Counter(52), Colour(LabelColour),
-     Text("    Public Messages: ", 21), Colour(ValueColour), Counter(53), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text("    SF-Quick Mail: ", 19), Colour(ValueColour), Counter(Event::EnteredSfQuick),
+     Colour(LabelColour), Text("   Full Lakota Use: ", 20), Colour(ValueColour),
+     Counter(Event::LakotaStarted), Colour(LabelColour), Text("    Public Messages: ", 21),
+     Colour(ValueColour), Counter(Event::Public), Colour(BoxColour), Text(" │"_cp437, 2),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
     kBoxSeparator,  // row 10
     // row 11
     {Text("│ "_cp437, 2), Colour(BoxColour), Text("│"_cp437, 1), Colour(LabelColour),
-     Text(" Net-Mail Entered: ", 19), Colour(ValueColour), Counter(54), Colour(LabelColour),
-     Text("   Delete Messages: ", 20), Colour(ValueColour), Counter(55), Colour(LabelColour),
-     Text("    Node Chats Used: ", 21), Colour(ValueColour), Counter(56), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text(" Net-Mail Entered: ", 19), Colour(ValueColour), Counter(Event::NetMail),
+     Colour(LabelColour), Text("   Delete Messages: ", 20), Colour(ValueColour),
+     Counter(Event::Deleted), Colour(LabelColour), Text("    Node Chats Used: ", 21),
+     Colour(ValueColour), Counter(Event::EnteredNodeChat), Colour(BoxColour), Text(" │"_cp437, 2),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
     // row 12
     {Text("│"_cp437, 1), Colour(BoxColour), Text(" │"_cp437, 2), Colour(LabelColour),
-     Text(" Lakota Exp Used : ", 19), Colour(ValueColour), Counter(57), Colour(LabelColour),
-     Text("   Lakota Imp Used: ", 20), Colour(ValueColour), Counter(58), Colour(LabelColour),
-     Text("    Non-Public Msgs: ", 21), Colour(ValueColour), Counter(59), Colour(BoxColour),
-     Text(" │"_cp437, 2), Colour(FrameColour), Text(" │"_cp437, 2)},
+     Text(" Lakota Exp Used : ", 19), Colour(ValueColour), Counter(Event::Export),
+     Colour(LabelColour), Text("   Lakota Imp Used: ", 20), Colour(ValueColour),
+     Counter(Event::Import), Colour(LabelColour), Text("    Non-Public Msgs: ", 21),
+     Colour(ValueColour), Counter(Event::NonPublic), Colour(BoxColour), Text(" │"_cp437, 2),
+     Colour(FrameColour), Text(" │"_cp437, 2)},
     kBoxBottom,  // row 13
 };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/dos_lines.h"
-#include "log/keyword_tables.h"
+#include "log/keyword_table_build.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -44,15 +44,52 @@ struct BlockLines {
   bool ended = false;     // the block holds a Ctrl-Z
 };
 
+// The scan's lookups in the keyword finder. Whether the text of keyword k
+// stands at `at`, whatever comes after it; reads 24 bytes from `at`.
+[[gnu::always_inline]] inline bool KeywordTextAt(const char* at, unsigned k) {
+  using keyword_tables::kFinder;
+  static_assert(keyword_tables::kKeywordWords == 3);
+  std::uint64_t first, second, third;
+  std::memcpy(&first, at, 8);
+  std::memcpy(&second, at + 8, 8);
+  std::memcpy(&third, at + 16, 8);
+  const std::uint64_t* fold = kFinder.foldBits[k];
+  const std::uint64_t* text = kFinder.foldedTexts[k];
+  std::uint64_t difference = ((first | fold[0]) ^ text[0]) | ((second | fold[1]) ^ text[1]) |
+                             ((third | fold[2]) ^ text[2]);
+  return difference == 0;
+}
+
+// The one keyword whose key may stand at `at`, or 0, and where that
+// keyword would begin. Reads from up to the longest key offset before `at`.
+[[gnu::always_inline]] inline unsigned MemberAt(const char* at, const char*& start) {
+  using keyword_tables::FoldedKey;
+  using keyword_tables::kFinder;
+  using keyword_tables::PickIndex;
+  using keyword_tables::SlotOf;
+  std::uint32_t key;
+  std::memcpy(&key, at, keyword_tables::kKeyLength);
+  std::uint32_t entry = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
+  start = at - (entry >> 24);
+  return kFinder.byPick[(entry & 0xFFFFu) + PickIndex(start[(entry >> 16) & 0xFFu])];
+}
+
 // The scan loop once for every way. The x86 ways are compiled for their
 // own instructions here only, and run only where the processor has them;
-// the program itself is built for the plain instruction set.
+// the program itself is built for the plain instruction set. The three
+// ways stand in this one unit, each in a target region, and not in files
+// built with -mavx2: such a file would hold AVX2 copies of the inline
+// functions it shares with the rest of the program (the library's and
+// this project's), and the linker keeps one copy of each for every
+// caller, so an older processor could reach AVX2 code outside the checked
+// path. A target region gives its own instructions to its own functions
+// only.
 
 namespace portable {
 struct Lanes {
   static constexpr bool kVector = false;
   static unsigned Count(std::uint64_t bits) { return CountBitsPortably(bits); }
-  static bool TextAt(const char* at, unsigned k) { return keyword_tables::KeywordTextAt(at, k); }
+  static bool TextAt(const char* at, unsigned k) { return KeywordTextAt(at, k); }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace portable
@@ -84,7 +121,7 @@ struct Lanes {
   static std::uint64_t Bits(Reg a) { return static_cast<unsigned>(_mm_movemask_epi8(a)) & 0xFFFFu; }
   // Processors with SSSE3 but not AVX2 may lack the bit-count instruction.
   static unsigned Count(std::uint64_t bits) { return CountBitsPortably(bits); }
-  static bool TextAt(const char* at, unsigned k) { return keyword_tables::KeywordTextAt(at, k); }
+  static bool TextAt(const char* at, unsigned k) { return KeywordTextAt(at, k); }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace sixteen
@@ -173,11 +210,14 @@ BlockLines ScanBlock(char* bytes, std::size_t count, bool final, MarkingWay way,
   return portable::ScanBlockWith<portable::Lanes>(bytes, count, final, scan.marks, scan.tally);
 }
 
-// The unfinished line of a block, bytes [rest, end), put just before
-// ReadArea(): at most its first 79 bytes, and the CR that ends it when
-// that is the block's last byte (whether an LF follows is not known yet).
-// No other CR or LF is in it: before the block's last byte each LF ends
-// a line, and each CR ends one or is followed by the LF that does.
+// Carries the unfinished line of a block, bytes [rest, end), into the
+// next: it is put just before ReadArea(), in front of the next block, and
+// taken there like any other line of a block. Only what the line keeps
+// is carried: at most its first 79 bytes, and the CR that ends it when
+// that is the block's last byte (whether an LF follows, in the next
+// block, is not known yet). No other CR or LF is in it: before the
+// block's last byte each LF ends a line, and each CR ends one or is
+// followed by the LF that does.
 void CarryRest(LogScan& scan, const char* bytes, std::size_t rest, std::size_t end) {
   std::size_t length = end - rest;
   bool withReturn = length != 0 && bytes[end - 1] == kCarriageReturn;

@@ -14,8 +14,9 @@
 // the line-end bits a 64-bit word at a time, and the candidates
 // checked in one pass over their bits, each found keyword counted unless
 // it was already counted for the same line. A line that runs on past the
-// block's end is carried: its retained bytes are put in front of the next
-// block, so that it is taken there like any other line.
+// block's end is carried into the next block and taken there (CarryRest
+// in block_scan.cpp says how); the last line of a log without a line end
+// is taken at the end (FinishLogScan).
 #pragma once
 
 #include <cstddef>

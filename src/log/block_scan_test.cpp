@@ -69,7 +69,7 @@ struct LogCase {
   const char* name;
   std::string log;
   std::int64_t lines;
-  std::int64_t callers;  // counter 12
+  std::int64_t callers;
 };
 
 const std::string kPad(73, ' ');
@@ -130,7 +130,7 @@ TEST(BlockScan, CountsAsThePlainRulesInEveryWayAndBlockSize) {
   for (const LogCase& c : kLogCases) {
     Figures expected = IndependentCount(c.log);
     ASSERT_EQ(expected.lines, c.lines) << c.name;
-    ASSERT_EQ(expected.counts[12], c.callers) << c.name;
+    ASSERT_EQ(expected.counts[NumberOf(Event::Caller)], c.callers) << c.name;
     for (MarkingWay way : WaysToTest()) {
       for (std::size_t blockSize :
            {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{63},
@@ -207,8 +207,6 @@ TEST(BlockScan, WholeLogsCountAsEightyFourPlainSubstringTests) {
 // a block's first line would lie in the bytes of an earlier block.
 TEST(BlockScan, NoKeywordBeginsBeforeTheFirstLineOfABlock) {
   static LogScan scan;
-  int doorBulletins = 1;
-  while (EventKeyword(doorBulletins) != "DOOR BUL") ++doorBulletins;
   for (MarkingWay way : WaysToTest()) {
     ResetLogScan(scan);
     // The first line is carried into the second block and taken there;
@@ -221,7 +219,7 @@ TEST(BlockScan, NoKeywordBeginsBeforeTheFirstLineOfABlock) {
     Figures figures;
     AddTally(scan.tally, figures.counts);
     EXPECT_EQ(scan.lines, 2) << static_cast<int>(way);
-    EXPECT_EQ(figures.counts[doorBulletins], 0) << static_cast<int>(way);
+    EXPECT_EQ(figures.counts[NumberOf(Event::DoorBul)], 0) << static_cast<int>(way);
   }
 }
 

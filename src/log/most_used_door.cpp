@@ -10,7 +10,7 @@ char ChooseMostUsedDoor(const std::int64_t* counters) {
   // Each step compares two neighbouring doors: a door is a candidate only
   // when it is used more than a neighbour, and a later door replaces the
   // one chosen so far only with a strictly higher count.
-  for (int i = kFirstDoorCounter + 1; i <= kLastDoorCounter; ++i) {
+  for (int i = kDoors.first + 1; i <= kDoors.last; ++i) {
     std::int64_t left = counters[i - 1];
     std::int64_t right = counters[i];
     if (left < right && right > best) {

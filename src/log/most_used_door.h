@@ -5,8 +5,8 @@
 
 namespace vantor {
 
-// The letter of the most-used door among counters 60 to 83 of `counters`
-// (indexed 1 to 84), or code 0 when none stands out.
+// The letter of the most-used door among the door counters (kDoors) of
+// `counters` (indexed 1 to 84), or code 0 when none stands out.
 char ChooseMostUsedDoor(const std::int64_t* counters);
 
 // Sets mostUsedDoor of RunStatistics when a door is chosen.

@@ -1,12 +1,10 @@
 #include "log/scanner.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "base/byte_string.h"
 #include "base/colours.h"
 #include "base/cp437_literal.h"
-#include "base/dos_lines.h"
 #include "base/number_text.h"
 #include "log/block_scan.h"
 #include "log/line_number_text.h"
@@ -33,21 +31,13 @@ constexpr int kLineNumberColumn = 41;  // right after the 39-byte label
 constexpr std::string_view kProgressLabel = "■ Please Hold... Scanning Line Number: "_cp437;
 static_assert(kProgressLabel.size() == kLineNumberColumn - kLabelColumn);
 
-constexpr int kFirstCdRomCounter = 30;
-constexpr int kLastCdRomCounter = 37;
-constexpr int kLocalLogonCounter = 1;
-
 // The log is read in large blocks, never a call per line; the buffer
 // lives for the whole process so the scan allocates nothing.
 LogScan logScan;
 
-// How the scan takes the lines of the log. There is one line path: every
-// line is counted as a line of a marked block (block_scan.h), its keywords
-// found from the block's marks. A line that runs on past the end of a
-// block is carried: its first 79 bytes (and its CR, when that is the
-// block's last byte) are put in front of the next block and the line is
-// taken there. The last line of the log, when it has no line end, is
-// taken in a block of its own, with a CR put after it.
+// The scan takes every line as a line of a marked block (block_scan.h);
+// CarryRest in block_scan.cpp says how a line that runs on past a block's
+// end is carried into the next.
 //
 // The line number at column 41 of row 7 is rewritten once a block, after
 // the block's lines are counted: every call that can look at the screen
@@ -58,7 +48,7 @@ LogScan logScan;
 // last value at column 41 covers all earlier ones. Where that does not
 // hold (a screen too narrow or too short for the number at column 41 of
 // row 7, where each write would wrap or land elsewhere), the numbers of
-// the block's lines are written one by one, as the line-by-line scan did.
+// the block's lines are written one by one.
 struct ShownNumber {
   std::int64_t lines = 0;  // the number on the screen
   LineNumberText text;     // the same, for writing it line by line
@@ -99,29 +89,18 @@ void ShowLineNumber(ShownNumber& shown, std::int64_t lines) {
   }
 }
 
-std::int64_t SumOfCounters(const RunStatisticsRecord& statistics, int first, int last) {
+std::int64_t SumOfCounters(const RunStatisticsRecord& statistics, EventRange events) {
   std::int64_t sum = 0;
-  for (int k = first; k <= last; ++k) sum += statistics.counters[k];
+  for (int k = events.first; k <= events.last; ++k) sum += statistics.counters[k];
   return sum;
 }
 
 }  // namespace
 
-void CountLine(std::string_view line, RunStatisticsRecord& statistics) {
-  std::size_t length = line.size() < kRetainedLineLength ? line.size() : kRetainedLineLength;
-  ResetLogScan(logScan);
-  std::memcpy(ReadArea(logScan), line.data(), length);
-  ReadArea(logScan)[length] = kCarriageReturn;
-  ScanReadBlock(logScan, length + 1, ProcessorWay());
-  FinishLogScan(logScan, ProcessorWay());
-  statistics.linesScanned += logScan.lines;
-  AddTally(logScan.tally, statistics.counters);
-}
-
 void CompleteScanFigures(RunStatisticsRecord& statistics, bool includeLocalLogons) {
-  if (!includeLocalLogons) statistics.counters[kLocalLogonCounter] = 0;
-  statistics.cdRomTotal = SumOfCounters(statistics, kFirstCdRomCounter, kLastCdRomCounter);
-  statistics.doorTotal = SumOfCounters(statistics, kFirstDoorCounter, kLastDoorCounter);
+  if (!includeLocalLogons) statistics.CountOf(Event::LocalLogOn) = 0;
+  statistics.cdRomTotal = SumOfCounters(statistics, kCdRomRequests);
+  statistics.doorTotal = SumOfCounters(statistics, kDoors);
 }
 
 void ScanCallersLog() {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "log/statistics.h"
 #include "runtime/host_files.h"
@@ -16,12 +15,8 @@ void ScanCallersLog();
 // The callers log as the scan opened it; not noted when the open failed.
 extern ReadEntry CallersLogFile;
 
-// Counts one retained line (at most 79 bytes, without its line end) into
-// `statistics`.
-void CountLine(std::string_view line, RunStatisticsRecord& statistics);
-
-// After the pass: counter 1 cleared when local logons are left out, then
-// the CD-ROM and door totals.
+// After the pass: the local logons' counter cleared when they are left
+// out, then the CD-ROM and door totals.
 void CompleteScanFigures(RunStatisticsRecord& statistics, bool includeLocalLogons);
 
 // The summary's figure: one keyword test per keyword per line.

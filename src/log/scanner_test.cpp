@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/colours.h"
+#include "count_line.h"
 #include "keyword_oracle.h"
 #include "log/block_scan.h"
 #include "log/keywords.h"
@@ -61,7 +62,7 @@ const std::string kSmallLog =
     "12:05  Improper return from Door C\r\n";
 
 struct CounterExpectation {
-  int counter;
+  Event event;
   std::int64_t count;
 };
 
@@ -71,11 +72,13 @@ TEST_F(ScanTest, CountsTheKeywordsOfEveryLineAndShowsRows7And8) {
 
   EXPECT_EQ(RunStatistics.linesScanned, 6);
   const CounterExpectation expected[] = {
-      {1, 1},  {2, 1},  {12, 1}, {14, 1}, {17, 1}, {19, 1}, {30, 1},
-      {37, 1}, {62, 1}, {83, 1}, {84, 1}, {13, 0}, {60, 0},
+      {Event::LocalLogOn, 1}, {Event::Bps2400, 1}, {Event::Caller, 1},     {Event::Ansi, 1},
+      {Event::Node1, 1},      {Event::Node3, 1},   {Event::RequestedD, 1}, {Event::RequestedK, 1},
+      {Event::DoorC, 1},      {Event::DoorZ, 1},   {Event::Improper, 1},   {Event::NewUser, 0},
+      {Event::DoorA, 0},
   };
-  for (auto [counter, count] : expected)
-    EXPECT_EQ(RunStatistics.counters[counter], count) << counter;
+  for (auto [event, count] : expected)
+    EXPECT_EQ(RunStatistics.CountOf(event), count) << EventKeyword(event);
   EXPECT_EQ(RunStatistics.cdRomTotal, 2);
   EXPECT_EQ(RunStatistics.doorTotal, 2);  // the improper return is not a door use
 
@@ -99,7 +102,7 @@ TEST_F(ScanTest, LeavesLocalLogonsOutOnlyWhenConfiguredSo) {
     RunSettings.includeLocalLogons = include;
     WriteLog(kSmallLog + "LOCAL LOG ON\r\n");
     ScanCallersLog();
-    EXPECT_EQ(RunStatistics.counters[1], include ? 2 : 0);
+    EXPECT_EQ(RunStatistics.CountOf(Event::LocalLogOn), include ? 2 : 0);
     EXPECT_EQ(RunStatistics.cdRomTotal, 2);
     EXPECT_EQ(RunStatistics.doorTotal, 2);
     EXPECT_EQ(ScreenRow(8), " \xFE There Were 588 Calculations Made!") << include;
@@ -115,28 +118,20 @@ TEST_F(ScanTest, EmptyLogShowsNoLineNumberAndNoCalculations) {
   for (int k = 1; k <= kKeywordCount; ++k) EXPECT_EQ(RunStatistics.counters[k], 0);
 }
 
-struct WholeLogCase {
+// The stage's own reads: it reads the log a block at a time until a read
+// gives nothing or a Ctrl-Z ends it, takes the last line at the end, and
+// joins the lines that its reads split. The line rules themselves are
+// block_scan_test.cpp's.
+struct ReadCase {
   const char* name;
   std::string log;
   std::int64_t lines;
-  std::int64_t callers;  // counter 12
+  std::int64_t callers;
 };
 
-const WholeLogCase kWholeLogCases[] = {
-    {"three lines", "caller\r\nCALLER caller\r\nno one\r\n", 3, 2},
-    {"last line without an end", "caller\r\ncaller", 2, 2},
-    {"Ctrl-Z ends the log", "caller\r\ncal\x1aler\r\ncaller\r\n", 2, 1},
-    {"Ctrl-Z first",
-     "\x1a"
-     "caller\r\n",
-     0, 0},
-    {"LF alone ends a line", "caller\ncaller\ncaller\n", 3, 3},
-    {"CR alone ends a line", "caller\rcaller\r", 2, 2},
-    {"every end mixed", "caller\rcaller\r\ncaller\ncaller\n\rcaller\r\r\ncaller\r", 8, 6},
-    {"byte 0 ends the searched text", std::string("x\0caller\r\ncaller\0\r\n", 19), 2, 1},
-    {"keyword past column 79",
-     std::string(74, ' ') + "caller\r\n" + std::string(73, ' ') + "caller\r\n", 2, 1},
-    // Line ends on both sides of the end of the first read block.
+const ReadCase kReadCases[] = {
+    {"Ctrl-Z in the second read block",
+     std::string(kLogBlockSize, 'x') + "\r\ncaller\r\n\x1a" + "caller\r\n", 2, 1},
     {"CR LF split between two read blocks", std::string(kLogBlockSize - 1, 'x') + "\r\ncaller\r\n",
      2, 1},
     {"CR at a read block's end, no LF after it", std::string(kLogBlockSize - 1, 'x') + "\rcaller\n",
@@ -146,16 +141,15 @@ const WholeLogCase kWholeLogCases[] = {
     {"CR LF at a read block's end", std::string(kLogBlockSize - 2, 'x') + "\r\n\rcaller", 3, 1},
 };
 
-TEST_F(ScanTest, ReadsTheWholeLogByTheLineRules) {
-  for (const WholeLogCase& c : kWholeLogCases) {
+TEST_F(ScanTest, ReadsTheWholeLogInReadBlocks) {
+  for (const ReadCase& c : kReadCases) {
     ResetProcess();
     MoveCursor(1, 7);
     WriteLog(c.log);
     ScanCallersLog();
     EXPECT_EQ(RunStatistics.linesScanned, c.lines) << c.name;
-    EXPECT_EQ(RunStatistics.counters[12], c.callers) << c.name;
-    EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number:" +
-                                (c.lines == 0 ? "" : " " + std::to_string(c.lines)))
+    EXPECT_EQ(RunStatistics.CountOf(Event::Caller), c.callers) << c.name;
+    EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: " + std::to_string(c.lines))
         << c.name;
   }
 }
@@ -173,8 +167,8 @@ TEST_F(ScanTest, MissingLogEndsTheRunWithError2BeforeAnythingIsShown) {
 
 // The same counts as 84 plain substring tests per line, on a log several
 // read blocks long whose lines are cut, split across blocks and mixed case;
-// with bytes 0 in the lines (a block holding one is searched line by line)
-// and without, with lines ended by CR LF, by LF alone and by both.
+// with bytes 0 in the lines (each ends the text searched in its line) and
+// without, with lines ended by CR LF, by LF alone and by both.
 TEST_F(ScanTest, LargeLogCountsEqualPlainSubstringTests) {
   struct LargeLogCase {
     const char* name;
@@ -296,7 +290,7 @@ TEST_F(ScanTest, EveryScreenSizeEndsAsWritingTheNumberAfterEveryLine) {
   };
   for (Size size : {Size{80, 25}, Size{45, 25}, Size{44, 25}, Size{42, 25}, Size{41, 25},
                     Size{40, 25}, Size{20, 12}, Size{80, 7}, Size{45, 7}, Size{80, 6}}) {
-    // What the line-by-line writes leave.
+    // What writing the number after every line leaves.
     ResetProcess();
     test::Double.startup.columns = size.columns;
     test::Double.startup.rows = size.rows;
@@ -333,13 +327,18 @@ TEST_F(ScanTest, EveryScreenSizeEndsAsWritingTheNumberAfterEveryLine) {
 
 TEST(ScanFigures, CountPastSixteenAndThirtyTwoBitsExactly) {
   RunStatisticsRecord statistics;
-  statistics.counters[12] = 32767;
-  CountLine("CALLER", statistics);
-  EXPECT_EQ(statistics.counters[12], 32768);
+  statistics.CountOf(Event::Caller) = 32767;
+  test::CountLine("CALLER", statistics);
+  EXPECT_EQ(statistics.CountOf(Event::Caller), 32768);
 
-  for (int k = 30; k <= 37; ++k) statistics.counters[k] = 5000;
-  for (int k = 60; k <= 83; ++k) statistics.counters[k] = 2000;
-  statistics.counters[84] = 7;
+  for (int k = NumberOf(Event::RequestedD); k <= NumberOf(Event::RequestedK); ++k)
+    statistics.counters[k] = 5000;
+  for (int k = NumberOf(Event::DoorA); k <= NumberOf(Event::DoorZ); ++k)
+    statistics.counters[k] = 2000;
+  // Their neighbours count in neither total.
+  for (Event outside :
+       {Event::ForSysopOnly, Event::EnteredSfRom, Event::NonPublic, Event::Improper})
+    statistics.CountOf(outside) = 7;
   CompleteScanFigures(statistics, true);
   EXPECT_EQ(statistics.cdRomTotal, 40000);
   EXPECT_EQ(statistics.doorTotal, 48000);

@@ -13,6 +13,9 @@ struct RunStatisticsRecord {
   std::int64_t cdRomTotal = 0;
   std::int64_t doorTotal = 0;
   char mostUsedDoor = 0;  // code 0 while no door is chosen
+
+  std::int64_t& CountOf(Event event) { return counters[NumberOf(event)]; }
+  const std::int64_t& CountOf(Event event) const { return counters[NumberOf(event)]; }
 };
 
 extern RunStatisticsRecord RunStatistics;

@@ -19,9 +19,6 @@ CheckReportText checkReport;
 // The labels stand in a column of this width, the facts after them.
 constexpr std::size_t kLabelColumns = 16;
 
-// The counter of "CALLER", which the bulletins show as Total Calls.
-constexpr int kTotalCallsCounter = 12;
-
 constexpr std::string_view kKindNames[kReportedKinds] = {"modem", "general", "message", "doors"};
 
 void AppendLabel(CheckReportText& text, std::string_view label) {
@@ -189,7 +186,7 @@ std::string_view WriteCheckReport(const CheckFacts& facts) {
     const RunStatisticsRecord& figures = facts.statistics;
     WriteFigureLine(text, "lines", figures.linesScanned);
     WriteFigureLine(text, "calculations", CalculationsMade(figures.linesScanned));
-    WriteFigureLine(text, "total calls", figures.counters[kTotalCallsCounter]);
+    WriteFigureLine(text, "total calls", figures.CountOf(Event::Caller));
     WriteFigureLine(text, "CD-ROM total", figures.cdRomTotal);
     WriteFigureLine(text, "door total", figures.doorTotal);
     AppendLabel(text, "most-used door");

@@ -40,7 +40,7 @@ std::unique_ptr<CheckFacts> ReadyFacts() {
   facts->callersLog = Found("/srv/board/LOGS/CALLERS.LOG", 1);
   facts->scanned = true;
   facts->statistics.linesScanned = 3967;
-  facts->statistics.counters[12] = 3967;
+  facts->statistics.CountOf(Event::Caller) = 3967;
   facts->statistics.cdRomTotal = 52;
   facts->statistics.doorTotal = 1234;
   facts->statistics.mostUsedDoor = 'K';

@@ -73,14 +73,14 @@ std::string_view WriteJsonReport(const JsonReportFacts& facts) {
 
   JsonMemberName(json, "events");
   BeginJsonArray(json);
-  for (int k = 1; k <= kKeywordCount; ++k) {
+  for (const EventRow& row : kEventRows) {
     BeginJsonObject(json);
     JsonMemberName(json, "number");
-    JsonInteger(json, k);
+    JsonInteger(json, NumberOf(row.event));
     JsonMemberName(json, "keyword");
-    JsonString(json, EventKeyword(k));
+    JsonString(json, row.keyword);
     JsonMemberName(json, "count");
-    JsonInteger(json, figures.counters[k]);
+    JsonInteger(json, figures.CountOf(row.event));
     EndJsonObject(json);
   }
   EndJsonArray(json);

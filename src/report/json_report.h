@@ -56,10 +56,10 @@ constexpr std::size_t JsonReportBound() {
       std::string_view(R"({"number":,"keyword":"","count":},)").size();
   static_assert(kKeywordCount < 100, "an event's number is two digits at most");
   std::size_t events = 0;
-  for (int k = 1; k <= kKeywordCount; ++k) {
+  for (const EventRow& row : kEventRows) {
     std::size_t escapes = 0;  // a keyword is printable ASCII; some hold a backslash
-    for (char c : EventKeyword(k)) escapes += c == '\\' || c == '"';
-    events += kEventPunctuation + 2 + kMaxDecimalLength + EventKeyword(k).size() + escapes;
+    for (char c : row.keyword) escapes += c == '\\' || c == '"';
+    events += kEventPunctuation + 2 + kMaxDecimalLength + row.keyword.size() + escapes;
   }
   constexpr std::size_t kFigures = 4 * kMaxDecimalLength + 1;  // lines to door_total, the door
   constexpr std::size_t kTexts =

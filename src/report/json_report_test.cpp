@@ -281,7 +281,9 @@ TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
     for (int k = 1; k <= kKeywordCount; ++k) facts->statistics.counters[k] = anyFigure(random);
     facts->statistics.cdRomTotal = anyFigure(random);
     facts->statistics.doorTotal = anyFigure(random);
-    facts->statistics.mostUsedDoor = random() % 3 == 0 ? 0 : DoorLetter(60 + random() % 24);
+    facts->statistics.mostUsedDoor =
+        random() % 3 == 0 ? 0
+                          : DoorLetter(kDoors.first + static_cast<int>(random() % kDoors.Count()));
     HostileText directories[kReportedKinds][2];
     std::string names[kReportedKinds][2];
     for (int kind = 0; kind < kReportedKinds; ++kind) {

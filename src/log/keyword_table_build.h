@@ -1,23 +1,25 @@
 // The tables by which the scan finds the 84 event keywords, built at
-// compile time from the keyword table.
+// compile time from the keyword table and the key places and buckets of
+// keyword_table_data.h. The scan's lookups in them stand in block_scan.cpp.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
+#include "log/keyword_table_data.h"
 #include "log/keywords.h"
 
 namespace vantor::keyword_tables {
 
 // Every keyword is at least four bytes long. Each has a key: four of its
-// bytes, its first four unless kKeyPlaces below names others. The keywords
-// are grouped by their keys; a line position is a candidate when its four
-// bytes, upper-cased, equal a group's key, and only then are that group's
-// keywords compared, from the key's place back to their start.
+// bytes, its first four unless kKeyPlaces (keyword_table_data.h) names
+// others. The keywords are grouped by their keys; a line position is a
+// candidate when its four bytes, upper-cased, equal a group's key, and
+// only then are that group's keywords compared, from the key's place back
+// to their start.
 //
 // Two ways find the candidates. The vector ways test 16 or 32 positions at
 // once: each group is put in one of 8 buckets, and for each of the four key
@@ -136,40 +138,8 @@ constexpr std::size_t SlotOf(std::uint32_t key, std::uint32_t multiplier) {
   return static_cast<std::uint32_t>(key * multiplier) >> (32 - kSlotBits);
 }
 
-// Where a keyword's key stands in it, for the keywords whose key is not
-// their first four bytes: four bytes further in that lines hold less often
-// let fewer texts through the marking ("Executed Door" holds the first four
-// bytes of "DOOR BUL", not "R BU"). Found with the buckets below.
-struct KeyPlace {
-  std::string_view keyword;
-  std::uint8_t offset;
-};
-// clang-format off
-inline constexpr KeyPlace kKeyPlaces[] = {
-    {"16800 BPS", 1},
-    {"19200 BPS", 1},
-    {"21600 BPS", 1},
-    {"NEW USER", 1},
-    {"DROPPED", 2},
-    {"ERROR CORRECTION", 1},
-    {"DOWNLOADED", 3},
-    {"DL FAILURE", 5},
-    {"FOR SYSOP ONLY", 7},
-    {"SFATM", 1},
-    {"COMMENT", 1},
-    {"NEWSLETTER", 4},
-    {"BULLETIN NO", 6},
-    {"DOOR BUL", 3},
-    {"DENIED ACCESS", 1},
-    {"INCORRECT PASSWORD", 1},
-    {"CHANGED PASSWORD", 9},
-    {"LAKOTA STARTED", 8},
-    {"EXPORT", 1},
-    {"IMPORT", 1},
-    {"NON-PUBLIC", 3},
-};
-// clang-format on
-// The longest of those offsets, which the scan may read before a line.
+// The longest of the key places' offsets, which the scan may read before
+// a line.
 inline constexpr std::size_t kLongestKeyOffset = [] {
   std::size_t longest = 0;
   for (const KeyPlace& place : kKeyPlaces)
@@ -282,32 +252,6 @@ constexpr void GroupKeywords(FinderTables& tables) {
   for (std::size_t i = 0; i < 32; ++i) tables.textBytes[0][i] = 0xFF;
 }
 
-// The bucket of each keyword group, by its key. Which groups share a bucket
-// decides how many texts the nibble tables let through: their key bytes'
-// nibbles mix. The table is the one that `vantor-bucket-search` (bench/)
-// found, with the keys above, to let the fewest four-byte texts through on
-// a sample callers log and on English prose; a filler at compile time
-// cannot weigh the texts that logs hold, and let about a fifth more through
-// with the first four bytes as keys. One bucket a line, as the search
-// prints them.
-struct KeyBucket {
-  std::string_view key;
-  int bucket;
-};
-// clang-format off
-inline constexpr KeyBucket kKeyBuckets[] = {
-    {"ANSI", 0}, {"ASSW", 0}, {"LOCA", 0}, {"MPOR", 0}, {"NCOR", 0}, {"RROR", 0}, {"XPOR", 0},
-    {"EXEC", 1}, {"R BU", 1},
-    {"1200", 2}, {"1440", 2}, {"1600", 2}, {"2400", 2}, {"2640", 2}, {"9200", 2}, {"9600", 2},
-    {"OMME", 2},
-    {"NO A", 3}, {"NODE", 3}, {"OP O", 3}, {"OPPE", 3},
-    {" PUB", 4}, {"-PUB", 4}, {"ENTE", 4}, {"EW U", 4}, {"IN N", 4},
-    {"2880", 5}, {"6800", 5}, {"ILUR", 5}, {"IMPR", 5}, {"RIP ", 5}, {"TART", 5},
-    {"DELE", 6}, {"ENIE", 6}, {"REQU", 6}, {"UPLO", 6},
-    {"CALL", 7}, {"FATM", 7}, {"LETT", 7}, {"NET-", 7}, {"NLOA", 7}, {"SFOR", 7}, {"SFTB", 7},
-};
-// clang-format on
-
 constexpr void FillBuckets(FinderTables& tables) {
   for (int g = 0; g < tables.groupCount; ++g) {
     int bucket = -1;
@@ -369,30 +313,5 @@ constexpr FinderTables BuildFinderTables() {
 }
 
 inline constexpr FinderTables kFinder = BuildFinderTables();
-
-// Whether the text of keyword k stands at `at`, whatever comes after it;
-// reads 24 bytes from `at`.
-[[gnu::always_inline]] inline bool KeywordTextAt(const char* at, unsigned k) {
-  static_assert(kKeywordWords == 3);
-  std::uint64_t first, second, third;
-  std::memcpy(&first, at, 8);
-  std::memcpy(&second, at + 8, 8);
-  std::memcpy(&third, at + 16, 8);
-  const std::uint64_t* fold = kFinder.foldBits[k];
-  const std::uint64_t* text = kFinder.foldedTexts[k];
-  std::uint64_t difference = ((first | fold[0]) ^ text[0]) | ((second | fold[1]) ^ text[1]) |
-                             ((third | fold[2]) ^ text[2]);
-  return difference == 0;
-}
-
-// The one keyword whose key may stand at `at`, or 0, and where that
-// keyword would begin. Reads from up to the longest key offset before `at`.
-[[gnu::always_inline]] inline unsigned MemberAt(const char* at, const char*& start) {
-  std::uint32_t key;
-  std::memcpy(&key, at, kKeyLength);
-  std::uint32_t entry = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
-  start = at - (entry >> 24);
-  return kFinder.byPick[(entry & 0xFFFFu) + PickIndex(start[(entry >> 16) & 0xFFu])];
-}
 
 }  // namespace vantor::keyword_tables
