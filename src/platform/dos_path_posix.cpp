@@ -82,7 +82,7 @@ int MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   if (directory != nullptr) readError = FirstCaseMatch(directory, name, best);
   path.Truncate(nameStart);
   bool fits = path.Append(best[0] != '\0' && readError == 0 ? std::string_view(best) : name);
-  (void)fits;  // the same length as before, or the name itself again
+  (void)fits;  // the matched name is as long as the name it stands for
   return readError;
 }
 
