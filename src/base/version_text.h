@@ -22,11 +22,11 @@ struct VersionText {
   constexpr std::string_view View() const { return {bytes, length}; }
 };
 
-// `before`, the version and `after`, in at most `Capacity` bytes.
+// `leading`, the version and `after`, in at most `Capacity` bytes.
 template <std::size_t Capacity>
-constexpr VersionText<Capacity> WithVersion(std::string_view before, std::string_view after = {}) {
+constexpr VersionText<Capacity> WithVersion(std::string_view leading, std::string_view after = {}) {
   VersionText<Capacity> text;
-  text.Append(before);
+  text.Append(leading);
   text.Append(kVersion);
   text.Append(after);
   return text;
@@ -35,9 +35,9 @@ constexpr VersionText<Capacity> WithVersion(std::string_view before, std::string
 // The same filled with blanks to exactly `Columns` columns, for a field of
 // fixed width.
 template <std::size_t Columns>
-constexpr VersionText<Columns> WithVersionInColumns(std::string_view before,
+constexpr VersionText<Columns> WithVersionInColumns(std::string_view leading,
                                                     std::string_view after = {}) {
-  VersionText<Columns> text = WithVersion<Columns>(before, after);
+  VersionText<Columns> text = WithVersion<Columns>(leading, after);
   while (text.length < Columns) text.Append(" ");
   return text;
 }

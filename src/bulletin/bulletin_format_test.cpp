@@ -337,9 +337,9 @@ std::string WidenedRow(const std::string& row, const std::string& digits) {
     while (first > 0 && shown[first - 1] == ' ') --first;
     std::size_t last = doubleBlank;
     while (shown[last + 1] == ' ') ++last;
-    std::size_t before = 0;
-    for (std::size_t column = first; column < last && taken.size() < extra; ++column, ++before) {
-      taken.insert(taken.begin() + static_cast<std::ptrdiff_t>(before), column);
+    std::size_t placed = 0;
+    for (std::size_t column = first; column < last && taken.size() < extra; ++column, ++placed) {
+      taken.insert(taken.begin() + static_cast<std::ptrdiff_t>(placed), column);
     }
   }
   std::string widened = row;
