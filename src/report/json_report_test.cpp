@@ -15,6 +15,7 @@ namespace vantor {
 namespace {
 
 using test::JsonValue;
+using test::PutUtf8;
 
 void SetFile(ReportedFile& file, std::string_view directory, std::string_view name) {
   file.directory.Assign(directory);
@@ -182,24 +183,6 @@ struct HostileText {
   std::string utf8;
   bool replaced = false;
 };
-
-void PutUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 HostileText HostilePath(std::mt19937& random, std::size_t maxBytes) {
   static constexpr std::string_view kNotUtf8[] = {
