@@ -48,6 +48,9 @@ CommandOutcome ExpectedOutcome(const std::vector<std::string>& words) {
   if (help) return CommandOutcome::kHelpScreen;
   if (p > 0 && words[0] == "--help") return CommandOutcome::kUsageText;
   if (p > 0 && words[0] == "--version") return CommandOutcome::kVersionLine;
+  // The dry runs' words stand alone or are wrong parameters.
+  if (p == 1 && words[0] == "--check") return CommandOutcome::kCheckRun;
+  if (p == 1 && words[0] == "--json") return CommandOutcome::kJsonRun;
   for (const std::string& word : words)
     if (word.rfind("--", 0) == 0) return CommandOutcome::kWrongParameters;
   if (p == 0) return CommandOutcome::kNormalRun;
