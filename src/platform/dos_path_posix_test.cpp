@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dos_board.h"
 #include "scratch_directory.h"
 #include "translated_path.h"
 
@@ -15,27 +16,16 @@ using test::ScratchDirectory;
 using test::TranslatedPath;
 using test::WriteWholeFile;
 
-// A start directory with a board beside a drive table:
-//   Board/LOGS/Callers.Log, Board/TEXT/, drives/c/SF/TEXT/, drives/d/,
-//   wine/dosdevices/c: -> drives/c and D: -> drives/d (an upper-case entry).
+// The path tests' board (tests/dos_board.h), and drives/d/ with
+// wine/dosdevices/D: -> drives/d (an upper-case entry).
 class DosPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MakeDirectories(scratch / "Board/LOGS");
-    MakeDirectories(scratch / "Board/TEXT");
-    MakeDirectories(scratch / "drives/c/SF/TEXT");
+    test::MakeDosBoard(scratch);
     MakeDirectories(scratch / "drives/d");
-    MakeDirectories(scratch / "wine/dosdevices");
-    MakeDirectories(scratch / "Back\\Slash");
-    WriteWholeFile(scratch / "Board/LOGS/Callers.Log", "");
-    WriteWholeFile(scratch / "Board/TEXT/Dup.txt", "");
-    WriteWholeFile(scratch / "Board/TEXT/DUP.TXT", "");
-    ::symlink((scratch / "drives/c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
     ::symlink((scratch / "drives/d").c_str(), (scratch / "wine/dosdevices/D:").c_str());
-    ::setenv("WINEPREFIX", (scratch / "wine").c_str(), 1);
-    scratch.Enter();
   }
-  void TearDown() override { ::unsetenv("WINEPREFIX"); }
+  void TearDown() override { test::LeaveDosBoard(); }
 
   ScratchDirectory scratch;
 };

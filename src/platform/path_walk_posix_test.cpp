@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_board.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
 
@@ -24,24 +25,14 @@ using test::MakeDirectories;
 using test::ScratchDirectory;
 using test::WriteWholeFile;
 
-// A start directory with a board beside a drive table:
-//   Board/LOGS/Callers.Log, Board/TEXT/Dup.txt and DUP.TXT, drives/c/SF/TEXT/,
-//   wine/dosdevices/c: -> drives/c, and links of this user in Board:
+// The path tests' board (tests/dos_board.h), with links of this user in Board:
 //   Linked -> TEXT, Chain -> Linked, Absolute -> <scratch>/Board/TEXT,
 //   Loop -> Loop, Up -> ../Board/TEXT/, TEXT/Log -> ../LOGS/Callers.Log,
 //   TEXT/Gone -> nowhere/x.
 class PathWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MakeDirectories(scratch / "Board/LOGS");
-    MakeDirectories(scratch / "Board/TEXT");
-    MakeDirectories(scratch / "drives/c/SF/TEXT");
-    MakeDirectories(scratch / "wine/dosdevices");
-    MakeDirectories(scratch / "Back\\Slash");
-    WriteWholeFile(scratch / "Board/LOGS/Callers.Log", "");
-    WriteWholeFile(scratch / "Board/TEXT/Dup.txt", "");
-    WriteWholeFile(scratch / "Board/TEXT/DUP.TXT", "");
-    ::symlink((scratch / "drives/c").c_str(), (scratch / "wine/dosdevices/c:").c_str());
+    test::MakeDosBoard(scratch);
     ::symlink("TEXT", (scratch / "Board/Linked").c_str());
     ::symlink("Linked", (scratch / "Board/Chain").c_str());
     ::symlink((scratch / "Board/TEXT").c_str(), (scratch / "Board/Absolute").c_str());
@@ -49,12 +40,10 @@ class PathWalkTest : public ::testing::Test {
     ::symlink("../Board/TEXT/", (scratch / "Board/Up").c_str());
     ::symlink("../LOGS/Callers.Log", (scratch / "Board/TEXT/Log").c_str());
     ::symlink("nowhere/x", (scratch / "Board/TEXT/Gone").c_str());
-    ::setenv("WINEPREFIX", (scratch / "wine").c_str(), 1);
-    scratch.Enter();
     start = std::filesystem::current_path().string();
   }
   void TearDown() override {
-    ::unsetenv("WINEPREFIX");
+    test::LeaveDosBoard();
     ForgetDirectoryHandles();
   }
 
