@@ -3,8 +3,6 @@
 // is a pseudo-terminal, a pipe or a file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "pty_run.h"
 
 namespace vantor::platform {
 namespace {
@@ -22,43 +21,19 @@ enum class Output { kTerminal, kPipe, kFile };
 // (nullptr: unset); -1 when the child failed.
 template <typename Sleep>
 long MillisecondsTaken(Output output, const char* term, Sleep sleep) {
-  int reportPipe[2];
-  if (::pipe(reportPipe) != 0) std::abort();
-  int master = -1;
-  winsize size{25, 80, 0, 0};
-  pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
-  if (child == 0) {
-    ::close(reportPipe[0]);
-    if (term != nullptr) {
-      ::setenv("TERM", term, 1);
-    } else {
-      ::unsetenv("TERM");
-    }
+  test::PtyRun run = test::OnTerminal({25, 80, 0, 0}, term, [&](int report) {
     int away[2] = {-1, -1};
     if (output == Output::kPipe && ::pipe(away) != 0) ::_exit(1);
     if (output == Output::kFile) away[1] = ::open("/dev/null", O_WRONLY);
     if (away[1] >= 0 && ::dup2(away[1], STDOUT_FILENO) < 0) ::_exit(1);
     auto start = std::chrono::steady_clock::now();
     sleep();
-    long taken = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - start)
-                                       .count());
-    std::string text = std::to_string(taken);
-    if (::write(reportPipe[1], text.data(), text.size()) < 0) ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(reportPipe[1]);
-  char buffer[256];
-  while (::read(master, buffer, sizeof buffer) > 0) {
-  }
-  std::string report;
-  for (ssize_t n; (n = ::read(reportPipe[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(master);
-  ::close(reportPipe[0]);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) return -1;
-  return std::stol(report);
+    test::Report(report, std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count()));
+  });
+  if (run.exitCode != 0 || run.report.empty()) return -1;
+  return std::stol(run.report);
 }
 
 // Where nobody watches, a tone's wait returns at once: no sleep of the
