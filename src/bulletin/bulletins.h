@@ -1,5 +1,8 @@
-// The four bulletin writers, in the order the run calls them.
+// The bulletin writers: one stage a kind, in the order the run calls them,
+// each writing its kind's row of kBulletinWriters (bulletin_writers.h).
 #pragma once
+
+#include "settings/bulletin_kind.h"
 
 namespace vantor {
 
@@ -7,5 +10,10 @@ void WriteModemBulletin();
 void WriteGeneralBulletin();
 void WriteMessageBulletin();
 void WriteDoorBulletin();
+
+// Both forms of `kind`, the plain one first, each at its BulletinPath:
+// header, the kind's body rows in that form, footer; the kind's progress
+// message just before the form it goes with.
+void WriteBulletin(BulletinKind kind);
 
 }  // namespace vantor
