@@ -104,10 +104,27 @@ constexpr bool SitesDistinct() {
   return true;
 }
 
+// Operators tell the kinds' failures apart by the segment of the address.
+constexpr bool EachKindHasASegmentOfItsOwn() {
+  for (const BulletinWriter& writer : kBulletinWriters) {
+    const std::uint16_t segment = writer.plainSites.create.segment;
+    for (const BulletinFormSites& form : {writer.plainSites, writer.colourSites}) {
+      for (FailureSite site : {form.create, form.write, form.commit}) {
+        if (site.segment != segment) return false;
+      }
+    }
+    for (const BulletinWriter& other : kBulletinWriters) {
+      if (other.kind != writer.kind && other.plainSites.create.segment == segment) return false;
+    }
+  }
+  return true;
+}
+
 static_assert(WritersInKindOrder(),
               "kBulletinWriters has no row, or a row out of order, for a kind");
 static_assert(TitlesFitTheFrame());
 static_assert(SitesDistinct(), "two steps of the bulletin writers share a failure site");
+static_assert(EachKindHasASegmentOfItsOwn(), "a kind's failure sites stand in another's segment");
 
 }  // namespace
 

@@ -36,9 +36,4 @@ void WriteBulletin(BulletinKind kind) {
   }
 }
 
-void WriteModemBulletin() { WriteBulletin(BulletinKind::ModemConnection); }
-void WriteGeneralBulletin() { WriteBulletin(BulletinKind::GeneralInformation); }
-void WriteMessageBulletin() { WriteBulletin(BulletinKind::MessageInformation); }
-void WriteDoorBulletin() { WriteBulletin(BulletinKind::DoorUsage); }
-
 }  // namespace vantor
