@@ -93,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       flags & 0x10 ? 0
                    : vantor::DoorLetter(vantor::kDoors.first +
                                         static_cast<int>(flags % vantor::kDoors.Count()));
-  std::string_view directories[vantor::kReportedKinds][2];
-  std::string_view names[vantor::kReportedKinds][2];
-  for (int kind = 0; kind < vantor::kReportedKinds; ++kind) {
-    vantor::ReportedBulletin& bulletin = facts->bulletins[kind];
+  std::string_view directories[vantor::kBulletinKindCount][2];
+  std::string_view names[vantor::kBulletinKindCount][2];
+  for (std::size_t kind = 0; kind < vantor::kBulletinKindCount; ++kind) {
+    vantor::ReportedBulletin& bulletin = facts->bulletins.entries[kind];
     bulletin.none = (flags >> kind) & 1;
     vantor::ReportedFile* files[2] = {&bulletin.plain, &bulletin.colour};
     for (int form = 0; form < 2; ++form) {
@@ -125,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                std::to_string(facts->statistics.counters[k]));
   }
   const JsonValue& bulletins = *report->Find("bulletins");
-  for (int kind = 0; kind < vantor::kReportedKinds; ++kind) {
+  for (std::size_t kind = 0; kind < vantor::kBulletinKindCount; ++kind) {
     const JsonValue& files = bulletins.members[kind].second;
-    if (facts->bulletins[kind].none) {
+    if (facts->bulletins.entries[kind].none) {
       FUZZ_CHECK(files.kind == JsonValue::kNull);
       continue;
     }

@@ -109,10 +109,10 @@ class BulletinWorld : public ::testing::Test {
 
   static void NameBulletins(const char* modem, const char* general, const char* message,
                             const char* door) {
-    RunSettings.bulletinNames[1].Assign(modem);
-    RunSettings.bulletinNames[2].Assign(general);
-    RunSettings.bulletinNames[3].Assign(message);
-    RunSettings.bulletinNames[4].Assign(door);
+    RunSettings.bulletinNames[BulletinKind::ModemConnection].Assign(modem);
+    RunSettings.bulletinNames[BulletinKind::GeneralInformation].Assign(general);
+    RunSettings.bulletinNames[BulletinKind::MessageInformation].Assign(message);
+    RunSettings.bulletinNames[BulletinKind::DoorUsage].Assign(door);
   }
 
   static void UseAppendMode(const char* combinedName) {

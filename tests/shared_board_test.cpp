@@ -142,7 +142,8 @@ TEST(SharedBoard, AReplacedBulletinKeepsItsGroupOrTheRunEndsWith5) {
         EXPECT_TRUE(ReadWholeFile(board.text + "/" + name) == complete[name]) << name;
       }
     } else {
-      EXPECT_NE(result.output.find("Runtime error 005 at "), std::string::npos) << result.output;
+      EXPECT_NE(result.output.find("Runtime error 005 at 3200:0030."), std::string::npos)
+          << result.output;
       EXPECT_EQ(result.errors, "vantor: cannot put in place " + board.text +
                                    "/MODEM.BBS: the earlier file's group 2000 cannot be kept by "
                                    "the run's user\n");

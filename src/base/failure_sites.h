@@ -36,7 +36,8 @@ enum class FailureSiteName {
   ReadLog,
   CloseLog,
   // The four bulletins in kind order, each form (plain, then colour) created,
-  // written and put in place: BulletinSites counts on this order
+  // written and put in place; each kind's row of kBulletinWriters names its
+  // six
   ModemPlainCreate,
   ModemPlainWrite,
   ModemPlainCommit,

@@ -21,16 +21,17 @@ using Names = std::set<std::string>;
 
 struct Writer {
   void (*write)();
+  BulletinKind kind;
   const char* name;
   const char* segment;
   std::size_t plainBytes;
 };
 
 const Writer kWriters[] = {
-    {WriteModemBulletin, "MODEM", "3200", 1709},
-    {WriteGeneralBulletin, "GENERAL", "3300", 1709},
-    {WriteMessageBulletin, "MESSAGE", "3400", 1223},
-    {WriteDoorBulletin, "DOOR", "3500", 1547},
+    {WriteModemBulletin, BulletinKind::ModemConnection, "MODEM", "3200", 1709},
+    {WriteGeneralBulletin, BulletinKind::GeneralInformation, "GENERAL", "3300", 1709},
+    {WriteMessageBulletin, BulletinKind::MessageInformation, "MESSAGE", "3400", 1223},
+    {WriteDoorBulletin, BulletinKind::DoorUsage, "DOOR", "3500", 1547},
 };
 
 std::string Report(int number, const std::string& segment, const char* offset) {
@@ -75,7 +76,7 @@ TEST_F(BulletinFailure, EachWriterReportsItsFailingStep) {
       SCOPED_TRACE(std::string(writer.name) + ": " + step.what);
       EmptyTextDirectory();
       Screen = ScreenModel{};
-      ByteString& name = RunSettings.bulletinNames[&writer - kWriters + 1];
+      ByteString& name = RunSettings.bulletinNames[writer.kind];
       std::string plain = std::string(writer.name) + ".BBS";
       std::string colour = std::string(writer.name) + ".CLR";
       rlim_t sizeLimit = RLIM_INFINITY;
@@ -174,7 +175,7 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
       {"NONE.BBS missing",
        [](BulletinFailure& world) {
          RunSettings = RunSettingsRecord{};
-         RunSettings.bulletinNames[3].Assign("NONE");
+         RunSettings.bulletinNames[BulletinKind::MessageInformation].Assign("NONE");
          world.Write("NONE.CLR", "x");
        },
        RemoveNoneBulletins, 2, "0080", withNoneColour,
@@ -182,7 +183,7 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
       {"NONE.CLR missing",
        [](BulletinFailure& world) {
          RunSettings = RunSettingsRecord{};
-         RunSettings.bulletinNames[1].Assign("NONE");
+         RunSettings.bulletinNames[BulletinKind::ModemConnection].Assign("NONE");
          world.Write("NONE.BBS", "x");
        },
        RemoveNoneBulletins, 2, "0090", kAllTemporary,

@@ -1,9 +1,8 @@
 #include "bulletin/bulletin_file.h"
 
-#include "bulletin/bulletin_path.h"
+#include "bulletin/bulletin_writers.h"
 #include "bulletin/frame_rows.h"
 #include "bulletin/row_bytes.h"
-#include "settings/run_settings.h"
 
 namespace vantor {
 
@@ -68,16 +67,6 @@ void WriteBulletinFooter(BulletinFile& file, BulletinForm form) {
   WriteRow(file, kCreditRow, form);
   WriteRow(file, kOuterBottom, form);
   WriteRow(file, kTrailer, form);
-}
-
-void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body) {
-  const BulletinFormSites sites = BulletinSites(kind, form);
-  BulletinFile file = CreateBulletinFile(BulletinPath(kind, form), sites.create, sites.write,
-                                         RunSettings.appendMode);
-  WriteBulletinHeader(file, kind, form);
-  WriteRows(file, body, form);
-  WriteBulletinFooter(file, form);
-  CommitBulletinFile(file, sites.commit);
 }
 
 }  // namespace vantor

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "base/byte_string.h"
-#include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
 #include "runtime/host_files.h"
+#include "settings/bulletin_kind.h"
 
 namespace vantor {
 
@@ -22,13 +22,6 @@ struct BulletinFile {
   FileHandle handle = platform::kNoFile;
   FailureSite writeSite{};
   FixedBytes<kBulletinBufferSize> pending;
-};
-
-// The call sites of the three steps of one form.
-struct BulletinFormSites {
-  FailureSite create;
-  FailureSite write;
-  FailureSite commit;
 };
 
 // `ownTemporary`: a temporary bulletin of append mode, the program's own.
@@ -47,26 +40,5 @@ void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows, BulletinFo
 // The seven rows every bulletin begins with and the four it ends with.
 void WriteBulletinHeader(BulletinFile& file, BulletinKind kind, BulletinForm form);
 void WriteBulletinFooter(BulletinFile& file, BulletinForm form);
-
-// The failure sites of one form of one kind: in the site table each kind
-// has its create, write and commit of the plain form, then of the colour
-// form, the kinds in their order.
-constexpr BulletinFormSites BulletinSites(BulletinKind kind, BulletinForm form) {
-  int create = static_cast<int>(FailureSiteName::ModemPlainCreate) + 6 * (KindNumber(kind) - 1) +
-               (form == BulletinForm::Colour ? 3 : 0);
-  return {SiteOf(static_cast<FailureSiteName>(create)),
-          SiteOf(static_cast<FailureSiteName>(create + 1)),
-          SiteOf(static_cast<FailureSiteName>(create + 2))};
-}
-static_assert(BulletinSites(BulletinKind::ModemConnection, BulletinForm::Plain).create.segment ==
-              SiteOf(FailureSiteName::ModemPlainCreate).segment);
-static_assert(BulletinSites(BulletinKind::DoorUsage, BulletinForm::Colour).commit.offset ==
-                  SiteOf(FailureSiteName::DoorColourCommit).offset &&
-              BulletinSites(BulletinKind::DoorUsage, BulletinForm::Colour).commit.segment ==
-                  SiteOf(FailureSiteName::DoorColourCommit).segment);
-
-// One form of one kind at its BulletinPath: header, the kind's body rows in
-// that form, footer.
-void WriteBulletinForm(BulletinKind kind, BulletinForm form, std::span<const BulletinRow> body);
 
 }  // namespace vantor

@@ -8,12 +8,8 @@ namespace vantor {
 
 HostPath BulletinPath(BulletinKind kind, BulletinForm form) {
   HostPath path(TextDirectory());
-  if (RunSettings.appendMode) {
-    path.Append("Temp");
-    path.Append(static_cast<char>('0' + KindNumber(kind)));
-  } else {
-    path.Append(RunSettings.bulletinNames[KindNumber(kind)]);
-  }
+  path.Append(RunSettings.appendMode ? KindRow(kind).temporaryName
+                                     : RunSettings.bulletinNames[kind].View());
   path.Append(FormExtension(form));
   return path;
 }

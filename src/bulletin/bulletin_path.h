@@ -2,13 +2,13 @@
 #pragma once
 
 #include "base/byte_string.h"
-#include "bulletin/bulletin_kind.h"
+#include "settings/bulletin_kind.h"
 
 namespace vantor {
 
 // The text directory, then the kind's name (its configured bulletin name,
-// or "Temp" and the kind number in append mode), then the form's
-// extension, joined with nothing in between.
+// or its temporary name in append mode), then the form's extension, joined
+// with nothing in between.
 HostPath BulletinPath(BulletinKind kind, BulletinForm form);
 
 // Takes the lock of the directory of the first bulletin, before any of the

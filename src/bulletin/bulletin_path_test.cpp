@@ -21,7 +21,7 @@ void ExpectPaths(std::initializer_list<PathCase> cases) {
     ResetProcess();
     SetTextDirectory(c.textDirectory);
     RunSettings.appendMode = c.appendMode;
-    RunSettings.bulletinNames[KindNumber(c.kind)].Assign(c.name);
+    RunSettings.bulletinNames[c.kind].Assign(c.name);
     EXPECT_EQ(BulletinPath(c.kind, c.form), c.path) << c.path;
   }
 }

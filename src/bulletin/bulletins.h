@@ -1,11 +1,19 @@
-// The four bulletin writers, in the order the run calls them.
+// The bulletin writers: a stage for each kind, in the order the run calls
+// them, each writing its kind's row of kBulletinWriters (bulletin_writers.h).
 #pragma once
+
+#include "settings/bulletin_kind.h"
 
 namespace vantor {
 
-void WriteModemBulletin();
-void WriteGeneralBulletin();
-void WriteMessageBulletin();
-void WriteDoorBulletin();
+// Both forms of `kind`, the plain one first, each at its BulletinPath:
+// header, the kind's body rows in that form, footer; the kind's progress
+// message just before the form it goes with.
+void WriteBulletin(BulletinKind kind);
+
+inline void WriteModemBulletin() { WriteBulletin(BulletinKind::ModemConnection); }
+inline void WriteGeneralBulletin() { WriteBulletin(BulletinKind::GeneralInformation); }
+inline void WriteMessageBulletin() { WriteBulletin(BulletinKind::MessageInformation); }
+inline void WriteDoorBulletin() { WriteBulletin(BulletinKind::DoorUsage); }
 
 }  // namespace vantor

@@ -20,9 +20,6 @@ constexpr FailureSite kEraseTemporary = SiteOf(FailureSiteName::EraseTemporary);
 constexpr FailureSite kEraseNonePlain = SiteOf(FailureSiteName::EraseNonePlain);
 constexpr FailureSite kEraseNoneColour = SiteOf(FailureSiteName::EraseNoneColour);
 
-constexpr BulletinKind kKinds[] = {BulletinKind::ModemConnection, BulletinKind::GeneralInformation,
-                                   BulletinKind::MessageInformation, BulletinKind::DoorUsage};
-
 // A temporary bulletin being copied.
 struct TemporaryFileSource {
   FileHandle handle = platform::kNoFile;
@@ -68,8 +65,8 @@ void JoinForm(BulletinForm form) {
   BulletinFile combined =
       CreateBulletinFile(InTextDirectory(RunSettings.combinedName, FormExtension(form)),
                          kCreateCombined, kWriteCombined);
-  for (BulletinKind kind : kKinds) {
-    HostPath temporary = BulletinPath(kind, form);
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    HostPath temporary = BulletinPath(kind.kind, form);
     TemporaryFileSource source;
     // Only the file this run wrote is read: one put in its place (a link
     // to a file the board may not read, say) is refused before any byte
@@ -100,8 +97,7 @@ bool IsNoneName(std::string_view bulletinName) { return bulletinName == "NONE"; 
 
 void RemoveNoneBulletins() {
   bool anyNone = false;
-  for (int kind = 1; kind <= 4; ++kind)
-    anyNone = anyNone || IsNoneName(RunSettings.bulletinNames[kind]);
+  for (const ByteString& name : RunSettings.bulletinNames) anyNone = anyNone || IsNoneName(name);
   if (!anyNone) return;
   EraseOrFail(InTextDirectory("NONE", ".BBS"), kEraseNonePlain);
   EraseOrFail(InTextDirectory("NONE", ".CLR"), kEraseNoneColour);

@@ -6,8 +6,9 @@
 
 namespace vantor {
 
-// Joins Temp1 to Temp4 of each form, line by line, into the combined name
-// of the command line, erasing each temporary file once it is copied.
+// Joins the temporary bulletins of each form (Temp1 to Temp4) in kind
+// order, line by line, into the combined name of the command line, erasing
+// each temporary file once it is copied.
 void JoinCombinedBulletin();
 
 // The join, in append mode only.

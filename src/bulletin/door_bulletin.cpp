@@ -1,8 +1,7 @@
 // The door usage bulletin: the door total, the most-used door, improper
 // returns and the runs of each of the 24 doors.
 #include "base/cp437_literal.h"
-#include "bulletin/bulletin_file.h"
-#include "bulletin/bulletins.h"
+#include "bulletin/bulletin_writers.h"
 #include "bulletin/frame_rows.h"
 
 namespace vantor {
@@ -75,9 +74,6 @@ static_assert(EveryRowColumns(kBody, kBulletinColumns));
 
 }  // namespace
 
-void WriteDoorBulletin() {
-  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Plain, kBody);
-  WriteBulletinForm(BulletinKind::DoorUsage, BulletinForm::Colour, kBody);
-}
+std::span<const BulletinRow> DoorBody() { return kBody; }
 
 }  // namespace vantor

@@ -1,11 +1,8 @@
 // The general information bulletin: transfers, CD-ROM requests, time banks,
 // chat, reading, access and password figures.
-#include "base/colours.h"
 #include "base/cp437_literal.h"
-#include "bulletin/bulletin_file.h"
-#include "bulletin/bulletins.h"
+#include "bulletin/bulletin_writers.h"
 #include "bulletin/frame_rows.h"
-#include "runtime/console.h"
 
 namespace vantor {
 
@@ -71,12 +68,6 @@ static_assert(EveryRowColumns(kBody, kBulletinColumns));
 
 }  // namespace
 
-void WriteGeneralBulletin() {
-  WriteBulletinForm(BulletinKind::GeneralInformation, BulletinForm::Plain, kBody);
-  SetTextColour(kYellow);
-  MoveCursor(2, 10);
-  WriteText("■ Creating ANSI Bulletin...... (DONE!)"_cp437);
-  WriteBulletinForm(BulletinKind::GeneralInformation, BulletinForm::Colour, kBody);
-}
+std::span<const BulletinRow> GeneralBody() { return kBody; }
 
 }  // namespace vantor

@@ -1,7 +1,6 @@
 // The message information bulletin: message, mail and node-chat figures.
 #include "base/cp437_literal.h"
-#include "bulletin/bulletin_file.h"
-#include "bulletin/bulletins.h"
+#include "bulletin/bulletin_writers.h"
 #include "bulletin/frame_rows.h"
 
 namespace vantor {
@@ -44,9 +43,6 @@ static_assert(EveryRowColumns(kBody, kBulletinColumns));
 
 }  // namespace
 
-void WriteMessageBulletin() {
-  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Plain, kBody);
-  WriteBulletinForm(BulletinKind::MessageInformation, BulletinForm::Colour, kBody);
-}
+std::span<const BulletinRow> MessageBody() { return kBody; }
 
 }  // namespace vantor

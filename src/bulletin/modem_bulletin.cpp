@@ -1,11 +1,8 @@
 // The modem connection bulletin: calls, logons, nodes, connection speeds and
 // connection figures.
-#include "base/colours.h"
 #include "base/cp437_literal.h"
-#include "bulletin/bulletin_file.h"
-#include "bulletin/bulletins.h"
+#include "bulletin/bulletin_writers.h"
 #include "bulletin/frame_rows.h"
-#include "runtime/console.h"
 
 namespace vantor {
 
@@ -113,12 +110,6 @@ static_assert(EveryRowColumns(kBody, kBulletinColumns));
 
 }  // namespace
 
-void WriteModemBulletin() {
-  SetTextColour(kLightGrey);
-  MoveCursor(2, 9);
-  WriteText("■ Creating ASCII Bulletin..... (DONE!)"_cp437);
-  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Plain, kBody);
-  WriteBulletinForm(BulletinKind::ModemConnection, BulletinForm::Colour, kBody);
-}
+std::span<const BulletinRow> ModemBody() { return kBody; }
 
 }  // namespace vantor

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "base/byte_string.h"
-#include "bulletin/bulletin_kind.h"
 #include "bulletin/bulletin_row.h"
+#include "settings/bulletin_kind.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #include "driver/dry_run.h"
 
-#include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_path.h"
+#include "bulletin/bulletin_writers.h"
 #include "bulletin/combined_bulletin.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
@@ -25,9 +25,6 @@ Reached reached = Reached::kConfigFile;
 CheckFacts checkFacts;
 JsonReportFacts jsonFacts;
 
-constexpr BulletinKind kKinds[kReportedKinds] = {
-    BulletinKind::ModemConnection, BulletinKind::GeneralInformation,
-    BulletinKind::MessageInformation, BulletinKind::DoorUsage};
 constexpr BulletinForm kForms[2] = {BulletinForm::Plain, BulletinForm::Colour};
 
 std::string_view BoardNameText() { return platform::EnvironmentValue("VANTOR_BBS_NAME"); }
@@ -102,16 +99,16 @@ void WriteCheckReportSoFar(int exitCode) {
 // fail, 0 when none would.
 int CheckBulletins() {
   int firstError = 0;
-  for (int k = 0; k < kReportedKinds; ++k) {
-    const std::string_view name = RunSettings.bulletinNames[KindNumber(kKinds[k])];
-    CheckedBulletin& bulletin = checkFacts.bulletins[k];
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    const std::string_view name = RunSettings.bulletinNames[kind.kind];
+    CheckedBulletin& bulletin = checkFacts.bulletins[kind.kind];
     // A kind named NONE is written as NONE.BBS and .CLR and then erased,
     // so those creates can fail the run too.
     bulletin.none = IsNoneName(name);
     for (BulletinForm form : kForms) {
       CheckedBulletinFile& checked = form == BulletinForm::Plain ? bulletin.plain : bulletin.colour;
       platform::EntryProbe probe;
-      HostPath hostPath = BulletinPath(kKinds[k], form);
+      HostPath hostPath = BulletinPath(kind.kind, form);
       int error = platform::ProbeEntry(hostPath, &probe);
       checked.file = ReportedPath(probe.path, hostPath);
       checked.configuredName =
@@ -122,7 +119,7 @@ int CheckBulletins() {
                                                                       : WriteVerdict::kReplace;
         continue;
       }
-      BulletinFormSites sites = BulletinSites(kKinds[k], form);
+      const BulletinFormSites& sites = BulletinSites(kind.kind, form);
       FailureSite site = probe.refusedAtCommit ? sites.commit : sites.create;
       checked.verdict = WriteVerdict::kRefused;
       checked.reason.Assign(FailureReason(error, site));
@@ -140,7 +137,8 @@ void CheckLock() {
   HostPath firstBulletin = BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain);
   if (platform::ProbeDirectoryLock(firstBulletin, &held) != 0) return;
   checkFacts.lock = held ? LockState::kHeld : LockState::kFree;
-  checkFacts.lockDirectory = checkFacts.bulletins[0].plain.file.directory;
+  checkFacts.lockDirectory =
+      checkFacts.bulletins[BulletinKind::ModemConnection].plain.file.directory;
 }
 
 [[noreturn]] void FinishCheck() {
@@ -162,13 +160,13 @@ void CheckLock() {
   jsonFacts.boardName.Assign(BoardNameText());
   jsonFacts.logPath = CallersLogFile.path;
   jsonFacts.statistics = RunStatistics;
-  for (int k = 0; k < kReportedKinds; ++k) {
-    ReportedBulletin& bulletin = jsonFacts.bulletins[k];
-    bulletin.none = IsNoneName(RunSettings.bulletinNames[KindNumber(kKinds[k])]);
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    ReportedBulletin& bulletin = jsonFacts.bulletins[kind.kind];
+    bulletin.none = IsNoneName(RunSettings.bulletinNames[kind.kind]);
     if (bulletin.none) continue;
     for (BulletinForm form : kForms) {
       platform::EntryProbe probe;
-      HostPath hostPath = BulletinPath(kKinds[k], form);
+      HostPath hostPath = BulletinPath(kind.kind, form);
       platform::ProbeEntry(hostPath, &probe);
       (form == BulletinForm::Plain ? bulletin.plain : bulletin.colour) =
           ReportedPath(probe.path, hostPath);

@@ -19,8 +19,6 @@ CheckReportText checkReport;
 // The labels stand in a column of this width, the facts after them.
 constexpr std::size_t kLabelColumns = 16;
 
-constexpr std::string_view kKindNames[kReportedKinds] = {"modem", "general", "message", "doors"};
-
 void AppendLabel(CheckReportText& text, std::string_view label) {
   text.Append(label);
   text.Append(':');
@@ -165,15 +163,15 @@ std::string_view WriteCheckReport(const CheckFacts& facts) {
     text.Append('\n');
   }
 
-  for (int kind = 0; kind < kReportedKinds; ++kind) {
-    const CheckedBulletin& bulletin = facts.bulletins[kind];
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    const CheckedBulletin& bulletin = facts.bulletins[kind.kind];
     if (bulletin.none) {
-      AppendLabel(text, kKindNames[kind]);
+      AppendLabel(text, kind.reportName);
       text.Append("NONE: not written\n");
       continue;
     }
-    WriteBulletinFileLine(text, kKindNames[kind], "plain", bulletin.plain);
-    WriteBulletinFileLine(text, kKindNames[kind], "colour", bulletin.colour);
+    WriteBulletinFileLine(text, kind.reportName, "plain", bulletin.plain);
+    WriteBulletinFileLine(text, kind.reportName, "colour", bulletin.colour);
   }
   if (facts.lock != LockState::kNotTried) {
     AppendLabel(text, "lock");

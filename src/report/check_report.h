@@ -58,7 +58,7 @@ struct CheckFacts {
   bool scanned = false;  // the figures below are the scan's
   RunStatisticsRecord statistics;
   ByteString boardName;  // UTF-8, as VANTOR_BBS_NAME gives it; empty when unset or empty
-  CheckedBulletin bulletins[kReportedKinds];
+  ByKind<CheckedBulletin> bulletins;
   LockState lock = LockState::kNotTried;
   HostPath lockDirectory;  // the text directory, an absolute POSIX path
   // The first reason a run would fail, in the words of its stderr line;
@@ -70,9 +70,10 @@ struct CheckFacts {
 // capacity in the bytes that take the most room.
 constexpr std::size_t CheckReportBound() {
   constexpr std::size_t kWordsOfALine = 160;  // the label, the words and the figure of a line
-  constexpr std::size_t kLines = 3 + 1 + 1 + 6 + 2 * kReportedKinds + 1 + 4 + kReportedKinds * 2;
-  constexpr std::size_t kPaths = 3 + 2 * kReportedKinds * 3 + 1 + 1 + 1;
-  constexpr std::size_t kNames = 2 + 2 * kReportedKinds * 3;
+  constexpr std::size_t kLines =
+      3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 + kBulletinKindCount * 2;
+  constexpr std::size_t kPaths = 3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1;
+  constexpr std::size_t kNames = 2 + 2 * kBulletinKindCount * 3;
   return kLines * kWordsOfALine + kPaths * HostPath::kCapacity * 3 +
          kNames * ByteString::kCapacity * 3;
 }

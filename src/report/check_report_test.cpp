@@ -12,6 +12,8 @@
 namespace vantor {
 namespace {
 
+using enum BulletinKind;
+
 void SetBulletinFile(CheckedBulletinFile& checked, std::string_view name, WriteVerdict verdict,
                      std::int64_t size) {
   checked.file.directory.Assign("/srv/board/TEXT/");
@@ -45,13 +47,14 @@ std::unique_ptr<CheckFacts> ReadyFacts() {
   facts->statistics.doorTotal = 1234;
   facts->statistics.mostUsedDoor = 'K';
   facts->boardName.Assign("Caf\xC3\xA9 Ol\xC3\xA9 BBS");
-  SetBulletinFile(facts->bulletins[0].plain, "MODEM.BBS", WriteVerdict::kReplace, 2345);
-  SetBulletinFile(facts->bulletins[0].colour, "MODEM.CLR", WriteVerdict::kCreate, 0);
-  SetBulletinFile(facts->bulletins[1].plain, "G\x82N.BBS", WriteVerdict::kCreate, 0);
-  SetBulletinFile(facts->bulletins[1].colour, "G\x82N.CLR", WriteVerdict::kCreate, 0);
-  SetBulletinFile(facts->bulletins[2].plain, "MESSAGE.BBS", WriteVerdict::kReplace, 1);
-  SetBulletinFile(facts->bulletins[2].colour, "MESSAGE.CLR", WriteVerdict::kReplace, 0);
-  facts->bulletins[3].none = true;
+  ByKind<CheckedBulletin>& bulletins = facts->bulletins;
+  SetBulletinFile(bulletins[ModemConnection].plain, "MODEM.BBS", WriteVerdict::kReplace, 2345);
+  SetBulletinFile(bulletins[ModemConnection].colour, "MODEM.CLR", WriteVerdict::kCreate, 0);
+  SetBulletinFile(bulletins[GeneralInformation].plain, "G\x82N.BBS", WriteVerdict::kCreate, 0);
+  SetBulletinFile(bulletins[GeneralInformation].colour, "G\x82N.CLR", WriteVerdict::kCreate, 0);
+  SetBulletinFile(bulletins[MessageInformation].plain, "MESSAGE.BBS", WriteVerdict::kReplace, 1);
+  SetBulletinFile(bulletins[MessageInformation].colour, "MESSAGE.CLR", WriteVerdict::kReplace, 0);
+  bulletins[DoorUsage].none = true;
   facts->lock = LockState::kFree;
   facts->lockDirectory.Assign("/srv/board/TEXT/");
   return facts;
@@ -135,7 +138,7 @@ TEST(CheckReport, AFailingRunEndsWithTheWordsOfItsErrorLineAndShowsHowFarItGot) 
        {"vantor: ready", "lines:", "plain:", "lock:"}},
       {"text directory that the user may not write",
        [](CheckFacts& facts) {
-         CheckedBulletinFile& plain = facts.bulletins[0].plain;
+         CheckedBulletinFile& plain = facts.bulletins[ModemConnection].plain;
          plain.verdict = WriteVerdict::kRefused;
          plain.reason.Assign("Permission denied");
          facts.failure.Assign(
@@ -147,7 +150,7 @@ TEST(CheckReport, AFailingRunEndsWithTheWordsOfItsErrorLineAndShowsHowFarItGot) 
        {"vantor: ready"}},
       {"a link of another account",
        [](CheckFacts& facts) {
-         CheckedBulletinFile& colour = facts.bulletins[2].colour;
+         CheckedBulletinFile& colour = facts.bulletins[MessageInformation].colour;
          colour.verdict = WriteVerdict::kRefused;
          colour.reason.Assign("a link of another account");
          facts.failure.Assign(
@@ -208,7 +211,9 @@ TEST(CheckReport, WarnsOfWhatIsNoFailureYetSurprisesOnABoard) {
         "warning: the callers log /srv/board/LOGS/CALLERS.LOG has no line at all", "vantor: ready"},
        {}},
       {"bulletin name that differs from a file's only in letter case",
-       [](CheckFacts& facts) { facts.bulletins[0].plain.configuredName.Assign("modem.bbs"); },
+       [](CheckFacts& facts) {
+         facts.bulletins[ModemConnection].plain.configuredName.Assign("modem.bbs");
+       },
        {"warning: the bulletin name modem.bbs stands for the existing /srv/board/TEXT/MODEM.BBS, "
         "which differs from it only in letter case",
         "vantor: ready"},

@@ -12,9 +12,6 @@ static_assert(kJsonReportCapacity < 512 * 1024, "the report buffer is a static a
 // The report of the run, written once at its end.
 char jsonReport[kJsonReportCapacity + 1];
 
-// The members of "bulletins", in kind order.
-constexpr std::string_view kKindMembers[kReportedKinds] = {"modem", "general", "message", "doors"};
-
 // The last `Digits` decimal digits of `value`, leading zeros included.
 template <int Digits>
 void AppendDigits(FixedBytes<10>& text, int value) {
@@ -98,9 +95,9 @@ std::string_view WriteJsonReport(const JsonReportFacts& facts) {
 
   JsonMemberName(json, "bulletins");
   BeginJsonObject(json);
-  for (int kind = 0; kind < kReportedKinds; ++kind) {
-    const ReportedBulletin& bulletin = facts.bulletins[kind];
-    JsonMemberName(json, kKindMembers[kind]);
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    const ReportedBulletin& bulletin = facts.bulletins[kind.kind];
+    JsonMemberName(json, kind.reportName);
     if (bulletin.none) {
       JsonNull(json);
       continue;

@@ -12,6 +12,7 @@
 #include "log/statistics.h"
 #include "platform/platform.h"
 #include "report/json_writer.h"
+#include "settings/bulletin_kind.h"
 
 namespace vantor {
 
@@ -32,16 +33,13 @@ struct ReportedBulletin {
   ReportedFile colour;
 };
 
-// The kinds in bulletin order: modem, general, message, doors.
-constexpr int kReportedKinds = 4;
-
 struct JsonReportFacts {
   ByteString dateStamp;      // as the bulletins show it
   platform::LocalDate date;  // the same day
   ByteString boardName;      // UTF-8, as VANTOR_BBS_NAME gives it; empty for none
   HostPath logPath;          // the callers log read, an absolute POSIX path
   RunStatisticsRecord statistics;
-  ReportedBulletin bulletins[kReportedKinds];
+  ByKind<ReportedBulletin> bulletins;
 };
 
 // The date as YYYY-MM-DD.
@@ -64,8 +62,8 @@ constexpr std::size_t JsonReportBound() {
   constexpr std::size_t kFigures = 4 * kMaxDecimalLength + 1;  // lines to door_total, the door
   constexpr std::size_t kTexts =
       kReportVersion.size() + 10 + 2 * ByteString::kCapacity * kMaxJsonBytesPerPosixByte +
-      (1 + 2 * kReportedKinds) * HostPath::kCapacity * kMaxJsonBytesPerPosixByte +
-      2 * kReportedKinds * ByteString::kCapacity * kMaxJsonBytesPerCp437Byte;
+      (1 + 2 * kBulletinKindCount) * HostPath::kCapacity * kMaxJsonBytesPerPosixByte +
+      2 * kBulletinKindCount * ByteString::kCapacity * kMaxJsonBytesPerCp437Byte;
   return kNamesAndPunctuation + events + kFigures + kTexts;
 }
 

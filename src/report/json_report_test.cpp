@@ -14,6 +14,8 @@
 namespace vantor {
 namespace {
 
+using enum BulletinKind;
+
 using test::JsonValue;
 using test::PutUtf8;
 
@@ -36,13 +38,13 @@ std::unique_ptr<JsonReportFacts> KnownFacts() {
   facts->statistics.cdRomTotal = 9020;
   facts->statistics.doorTotal = 123844;
   facts->statistics.mostUsedDoor = 'Z';
-  SetFile(facts->bulletins[0].plain, "/srv/board/TEXT/", "MODEM.BBS");
-  SetFile(facts->bulletins[0].colour, "/srv/board/TEXT/", "modem.clr");
-  SetFile(facts->bulletins[1].plain, "/srv/board/TEXT/", "G\x82N.BBS");
-  SetFile(facts->bulletins[1].colour, "/srv/board/TEXT/", "G\x82N.CLR");
-  facts->bulletins[2].none = true;
-  SetFile(facts->bulletins[3].plain, "/srv/caf\xE9/TEXT/", "DOORS.BBS");
-  SetFile(facts->bulletins[3].colour, "/srv/caf\xE9/TEXT/", "DOORS.CLR");
+  SetFile(facts->bulletins[ModemConnection].plain, "/srv/board/TEXT/", "MODEM.BBS");
+  SetFile(facts->bulletins[ModemConnection].colour, "/srv/board/TEXT/", "modem.clr");
+  SetFile(facts->bulletins[GeneralInformation].plain, "/srv/board/TEXT/", "G\x82N.BBS");
+  SetFile(facts->bulletins[GeneralInformation].colour, "/srv/board/TEXT/", "G\x82N.CLR");
+  facts->bulletins[MessageInformation].none = true;
+  SetFile(facts->bulletins[DoorUsage].plain, "/srv/caf\xE9/TEXT/", "DOORS.BBS");
+  SetFile(facts->bulletins[DoorUsage].colour, "/srv/caf\xE9/TEXT/", "DOORS.CLR");
   return facts;
 }
 
@@ -150,7 +152,7 @@ TEST(JsonReport, TheReportOfKnownFactsIsExactlyItsLine) {
 TEST(JsonReport, NoDoorIsNullAndCleanPathsReplaceNothing) {
   std::unique_ptr<JsonReportFacts> facts = KnownFacts();
   facts->statistics.mostUsedDoor = 0;
-  facts->bulletins[3].none = true;
+  facts->bulletins[DoorUsage].none = true;
   facts->boardName.Assign("");
   std::optional<JsonValue> report = test::ParseJson(WriteJsonReport(*facts));
   ASSERT_TRUE(report.has_value());
@@ -267,10 +269,10 @@ TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
     facts->statistics.mostUsedDoor =
         random() % 3 == 0 ? 0
                           : DoorLetter(kDoors.first + static_cast<int>(random() % kDoors.Count()));
-    HostileText directories[kReportedKinds][2];
-    std::string names[kReportedKinds][2];
-    for (int kind = 0; kind < kReportedKinds; ++kind) {
-      ReportedBulletin& bulletin = facts->bulletins[kind];
+    HostileText directories[kBulletinKindCount][2];
+    std::string names[kBulletinKindCount][2];
+    for (std::size_t kind = 0; kind < kBulletinKindCount; ++kind) {
+      ReportedBulletin& bulletin = facts->bulletins.entries[kind];
       bulletin.none = random() % 4 == 0;
       ReportedFile* files[2] = {&bulletin.plain, &bulletin.colour};
       for (int form = 0; form < 2; ++form) {
@@ -336,10 +338,10 @@ TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
     static constexpr std::string_view kKinds[] = {"modem", "general", "message", "doors"};
     const JsonValue& bulletins = *report->Find("bulletins");
     ASSERT_EQ(bulletins.members.size(), std::size(kKinds));
-    for (int kind = 0; kind < kReportedKinds; ++kind) {
+    for (std::size_t kind = 0; kind < kBulletinKindCount; ++kind) {
       EXPECT_EQ(bulletins.members[kind].first, kKinds[kind]);
       const JsonValue& files = bulletins.members[kind].second;
-      if (facts->bulletins[kind].none) {
+      if (facts->bulletins.entries[kind].none) {
         EXPECT_EQ(files.kind, JsonValue::kNull);
         continue;
       }

@@ -1,5 +1,7 @@
 #include "settings/command_line.h"
 
+#include "settings/bulletin_kind.h"
+
 namespace vantor {
 
 namespace {
@@ -8,6 +10,14 @@ bool IsWordByte(char byte) { return static_cast<unsigned char>(byte) > 32; }
 
 char AsciiLower(char byte) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -34,12 +44,10 @@ bool IsAppendSwitch(std::string_view word) { return word == "/A" || word == "/a"
 bool IsLongWord(std::string_view word) { return word.substr(0, 2) == "--"; }
 
 bool IsTemporaryBulletinName(std::string_view name) {
-  if (name.size() != 5 || name[4] < '1' || name[4] > '4') return false;
-  std::string_view stem = "temp";
-  for (std::size_t i = 0; i < stem.size(); ++i) {
-    if (AsciiLower(name[i]) != stem[i]) return false;
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    if (EqualIgnoringAsciiCase(name, kind.temporaryName)) return true;
   }
-  return true;
+  return false;
 }
 
 CommandOutcome DecideCommandOutcome(const CommandWords& words) {

@@ -54,7 +54,8 @@ inline constexpr LongWord kLongWords[] = {
 bool IsHelpSwitch(std::string_view word);
 bool IsAppendSwitch(std::string_view word);
 bool IsLongWord(std::string_view word);  // begins with "--"
-// "Temp1" to "Temp4" in any letter case: the names of the temporary bulletins.
+// A kind's name in append mode (kBulletinKinds: "Temp1" to "Temp4") in any
+// letter case: the names of the temporary bulletins.
 bool IsTemporaryBulletinName(std::string_view name);
 
 CommandOutcome DecideCommandOutcome(const CommandWords& words);

@@ -1,4 +1,4 @@
-// The five lines of VANTOR.CFG, read by the DOS text rules (base/dos_lines.h)
+// The lines of VANTOR.CFG, read by the DOS text rules (base/dos_lines.h)
 // with lines of 255 bytes. Fed block by block, so a file of any size takes
 // the same memory.
 #pragma once
@@ -7,14 +7,16 @@
 
 #include "base/byte_string.h"
 #include "base/dos_lines.h"
+#include "settings/bulletin_kind.h"
 
 namespace vantor {
 
-// The five lines of VANTOR.CFG.
-constexpr int kConfigLineCount = 5;
+// The lines of VANTOR.CFG: line 1, then the bulletins' names
+// (kBulletinKinds).
+constexpr int kConfigLineCount = LastBulletinNameLine();
 
 struct ConfigLines {
-  ByteString lines[kConfigLineCount + 1];  // indexed 1 to 5; missing lines stay empty
+  ByteString lines[kConfigLineCount + 1];  // indexed from 1; missing lines stay empty
   int current = 1;                         // the line being read
   DosLineReader reader;
 };

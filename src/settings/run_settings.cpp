@@ -41,20 +41,24 @@ constexpr std::size_t kConfigBlockSize = 4096;
                     NotFoundLine(kConfigFileName, error));
 }
 
-// The first of lines 2 to 5 whose name cannot be used ends the run, before
-// any bulletin is written.
+// A line's number is shown as one digit.
+static_assert(LastBulletinNameLine() <= 9);
+
+// The first bulletin name, in kind order, that cannot be used ends the run,
+// before any bulletin is written.
 void CheckBulletinNames() {
-  for (int kind = 1; kind <= 4; ++kind) {
-    std::string_view fault = BulletinNameFault(RunSettings.bulletinNames[kind]);
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    std::string_view fault = BulletinNameFault(RunSettings.bulletinNames[kind.kind]);
     if (fault.empty()) continue;
+    const char lineDigit = static_cast<char>('0' + kind.configLine);
     ByteString line(" ■ Sorry... VANTOR.CFG Line "_cp437);
-    line.Append(static_cast<char>('0' + kind + 1));
+    line.Append(lineDigit);
     line.Append(' ');
     line.Append(fault);
     FailureLineText errorLine("vantor: cannot use ");
     errorLine.Append(RunSettings.configFile.path);
     errorLine.Append(": line ");
-    errorLine.Append(static_cast<char>('0' + kind + 1));
+    errorLine.Append(lineDigit);
     errorLine.Append(fault == "Is Empty" ? " is empty" : " holds a control character");
     ShowConfigProblem(line, errorLine);
   }
@@ -77,7 +81,9 @@ void ReadConfigFile() {
   CloseReadingOrFail(file, kCloseConfigSite);
 
   RunSettings.includeLocalLogons = IncludesLocalLogons(config.lines[1]);
-  for (int kind = 1; kind <= 4; ++kind) RunSettings.bulletinNames[kind] = config.lines[kind + 1];
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    RunSettings.bulletinNames[kind.kind] = config.lines[kind.configLine];
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "base/byte_string.h"
 #include "runtime/host_files.h"
+#include "settings/bulletin_kind.h"
 #include "settings/command_line.h"
 #include "settings/help_screen.h"
 
@@ -12,8 +13,8 @@ struct RunSettingsRecord {
   bool appendMode = false;
   ByteString combinedName;
   bool includeLocalLogons = true;
-  ByteString bulletinNames[5];  // indexed 1 to 4 by bulletin kind
-  ReadEntry configFile;         // VANTOR.CFG
+  ByKind<ByteString> bulletinNames;  // from VANTOR.CFG; empty in append mode
+  ReadEntry configFile;              // VANTOR.CFG
 };
 
 extern RunSettingsRecord RunSettings;
@@ -42,7 +43,7 @@ std::string_view ParameterErrorReason(CommandOutcome outcome);
 // Line 1 of VANTOR.CFG: exactly "N" leaves local logons out.
 bool IncludesLocalLogons(std::string_view firstLine);
 
-// What keeps a bulletin name of VANTOR.CFG (lines 2 to 5) from being used,
+// What keeps a bulletin name of VANTOR.CFG from being used,
 // in the words of its message ("Is Empty", "Is Not Valid"); empty when the
 // name can be used.
 std::string_view BulletinNameFault(std::string_view name);

@@ -120,7 +120,7 @@ TEST(ReadRunSettings, FillsTheSettingsOfEveryRunThatGoesOn) {
     EXPECT_EQ(RunSettings.appendMode, c.appendMode);
     EXPECT_EQ(RunSettings.combinedName.View(), c.combinedName);
     EXPECT_EQ(RunSettings.includeLocalLogons, c.includeLocalLogons);
-    EXPECT_EQ(RunSettings.bulletinNames[1].View(), c.firstName);
+    EXPECT_EQ(RunSettings.bulletinNames[BulletinKind::ModemConnection].View(), c.firstName);
     EXPECT_EQ(ScreenRow(1), "");
     EXPECT_TRUE(Double.sounds.empty());
   }
@@ -132,7 +132,7 @@ TEST(ReadRunSettings, AppendModeNeverLooksForTheConfigFile) {
   StartWith({"/A", "Bull"});
   EXPECT_EQ(ExitCodeOf(ReadRunSettings), std::nullopt);
   EXPECT_TRUE(RunSettings.appendMode);
-  for (int kind = 1; kind <= 4; ++kind) EXPECT_TRUE(RunSettings.bulletinNames[kind].Empty());
+  for (const ByteString& name : RunSettings.bulletinNames) EXPECT_TRUE(name.Empty());
 }
 
 TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
@@ -163,8 +163,8 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
     StartWith({});
     EXPECT_EQ(ExitCodeOf(ReadRunSettings), std::nullopt);
     EXPECT_EQ(RunSettings.includeLocalLogons, c.includeLocalLogons);
-    for (int kind = 1; kind <= 4; ++kind) {
-      EXPECT_EQ(RunSettings.bulletinNames[kind].View(), c.names[kind - 1]) << kind;
+    for (std::size_t kind = 0; kind < kBulletinKindCount; ++kind) {
+      EXPECT_EQ(RunSettings.bulletinNames.entries[kind].View(), c.names[kind]) << kind;
     }
   }
 }
