@@ -3,7 +3,9 @@
 // plain form, and how counts of every size are shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,23 +283,109 @@ TEST_F(BulletinFormat, TitlesOfKindsTwoAndFourAreSetOtherwiseInColour) {
   }
 }
 
-// Every count a bulletin shows: the 84 counters and the two totals.
-std::vector<std::pair<std::string, std::int64_t*>> EveryShownCount() {
-  std::vector<std::pair<std::string, std::int64_t*>> counts;
-  for (int k = 1; k <= kKeywordCount; ++k) {
-    counts.emplace_back(std::string(EventKeyword(k)), &RunStatistics.counters[k]);
-  }
-  counts.emplace_back("CD-ROM total", &RunStatistics.cdRomTotal);
-  counts.emplace_back("door total", &RunStatistics.doorTotal);
-  return counts;
+// Every count a bulletin can show, by a number of its own: the counters by
+// their numbers, the CD-ROM total 85 and the door total 86.
+constexpr int kCdRomTotalNumber = 85;
+constexpr int kDoorTotalNumber = 86;
+
+std::int64_t& CountNumbered(int number) {
+  if (number == kCdRomTotalNumber) return RunStatistics.cdRomTotal;
+  if (number == kDoorTotalNumber) return RunStatistics.doorTotal;
+  return RunStatistics.counters[number];
 }
 
-// Every count at 1000, four columns with no blank in them, the one under
-// test at `count`.
-void SetEveryCountBut(std::int64_t* under, std::int64_t count) {
-  for (auto& [name, other] : EveryShownCount()) *other = 1000;
+// Each count at its own number, at most two digits, so every field shows
+// which count it holds.
+void SetCountsToTheirNumbers() {
+  for (int number = 1; number <= kDoorTotalNumber; ++number) CountNumbered(number) = number;
   RunStatistics.mostUsedDoor = 'K';
-  *under = count;
+}
+
+// `digits` long, ending in the count's number.
+std::int64_t WideCount(int number, int digits) {
+  std::int64_t count = 1;
+  for (int d = 1; d < digits; ++d) count *= 10;
+  return count + number;
+}
+
+// A field of a plain counter row as written with every count narrow: the
+// run of blanks in front of its label, the label with the one blank after
+// it, and the field's columns.
+struct RowField {
+  std::size_t runColumn = 0;
+  std::size_t runBlanks = 0;
+  std::string label;
+  std::size_t column = 0;
+  std::string narrow;
+  int number = 0;  // the count it shows; 0 for the door letter
+};
+
+const std::string kInnerLeft = "\xB3 \xB3";
+const std::string kInnerRight = " \xB3 \xB3";
+const std::string kDoorLetterLabel = "Most Used Door:";
+
+// The fields of row `r` of a plain file's rows. The counters stand in the
+// body's rows with a colon, between the header's seven rows and the
+// footer's four: after the left bars, each is blanks, a label up to its
+// colon, one blank, and four columns (one for the door letter); the right
+// bars follow the last.
+std::vector<RowField> FieldsOf(const std::vector<std::string>& rows, std::size_t r) {
+  std::vector<RowField> fields;
+  const std::string& row = rows[r];
+  if (r < 7 || r + 4 >= rows.size() || row.find(':') == std::string::npos) return fields;
+  EXPECT_EQ(row.substr(0, kInnerLeft.size()), kInnerLeft) << row;
+  std::size_t at = kInnerLeft.size();
+  const std::size_t end = row.size() - kInnerRight.size();
+  EXPECT_EQ(row.substr(end), kInnerRight) << row;
+  while (at < end) {
+    RowField field;
+    field.runColumn = at;
+    while (row[at] == ' ') ++at;
+    field.runBlanks = at - field.runColumn;
+    std::size_t colon = row.find(':', at);
+    field.label = row.substr(at, colon + 1 - at);
+    EXPECT_EQ(row[colon + 1], ' ') << row;
+    field.column = colon + 2;
+    field.narrow = row.substr(field.column, field.label == kDoorLetterLabel ? 1 : 4);
+    if (field.label != kDoorLetterLabel) field.number = std::stoi(field.narrow);
+    at = field.column + field.narrow.size();
+    fields.push_back(field);
+  }
+  EXPECT_EQ(at, end) << row;
+  return fields;
+}
+
+// How many blanks each field's run gives, the fields showing `texts`. A run
+// lies between two items (the labels and the fields), or between the left
+// bars and the first label; field i stands between the runs i and i + 1.
+// Each field wider than its columns takes, in turn from the left, from the
+// runs nearest first by the items between: run i + 1 (none), run i (its
+// label), run i + 2 (two), run i - 1 (three), and so on, the left one of
+// two as near; each run keeps one blank.
+std::vector<std::size_t> BlanksTaken(const std::vector<RowField>& fields,
+                                     const std::vector<std::string>& texts) {
+  const std::size_t runs = fields.size();
+  std::vector<std::size_t> left(runs);
+  for (std::size_t j = 0; j < runs; ++j) left[j] = fields[j].runBlanks;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::size_t columns = fields[i].narrow.size();
+    std::size_t excess = texts[i].size() > columns ? texts[i].size() - columns : 0;
+    std::vector<std::pair<std::size_t, std::size_t>> order;  // (nearness * 2 + right, run)
+    for (std::size_t j = 0; j < runs; ++j) {
+      std::size_t between = j > i ? 2 * (j - i - 1) : 2 * (i - j) + 1;
+      order.emplace_back(between * 2 + (j > i ? 1 : 0), j);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [key, j] : order) {
+      std::size_t room = left[j] > 1 ? left[j] - 1 : 0;
+      std::size_t take = std::min(room, excess);
+      left[j] -= take;
+      excess -= take;
+    }
+  }
+  std::vector<std::size_t> taken(runs);
+  for (std::size_t j = 0; j < runs; ++j) taken[j] = fields[j].runBlanks - left[j];
+  return taken;
 }
 
 // The byte offsets in `row` of the characters it shows, escapes left out.
@@ -313,124 +401,199 @@ std::vector<std::size_t> ShownOffsets(const std::string& row) {
   return offsets;
 }
 
-// A row that shows the four columns "1111" as it is with `digits` there
-// instead: the extra columns are the first blanks right after the field,
-// then the first blanks of the run in front of its label (every label's
-// words stand one blank apart, and every label but a row's first has two
-// or more blanks in front), one blank kept in each place; the rest widens
-// the row.
-std::string WidenedRow(const std::string& row, const std::string& digits) {
-  std::string shown = WithoutEscapes(row);
-  std::vector<std::size_t> offsets = ShownOffsets(row);
-  std::size_t field = shown.find("1111");
-  std::size_t extra = digits.size() - 4;
-  std::vector<std::size_t> taken;  // shown columns, left to right
-  std::size_t after = field + 4;
-  std::size_t blanksAfter = 0;
-  while (after + blanksAfter < shown.size() && shown[after + blanksAfter] == ' ') ++blanksAfter;
-  for (std::size_t i = 0; i + 1 < blanksAfter && taken.size() < extra; ++i) {
-    taken.push_back(after + i);
+// A row written narrow, as it shows the counts of `wide` (a count's number
+// to its text): each field's text put in, the first blanks of each run
+// taken out. The columns of the plain row are the shown columns of the
+// colour row, so one function serves both.
+std::string FittedRow(const std::string& row, const std::vector<RowField>& fields,
+                      const std::map<int, std::string>& wide) {
+  std::vector<std::string> texts;
+  for (const RowField& field : fields) {
+    auto text = wide.find(field.number);
+    texts.push_back(text == wide.end() ? field.narrow : text->second);
   }
-  std::size_t doubleBlank = shown.rfind("  ", field - 2);
-  if (doubleBlank != std::string::npos) {
-    std::size_t first = doubleBlank;
-    while (first > 0 && shown[first - 1] == ' ') --first;
-    std::size_t last = doubleBlank;
-    while (shown[last + 1] == ' ') ++last;
-    std::size_t placed = 0;
-    for (std::size_t column = first; column < last && taken.size() < extra; ++column, ++placed) {
-      taken.insert(taken.begin() + static_cast<std::ptrdiff_t>(placed), column);
+  std::vector<std::size_t> taken = BlanksTaken(fields, texts);
+  std::vector<std::size_t> offsets = ShownOffsets(row);
+  std::string fitted = row;
+  for (std::size_t i = fields.size(); i-- > 0;) {
+    const RowField& field = fields[i];
+    std::size_t at = offsets[field.column];
+    EXPECT_EQ(offsets[field.column + field.narrow.size() - 1], at + field.narrow.size() - 1);
+    fitted.replace(at, field.narrow.size(), texts[i]);
+    for (std::size_t t = taken[i]; t-- > 0;) fitted.erase(offsets[field.runColumn + t], 1);
+  }
+  return fitted;
+}
+
+// A file written narrow as it shows the counts of `wide`.
+std::string FittedFile(const std::string& plain, const std::string& file,
+                       const std::map<int, std::string>& wide) {
+  std::vector<std::string> plainRows = RowsOf(plain);
+  std::vector<std::string> rows = RowsOf(file);
+  std::string fitted;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<RowField> fields = FieldsOf(plainRows, r);
+    fitted += (fields.empty() ? rows[r] : FittedRow(rows[r], fields, wide)) + "\r\n";
+  }
+  return fitted;
+}
+
+// Row by row, so that a failure shows the rows that differ.
+void ExpectSameRows(const std::string& name, const std::string& actual,
+                    const std::string& expected) {
+  std::vector<std::string> actualRows = RowsOf(actual);
+  std::vector<std::string> expectedRows = RowsOf(expected);
+  ASSERT_EQ(actualRows.size(), expectedRows.size()) << name;
+  for (std::size_t r = 0; r < actualRows.size(); ++r) {
+    EXPECT_EQ(actualRows[r], expectedRows[r]) << name << " row " << r + 1;
+  }
+  EXPECT_EQ(actual.size(), expected.size()) << name;
+}
+
+// Each count alone at 5 to 10 digits, in the files of the one bulletin that
+// shows it; then every count together at each width, in all the files and
+// in the combined file of append mode.
+TEST_F(BulletinFormat, WideCountsTakeTheRoomOfTheirRowsRuns) {
+  SetCountsToTheirNumbers();
+  WriteAllBulletins();
+  struct Narrow {
+    std::string plain;
+    std::string colour;
+  };
+  std::vector<Narrow> narrow;
+  std::map<int, std::size_t> kindShowing;  // a count's number to its kind's index
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+    narrow.push_back({Read(kKinds[k].plain), Read(kKinds[k].colour)});
+    std::vector<std::string> plainRows = RowsOf(narrow.back().plain);
+    std::vector<std::string> colourRows = RowsOf(narrow.back().colour);
+    for (std::size_t r = 0; r < plainRows.size(); ++r) {
+      std::vector<RowField> fields = FieldsOf(plainRows, r);
+      if (fields.empty()) continue;
+      EXPECT_EQ(WithoutEscapes(colourRows[r]), plainRows[r]);
+      for (const RowField& field : fields) {
+        if (field.number == 0) continue;
+        EXPECT_TRUE(kindShowing.emplace(field.number, k).second) << field.number;
+      }
     }
   }
-  std::string widened = row;
-  widened.replace(offsets[field], 4, digits);
-  for (auto column = taken.rbegin(); column != taken.rend(); ++column) {
-    std::size_t at = offsets[*column];
-    if (at > offsets[field]) at += extra;
-    widened.erase(at, 1);
-  }
-  return widened;
-}
+  // Every count but the eight CD-ROM requests, which show only in their total.
+  ASSERT_EQ(kindShowing.size(), 86u - 8u);
+  EXPECT_EQ(kindShowing.count(NumberOf(Event::RequestedD)), 0u);
+  void (*const kWriters[])() = {WriteModemBulletin, WriteGeneralBulletin, WriteMessageBulletin,
+                                WriteDoorBulletin};
 
-// The files a run writes with the count under test at 1111, each row that
-// shows it widened for `digits`.
-std::string WidenedFile(const std::string& file, const std::string& digits) {
-  std::string widened;
-  for (const std::string& row : RowsOf(file)) {
-    widened +=
-        (WithoutEscapes(row).find("1111") == std::string::npos ? row : WidenedRow(row, digits)) +
-        "\r\n";
-  }
-  return widened;
-}
+  for (int digits = 5; digits <= 10; ++digits) {
+    SCOPED_TRACE(testing::Message() << digits << " digits");
+    for (const auto& [number, k] : kindShowing) {
+      SCOPED_TRACE(testing::Message() << "count " << number << " alone");
+      SetCountsToTheirNumbers();
+      CountNumbered(number) = WideCount(number, digits);
+      const std::map<int, std::string> wide = {{number, std::to_string(CountNumbered(number))}};
+      kWriters[k]();
+      ExpectSameRows(kKinds[k].plain, Read(kKinds[k].plain),
+                     FittedFile(narrow[k].plain, narrow[k].plain, wide));
+      ExpectSameRows(kKinds[k].colour, Read(kKinds[k].colour),
+                     FittedFile(narrow[k].plain, narrow[k].colour, wide));
+    }
 
-TEST_F(BulletinFormat, WideCountsTakeTheBlanksOfTheirRow) {
-  const std::int64_t kWide[] = {12345, 123456, 1234567};
-  for (auto& [name, count] : EveryShownCount()) {
-    SCOPED_TRACE(name);
-    SetEveryCountBut(count, 1111);
+    SCOPED_TRACE("every count together");
+    SetCountsToTheirNumbers();
+    std::map<int, std::string> wide;
+    for (const auto& [number, k] : kindShowing) {
+      CountNumbered(number) = WideCount(number, digits);
+      wide[number] = std::to_string(CountNumbered(number));
+    }
+    RunSettings = RunSettingsRecord{};
     NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
     WriteAllBulletins();
-    std::vector<std::string> before;
-    int shownIn = 0;
-    for (const KindFiles& kind : kKinds) {
-      for (const char* file : {kind.plain, kind.colour}) {
-        before.push_back(Read(file));
-        if (WithoutEscapes(before.back()).find("1111") != std::string::npos) ++shownIn;
-      }
+    std::string combinedPlain;
+    std::string combinedColour;
+    for (std::size_t k = 0; k < narrow.size(); ++k) {
+      std::string plain = FittedFile(narrow[k].plain, narrow[k].plain, wide);
+      std::string colour = FittedFile(narrow[k].plain, narrow[k].colour, wide);
+      ExpectSameRows(kKinds[k].plain, Read(kKinds[k].plain), plain);
+      ExpectSameRows(kKinds[k].colour, Read(kKinds[k].colour), colour);
+      combinedPlain += plain;
+      combinedColour += colour;
     }
-    // The CD-ROM requests show only in their total.
-    if (shownIn == 0) continue;
-    EXPECT_EQ(shownIn, 2);
-    for (std::int64_t wide : kWide) {
-      SCOPED_TRACE(wide);
-      const std::string digits = std::to_string(wide);
-      *count = wide;
-      RunSettings = RunSettingsRecord{};
-      NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
-      WriteAllBulletins();
-      std::string combinedPlain;
-      std::string combinedColour;
-      std::size_t at = 0;
-      for (const KindFiles& kind : kKinds) {
-        std::string plain = WidenedFile(before[at++], digits);
-        std::string colour = WidenedFile(before[at++], digits);
-        EXPECT_EQ(Read(kind.plain), plain) << kind.plain;
-        EXPECT_EQ(Read(kind.colour), colour) << kind.colour;
-        combinedPlain += plain;
-        combinedColour += colour;
-      }
-      UseAppendMode("Bullet1");
-      WriteAllBulletins();
-      EXPECT_EQ(Read("Bullet1.BBS"), combinedPlain);
-      EXPECT_EQ(Read("Bullet1.CLR"), combinedColour);
-    }
+    UseAppendMode("Bullet1");
+    WriteAllBulletins();
+    ExpectSameRows("Bullet1.BBS", Read("Bullet1.BBS"), combinedPlain);
+    ExpectSameRows("Bullet1.CLR", Read("Bullet1.CLR"), combinedColour);
+    RunSettings = RunSettingsRecord{};
+    NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
   }
 }
 
-TEST_F(BulletinFormat, WideCountsKeepTheFrameWhereTheirRowHasRoom) {
+// Rows worked out by hand: the frame holds while the row has a blank to
+// spare beyond one in each run, taken nearest first.
+TEST_F(BulletinFormat, WideCountsKeepTheFrameWhileTheirRowHasRoom) {
+  auto count = [](Event event) { return &RunStatistics.CountOf(event); };
   struct Shown {
-    Event event;
-    std::int64_t count;
-    std::string_view row9;
+    const char* file;
+    std::size_t row;
+    std::vector<std::pair<std::int64_t*, std::int64_t>> counts;
+    std::string_view shown;
+    char mostUsedDoor = 'K';
   };
   const Shown kShown[] = {
-      {Event::Caller, 10576,
+      {"MODEM",
+       9,
+       {{count(Event::Caller), 10576}},
        "│ │ Total Calls: 10576  ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
-      {Event::LocalLogOn, 1234567,
+      {"MODEM",
+       9,
+       {{count(Event::LocalLogOn), 1234567}},
        "│ │ Total Calls:    0   ANSI Logons:    0   RIP Logons:    0 Local: 1234567 │ │"_cp437},
-      {Event::Caller, 1234567,
-       "│ │ Total Calls: 1234567 ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+      {"MODEM",
+       9,
+       {{count(Event::Caller), 1234567}},
+       "│ │ Total Calls: 1234567 ANSI Logons:    0  RIP Logons:    0    Local:    0 │ │"_cp437},
+      // Total Calls takes from the runs that ANSI Logons would have used;
+      // what no run gives moves the rest right.
+      {"MODEM",
+       9,
+       {{count(Event::Caller), 1000000012},
+        {count(Event::Ansi), 1000000014},
+        {count(Event::Rip), 1000000015},
+        {count(Event::LocalLogOn), 1000000001}},
+       "│ │ Total Calls: 1000000012 ANSI Logons: 1000000014 RIP Logons: 1000000015 Local: "
+       "1000000001 │ │"_cp437},
+      // After its own runs, the run between the bars and the first label.
+      {"MODEM",
+       15,
+       {{count(Event::Bps2400), 1000000000000}},
+       "│ │ 2400: 1000000000000 9600:    0 12000:    0   14400:    0    16800:    0 │ │"_cp437},
+      {"MODEM",
+       15,
+       {{count(Event::Bps16800), 1000000000}},
+       "│ │  2400:    0     9600:    0   12000:    0  14400:    0 16800: 1000000000 │ │"_cp437},
+      {"GENERAL",
+       9,
+       {{count(Event::Uploaded), 27280},
+        {count(Event::Downloaded), 119785},
+        {count(Event::DlFailure), 10934}},
+       "│ │    Total Uploads: 27280 Total Downloads: 119785 Failed Downloads: 10934 │ │"_cp437},
+      {"DOOR",
+       11,
+       {{count(Event::DoorA), 1000000000000}},
+       "│ │ Door A: 1000000000000 Door B:    0     Door C:    0        Door D:    0 │ │"_cp437},
+      // The door letter is an item even while it shows a blank.
+      {"DOOR",
+       9,
+       {{count(Event::Improper), 1000000000}},
+       "│ │ Total Door Usage:    0   Most Used Door:   Improper Returns: 1000000000 │ │"_cp437,
+       0},
   };
   for (const Shown& shown : kShown) {
-    ResetProcess();
-    SetUpAnsiPalette();
-    DateStamp.Assign("01-05-96");
-    NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
-    RunStatistics.CountOf(shown.event) = shown.count;
-    WriteModemBulletin();
-    EXPECT_EQ(RowsOf(Read("MODEM.BBS"))[8], shown.row9);
-    EXPECT_EQ(WithoutEscapes(RowsOf(Read("MODEM.CLR"))[8]), shown.row9);
+    SCOPED_TRACE(shown.shown);
+    RunStatistics = RunStatisticsRecord{};
+    for (const auto& [counter, value] : shown.counts) *counter = value;
+    RunStatistics.mostUsedDoor = shown.mostUsedDoor;
+    WriteAllBulletins();
+    const std::string file = shown.file;
+    EXPECT_EQ(RowsOf(Read(file + ".BBS"))[shown.row - 1], shown.shown);
+    EXPECT_EQ(WithoutEscapes(RowsOf(Read(file + ".CLR"))[shown.row - 1]), shown.shown);
   }
 }
 
@@ -445,7 +608,7 @@ TEST_F(BulletinFormat, CountsPastSixteenBitsShowExactly) {
       {40000,
        "│ │ Total Calls: 40000  ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
       {4294967296,
-       "│ │ Total Calls: 4294967296 ANSI Logons:    0   RIP Logons:    0    Local:    0 │ │"_cp437},
+       "│ │ Total Calls: 4294967296 ANSI Logons:    0 RIP Logons:    0  Local:    0 │ │"_cp437},
   };
   for (const Shown& shown : kShown) {
     RunStatistics.CountOf(Event::Caller) = shown.count;

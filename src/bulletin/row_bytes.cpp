@@ -11,10 +11,6 @@ namespace vantor {
 
 namespace {
 
-constexpr bool IsFieldByte(RowByte role) {
-  return role == RowByte::kField || role == RowByte::kCounter;
-}
-
 void EraseByte(RowBytes& row, std::size_t at) {
   std::memmove(row.bytes + at, row.bytes + at + 1, row.size - at - 1);
   std::memmove(row.roles + at, row.roles + at + 1, (row.size - at - 1) * sizeof row.roles[0]);
@@ -24,8 +20,8 @@ void EraseByte(RowBytes& row, std::size_t at) {
   }
 }
 
-// Takes up to `wanted` blanks of the run that begins at `from`, escapes
-// passed over, and keeps one; gives how many it took.
+// Takes up to `wanted` blanks of the run that begins at `from`, the first
+// ones, escapes passed over, and keeps one; gives how many it took.
 std::size_t TakeBlanks(RowBytes& row, std::size_t from, std::size_t wanted) {
   std::size_t blanks = 0;
   for (std::size_t at = from; at < row.size; ++at) {
@@ -35,7 +31,8 @@ std::size_t TakeBlanks(RowBytes& row, std::size_t from, std::size_t wanted) {
   }
   std::size_t take = blanks > 1 ? blanks - 1 : 0;
   if (take > wanted) take = wanted;
-  for (std::size_t taken = 0, at = from; taken < take;) {
+  std::size_t at = from;
+  for (std::size_t taken = 0; taken < take;) {
     if (row.roles[at] == RowByte::kBlank) {
       EraseByte(row, at);
       ++taken;
@@ -43,30 +40,100 @@ std::size_t TakeBlanks(RowBytes& row, std::size_t from, std::size_t wanted) {
       ++at;
     }
   }
+  if (take != 0 && take == blanks - 1) {
+    while (row.roles[at] != RowByte::kBlank) ++at;
+    row.roles[at] = RowByte::kKeptBlank;
+  }
   return take;
 }
 
-// Where the blanks right before the label of the field at `field` begin.
-// A label has single blanks between its words, so those blanks are the
-// nearest run of two or more since the field before; a single blank could
-// give nothing anyway. Gives false when there is no such run.
-bool BlanksBeforeLabel(const RowBytes& row, std::size_t field, std::size_t* runStart) {
+// A run of two or more blanks between two items of a row.
+struct BlankRun {
+  std::size_t start = 0;       // its first blank
+  std::size_t blanks = 0;      // escapes among them not counted
+  std::size_t itemBefore = 0;  // the number of the item on its left
+};
+
+// Walks a row's items left to right, calling onItem(start, number) for each
+// and onRun(run) for every run of two or more blanks between two of them;
+// escapes are passed over. An item is a field (its padding included) or a
+// text between fields: the words of a label or a bar of the frame, one
+// blank apart. A run's last blank, once the others are taken, still parts
+// its two items.
+template <typename OnItem, typename OnRun>
+void WalkItems(const RowBytes& row, OnItem onItem, OnRun onRun) {
+  std::size_t items = 0;
   std::size_t blanks = 0;
-  std::size_t at = field;
-  while (at > 0) {
-    --at;
+  std::size_t runStart = 0;
+  bool parted = false;
+  RowByte previous = RowByte::kBlank;
+  for (std::size_t at = 0; at < row.size; ++at) {
     RowByte role = row.roles[at];
     if (role == RowByte::kEscape) continue;
-    if (role == RowByte::kBlank) {
-      ++blanks;
-      *runStart = at;
+    if (role == RowByte::kBlank || role == RowByte::kKeptBlank) {
+      if (blanks++ == 0) runStart = at;
+      parted = parted || role == RowByte::kKeptBlank;
       continue;
     }
-    if (blanks >= 2) return true;
-    if (IsFieldByte(role)) return false;
+    bool sameItem = items != 0 && role == previous && !parted &&
+                    (blanks == 0 || (blanks == 1 && role == RowByte::kShown));
+    if (!sameItem) {
+      if (items != 0 && blanks >= 2) onRun(BlankRun{runStart, blanks, items - 1});
+      onItem(at, items);
+      ++items;
+    }
+    previous = role;
     blanks = 0;
+    parted = false;
   }
-  return blanks >= 2;
+}
+
+// The order a field takes from the runs in: the run right after it first,
+// then the nearer before the farther, nearness being the number of items
+// between, and of two as near the one on the left. The run in front of the
+// field's label is one item away, so it comes second.
+struct RunOrder {
+  bool notRightAfter = false;
+  std::size_t nearness = 0;
+  bool onTheRight = false;
+
+  bool operator<(const RunOrder& other) const {
+    if (notRightAfter != other.notRightAfter) return !notRightAfter;
+    if (nearness != other.nearness) return nearness < other.nearness;
+    return !onTheRight && other.onTheRight;
+  }
+};
+
+RunOrder OrderOf(const BlankRun& run, std::size_t fieldItem) {
+  if (run.itemBefore >= fieldItem) {
+    return {run.itemBefore != fieldItem, run.itemBefore - fieldItem, true};
+  }
+  return {true, fieldItem - run.itemBefore - 1, false};
+}
+
+// The run the field that begins at `fieldStart` takes from next; false
+// when the row has none left.
+bool NextRun(const RowBytes& row, std::size_t fieldStart, BlankRun* next) {
+  std::size_t fieldItem = 0;
+  WalkItems(
+      row,
+      [&](std::size_t start, std::size_t number) {
+        if (start == fieldStart) fieldItem = number;
+      },
+      [](const BlankRun&) {});
+  bool found = false;
+  RunOrder best;
+  WalkItems(
+      row, [](std::size_t, std::size_t) {},
+      [&](const BlankRun& run) {
+        RunOrder order = OrderOf(run, fieldItem);
+        if (!found || order < best) {
+          found = true;
+          best = order;
+          *next = run;
+        }
+      });
+  return found;
 }
 
 }  // namespace
@@ -139,10 +206,9 @@ void FitWideCounters(RowBytes& row) {
   for (std::size_t c = 0; c < row.counterCount; ++c) {
     if (row.counters[c].length <= kCounterFieldColumns) continue;
     std::size_t excess = row.counters[c].length - kCounterFieldColumns;
-    excess -= TakeBlanks(row, row.counters[c].start + row.counters[c].length, excess);
-    std::size_t runStart = 0;
-    if (excess != 0 && BlanksBeforeLabel(row, row.counters[c].start, &runStart)) {
-      TakeBlanks(row, runStart, excess);
+    BlankRun run;
+    while (excess != 0 && NextRun(row, row.counters[c].start, &run)) {
+      excess -= TakeBlanks(row, run.start, excess);
     }
   }
 }

@@ -14,11 +14,12 @@
 namespace vantor {
 
 enum class RowByte : std::uint8_t {
-  kShown,    // a byte of a fixed text that shows a character
-  kBlank,    // a blank of a fixed text: room a wide counter may take
-  kEscape,   // part of a colour escape: takes no column
-  kField,    // a field that is not a counter: the date, the door letter, the name
-  kCounter,  // a counter field
+  kShown,      // a byte of a fixed text that shows a character
+  kBlank,      // a blank of a fixed text: room a wide counter may take
+  kKeptBlank,  // the one blank a run keeps once wide counters took the rest
+  kEscape,     // part of a colour escape: takes no column
+  kField,      // a field that is not a counter: the date, the door letter, the name
+  kCounter,    // a counter field
 };
 
 struct RowBytes {
@@ -49,11 +50,15 @@ struct RowBytes {
 RowBytes ComposeRow(const BulletinRow& row, BulletinForm form);
 
 // Gives each counter field longer than four columns its extra columns from
-// the blanks of its row, the fields from left to right: first from the
-// blanks right after the field, then from the blanks right before its
-// label, leaving at least one blank in each place. Escapes take no column
-// and are passed over, and of a run of blanks the first ones are taken.
-// What those blanks cannot give moves the rest of the row right.
+// the runs of two or more blanks between the row's items (the fields, the
+// door letter, the labels with the single blanks between their words, the
+// bars of the frame), the fields from left to right: first from the run
+// right after the field, then from the run in front of its label, then
+// from the others, nearest first (by the items between), the left one of
+// two as near. Each run keeps one blank, and of a run the first blanks are
+// taken; a field may take what a later one would have used. Escapes take
+// no column and are passed over, so both forms give the same columns.
+// What no run can give moves the rest of the row right.
 void FitWideCounters(RowBytes& row);
 
 }  // namespace vantor
