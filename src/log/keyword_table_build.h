@@ -325,13 +325,14 @@ constexpr void FillCompareRows(FinderTables<N>& tables, const KeywordList<N>& ke
   for (std::size_t i = 0; i < 32; ++i) tables.textBytes[0][i] = 0xFF;
 }
 
-// The four-byte texts of bytes below 0x80 that bucket b of `tables` lets
-// through: the product, over the key bytes, of the bytes each allows.
+// The four-byte texts of printable ASCII (0x20 to 0x7E), the bytes of log
+// lines, that bucket b of `tables` lets through: the product, over the key
+// bytes, of the bytes each allows.
 constexpr std::uint64_t TextsAllowed(const NibbleTables& tables, int b) {
   std::uint64_t texts = 1;
   for (std::size_t j = 0; j < kKeyLength; ++j) {
     std::uint64_t bytes = 0;
-    for (unsigned c = 0; c < 0x80; ++c) {
+    for (unsigned c = 0x20; c < 0x7F; ++c) {
       bool allowed = (tables.lowBits[j][c & 15] >> b) & 1;
       if (kHighNibbleChecked[j]) allowed &= (tables.highBits[j][c >> 4] >> b) & 1;
       bytes += allowed;
@@ -342,10 +343,10 @@ constexpr std::uint64_t TextsAllowed(const NibbleTables& tables, int b) {
 }
 
 // The bucket for a key that kKeyBuckets does not list: the one to which it
-// adds the fewest texts, every text of bytes below 0x80 weighing alike (the
-// first of those that tie). That cannot weigh the texts that logs hold, as
-// the search in bench/ does, but keeps a key from a bucket whose tables
-// would let many more through with it.
+// adds the fewest printable texts, each weighing alike (the first of those
+// that tie). That cannot weigh the texts that logs hold, as the search in
+// bench/ does, but keeps a key out of a bucket whose tables would let many
+// more through with it.
 constexpr int DefaultBucket(const NibbleTables& tables, std::string_view key) {
   int best = 0;
   std::uint64_t bestAdded = 0;
