@@ -20,14 +20,7 @@ if [ ! -x "$root/build/vantor-sample-board" ]; then
   (cd "$root" && cmake --preset default >/dev/null && cmake --build build --target vantor-sample-board >/dev/null)
 fi
 
-# board DIR LINES: a sample start directory with a log of LINES lines.
-board() {
-  if [ ! -f "$1/made-$2" ]; then
-    rm -rf "$1"
-    "$root/build/vantor-sample-board" --out "$1" --lines "$2"
-    touch "$1/made-$2"
-  fi
-}
+. "$root/bench/sample_board.sh"
 board "$work/log" 200000
 board "$work/empty" 0
 bytes=$(wc -c <"$work/log/board/LOGS/CALLERS.LOG")
