@@ -45,14 +45,6 @@ struct BlockLines {
   bool ended = false;     // the block holds a Ctrl-Z
 };
 
-// The scan's lookups in the program's keyword finder.
-[[gnu::always_inline]] inline bool KeywordTextAt(const char* at, unsigned k) {
-  return keyword_tables::KeywordTextAt(keyword_tables::kFinder, at, k);
-}
-[[gnu::always_inline]] inline unsigned MemberAt(const char* at, const char*& start) {
-  return keyword_tables::MemberAt(keyword_tables::kFinder, at, start);
-}
-
 // The scan loop once for every way. The x86 ways are compiled for their
 // own instructions here only, and run only where the processor has them;
 // the program itself is built for the plain instruction set. The three
@@ -68,7 +60,9 @@ namespace portable {
 struct Lanes {
   static constexpr bool kVector = false;
   static unsigned Count(std::uint64_t bits) { return CountBitsPortably(bits); }
-  static bool TextAt(const char* at, unsigned k) { return KeywordTextAt(at, k); }
+  static bool TextAt(const char* at, unsigned k) {
+    return keyword_tables::KeywordTextAt(keyword_tables::kFinder, at, k);
+  }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace portable
@@ -100,7 +94,9 @@ struct Lanes {
   static std::uint64_t Bits(Reg a) { return static_cast<unsigned>(_mm_movemask_epi8(a)) & 0xFFFFu; }
   // Processors with SSSE3 but not AVX2 may lack the bit-count instruction.
   static unsigned Count(std::uint64_t bits) { return CountBitsPortably(bits); }
-  static bool TextAt(const char* at, unsigned k) { return KeywordTextAt(at, k); }
+  static bool TextAt(const char* at, unsigned k) {
+    return keyword_tables::KeywordTextAt(keyword_tables::kFinder, at, k);
+  }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace sixteen
