@@ -16,14 +16,13 @@
 namespace vantor::keyword_tables {
 
 // Every keyword is at least four bytes long. Each has a key: four of its
-// bytes, at the place kKeyPlaces (keyword_table_data.h) names, and
-// otherwise at the first place where they make a key that the finder can
-// use (below), which is its first four bytes but where those stand at
-// another place in other keywords or cannot tell it from the others of
-// their group. The keywords are grouped by their keys; a line position is
-// a candidate when its four bytes, upper-cased, equal a group's key, and
-// only then are that group's keywords compared, from the key's place back
-// to their start.
+// bytes, at the place kKeyPlaces (keyword_table_data.h) names, or else its
+// first four, or, where those cannot serve (they stand at another place in
+// other keywords, or cannot tell it from the others of their group), the
+// first four further in that can (KeyFits). The keywords are grouped by
+// their keys; a line position is a candidate when its four bytes,
+// upper-cased, equal a group's key, and only then are that group's
+// keywords compared, from the key's place back to their start.
 //
 // Two ways find the candidates. The vector ways test 16 or 32 positions at
 // once: each group is put in one of 8 buckets, and for each of the four key
