@@ -116,15 +116,14 @@ void ScanCallersLog() {
   SetTextColour(kWhite);
 
   RunStatistics.linesScanned = 0;
-  const MarkingWay way = ProcessorWay();
   ResetLogScan(logScan);
   ShownNumber shown;
   while (!logScan.ended) {
     std::size_t got = ReadOrFail(log, ReadArea(logScan), kLogBlockSize, kReadLogSite);
     if (got == 0) {
-      FinishLogScan(logScan, way);
+      FinishLogScan(logScan);
     } else {
-      ScanReadBlock(logScan, got, way);
+      ScanReadBlock(logScan, got);
     }
     RunStatistics.linesScanned = logScan.lines;
     ShowLineNumber(shown, logScan.lines);
