@@ -112,6 +112,18 @@ void ActOnTerminationSignal(const ScreenModel& screen);
 // process ends, after the terminal is restored.
 void WriteErrorLine(std::string_view line);
 
+// A line that only informs, as the run goes on (a wait for the lock):
+// written as WriteErrorLine writes it, unless the output is quiet.
+void WriteInformingLine(std::string_view line);
+
+// --quiet. From here, when the screen is not mirrored to a terminal, the
+// end of the process writes no screen, and the lines of WriteInformingLine
+// are held back: they are written just before the next line of
+// WriteErrorLine (the run then fails), or when the process ends with a code
+// other than 0 or by a signal, and dropped when it ends with 0. On a
+// terminal nothing changes.
+void MakeOutputQuiet();
+
 // Bytes on standard output, for the words that answer there rather than on
 // the screen. Gives 0, or the error number of the write that failed (101
 // for a full device).

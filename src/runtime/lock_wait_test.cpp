@@ -87,6 +87,7 @@ TEST(LockWait, ToldAfterASecondAndGivenUpAfterAMinute) {
                      ": another process has held the lock for a minute");
     }
     EXPECT_EQ(Double.errorLines, told);
+    EXPECT_EQ(Double.informingLines.size(), c.told ? 1u : 0u) << "the wait only informs";
     if (c.exitCode == 33) {
       EXPECT_GE(Double.clock, 60000);
       EXPECT_LT(Double.clock, 60500);

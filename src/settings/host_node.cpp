@@ -2,6 +2,7 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/printable_text.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
@@ -71,12 +72,12 @@ void AdviseAgainstRootOverTheBoardsFiles(FileHandle nodeFile) {
   if (ScreenHidden()) return;
   platform::AccountName owner;
   if (!platform::RootRunOverFileOfAnotherAccount(nodeFile, &owner)) return;
-  FixedBytes<640> line("vantor: running as root over the files of ");
-  line.Append(owner);
+  FailureLineText line("vantor: running as root over the files of ");
+  AppendPrintable(line, owner);
   line.Append("; run as ");
-  line.Append(owner);
+  AppendPrintable(line, owner);
   line.Append(" instead (see the README)");
-  platform::WriteErrorLine(line);
+  InformOperator(line);
 }
 
 void ReadFirstRecord() {

@@ -2,6 +2,7 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/printable_text.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
@@ -52,7 +53,7 @@ void CheckBulletinNames() {
     line.Append(' ');
     line.Append(fault);
     FailureLineText errorLine("vantor: cannot use ");
-    errorLine.Append(RunSettings.configFile.path);
+    AppendPrintable(errorLine, RunSettings.configFile.path);
     errorLine.Append(": line ");
     errorLine.Append(static_cast<char>('0' + kind + 1));
     errorLine.Append(fault == "Is Empty" ? " is empty" : " holds a control character");
