@@ -75,10 +75,17 @@ void ReadConfigFile() {
     if (got == 0) break;
     FeedConfigBytes(config, std::string_view(block, got));
   }
+  EndConfigBytes(config);
   CloseReadingOrFail(file, kCloseConfigSite);
 
+  RunSettings.byteOrderMarkPassedOver = config.byteOrderMark;
   RunSettings.includeLocalLogons = IncludesLocalLogons(config.lines[1]);
-  for (int kind = 1; kind <= 4; ++kind) RunSettings.bulletinNames[kind] = config.lines[kind + 1];
+  for (int kind = 1; kind <= 4; ++kind) {
+    const ByteString& line = config.lines[kind + 1];
+    std::string_view name = WithoutEndBlanks(line);
+    RunSettings.bulletinNames[kind] = name;
+    RunSettings.endBlanksDropped[kind + 1] = name.size() != line.Size();
+  }
 }
 
 }  // namespace
@@ -120,9 +127,13 @@ std::string_view ParameterErrorReason(CommandOutcome outcome) {
 
 bool IncludesLocalLogons(std::string_view firstLine) { return firstLine != "N"; }
 
+std::string_view WithoutEndBlanks(std::string_view name) {
+  std::size_t end = name.find_last_not_of(' ');
+  return name.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
 // A byte below 32 could not be given to the system as part of a path: a
-// byte 0 would end it early, the rest DOS refuses in a name. A name of
-// blanks is a name.
+// byte 0 would end it early, the rest DOS refuses in a name.
 std::string_view BulletinNameFault(std::string_view name) {
   if (name.empty()) return "Is Empty";
   for (char byte : name) {

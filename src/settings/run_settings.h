@@ -4,6 +4,7 @@
 #include "base/byte_string.h"
 #include "runtime/host_files.h"
 #include "settings/command_line.h"
+#include "settings/config_lines.h"
 #include "settings/help_screen.h"
 
 namespace vantor {
@@ -14,6 +15,11 @@ struct RunSettingsRecord {
   bool includeLocalLogons = true;
   ByteString bulletinNames[5];  // indexed 1 to 4 by bulletin kind
   ReadEntry configFile;         // VANTOR.CFG
+  // What was passed over in VANTOR.CFG, for a report to tell: the UTF-8
+  // byte-order mark at its start, and by line (2 to 5) the blanks at the
+  // end of a bulletin name.
+  bool byteOrderMarkPassedOver = false;
+  bool endBlanksDropped[kConfigLineCount + 1] = {};
 };
 
 extern RunSettingsRecord RunSettings;
@@ -41,6 +47,10 @@ std::string_view ParameterErrorReason(CommandOutcome outcome);
 
 // Line 1 of VANTOR.CFG: exactly "N" leaves local logons out.
 bool IncludesLocalLogons(std::string_view firstLine);
+
+// A bulletin name of VANTOR.CFG without the blanks at its end, which DOS
+// drops from a file name, so that "MODEM " names MODEM.BBS.
+std::string_view WithoutEndBlanks(std::string_view name);
 
 // What keeps a bulletin name of VANTOR.CFG (lines 2 to 5) from being used,
 // in the words of its message ("Is Empty", "Is Not Valid"); empty when the
