@@ -25,10 +25,9 @@ constexpr std::string_view kConfigFileName = "VANTOR.CFG";
 constexpr std::size_t kConfigBlockSize = 4096;
 
 [[noreturn]] void ShowParameterError(CommandOutcome outcome) {
-  FixedBytes<256> line("vantor: cannot take the command line: ");
-  line.Append(ParameterErrorReason(outcome));
-  EndWithOwnMessage(line, "  ■ Paramater Error, Halting The Program!"_cp437,
-                    ParameterErrorText(outcome), ColourAtEnd::kAsLastShown, CursorAtEnd::kAsItIs);
+  EndWithOwnMessage(ParameterErrorLine(outcome, CommandLine),
+                    "  ■ Paramater Error, Halting The Program!"_cp437, ParameterErrorText(outcome),
+                    ColourAtEnd::kAsLastShown, CursorAtEnd::kAsItIs);
 }
 
 // VANTOR.CFG missing, or a bulletin name in it that cannot be used: the
@@ -110,19 +109,27 @@ std::string_view ParameterErrorText(CommandOutcome outcome) {
   }
 }
 
-std::string_view ParameterErrorReason(CommandOutcome outcome) {
+FailureLineText ParameterErrorLine(CommandOutcome outcome, const CommandWords& words) {
+  FailureLineText line("vantor: cannot take the command line: ");
   switch (outcome) {
     case CommandOutcome::kWrongParameters:
-      return "wrong parameters (see vantor --help)";
+      line.Append("wrong parameters: ");
+      AppendPrintable(line, RefusedWords(words));
+      line.Append(" (see vantor --help)");
+      break;
     case CommandOutcome::kTooManyParameters:
-      return "too many parameters (see vantor --help)";
+      line.Append("too many parameters (see vantor --help)");
+      break;
     case CommandOutcome::kMissingBulletinName:
-      return "/A needs the name of the combined bulletin";
+      line.Append("/A needs the name of the combined bulletin");
+      break;
     case CommandOutcome::kReservedBulletinName:
-      return "Temp1 to Temp4 cannot be the name of the combined bulletin";
+      line.Append("Temp1 to Temp4 cannot be the name of the combined bulletin");
+      break;
     default:
-      return {};
+      break;
   }
+  return line;
 }
 
 bool IncludesLocalLogons(std::string_view firstLine) { return firstLine != "N"; }
@@ -152,6 +159,8 @@ void AnswerOnStandardOutput() {
 void ReadRunSettings() {
   CommandOutcome outcome = DecideCommandOutcome(CommandLine);
   if (outcome == CommandOutcome::kHelpScreen) ShowHelpScreen();
+  // From here every end but a failure writes nothing to standard output.
+  if (QuietAsked(CommandLine)) platform::MakeOutputQuiet();
 
   RunSettings.appendMode = CommandLine.count > 0 && IsAppendSwitch(CommandLine.first);
   // A missing VANTOR.CFG is reported before a parameter error.

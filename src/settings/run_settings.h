@@ -42,8 +42,9 @@ void ReadRunSettings();
 // The second line of each parameter error; empty for the other outcomes.
 std::string_view ParameterErrorText(CommandOutcome outcome);
 
-// Why a parameter error is one, in the operator's stderr line.
-std::string_view ParameterErrorReason(CommandOutcome outcome);
+// The operator's stderr line of a parameter error: why it is one, and for
+// wrong parameters the words refused.
+FailureLineText ParameterErrorLine(CommandOutcome outcome, const CommandWords& words);
 
 // Line 1 of VANTOR.CFG: exactly "N" leaves local logons out.
 bool IncludesLocalLogons(std::string_view firstLine);
