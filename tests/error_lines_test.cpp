@@ -57,16 +57,21 @@ const ErrorLineCase kCases[] = {
      },
      1, "Too Many Paramaters",
      "vantor: cannot take the command line: too many parameters (see vantor --help)"},
+    {"words of two dashes the program does not know",
+     [](Board&, ChildRun& run) {
+       run.arguments = {"--x", "One", "--y\x1b[2J"};
+     },
+     1, "Wrong Paramaters",
+     "vantor: cannot take the command line: wrong parameters: --x --y\\x1B[2J (see vantor "
+     "--help)"},
     {"VANTOR_DRIVES malformed",
      [](Board&, ChildRun& run) { SetEnvironment(run, "VANTOR_DRIVES", "C:/srv"); }, 1,
      "Sorry... VANTOR_DRIVES Is Not Valid",
-     "vantor: VANTOR_DRIVES is not valid: its entries are LETTER=DIRECTORY, each directory "
-     "absolute, separated by \";\", no letter twice"},
+     "vantor: VANTOR_DRIVES is not valid: the entry \"C:/srv\" is not LETTER=DIRECTORY"},
     {"VANTOR_BBS_NAME not valid",
      [](Board&, ChildRun& run) { SetEnvironment(run, "VANTOR_BBS_NAME", "\x1b[2J"); }, 1,
      "Sorry... VANTOR_BBS_NAME Is Not Valid",
-     "vantor: VANTOR_BBS_NAME is not valid: it is UTF-8 text of at most 30 characters that "
-     "CP437 shows, none of them a control character"},
+     "vantor: VANTOR_BBS_NAME is not valid: character 1 '\\x1B' stands for a control code"},
     {"SFPATH names a drive no table maps",
      [](Board&, ChildRun& run) { SetEnvironment(run, "SFPATH", "Q:\\BOARD"); }, 15,
      "Runtime error 015 at 1300:0020.",

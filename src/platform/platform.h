@@ -225,9 +225,16 @@ int GetCurrentDirectory(HostPath* directory);
 int ChangeDirectory(std::string_view hostPath);
 // Changes to the root of a drive: 15 when the drive table does not map it.
 int ChangeToDrive(char letter);
+// What makes a drive map malformed: its first entry refused, and why in
+// the words of the operator's line ("is not LETTER=DIRECTORY").
+struct DriveMapFault {
+  std::string_view entry;
+  std::string_view reason;
+};
 // Whether the drive map in VANTOR_DRIVES is well formed (or not set): a
-// malformed one maps no drive, and the run refuses it at its start.
-bool DriveMapWellFormed();
+// malformed one maps no drive, and the run refuses it at its start, naming
+// `*fault`.
+bool DriveMapWellFormed(DriveMapFault* fault = nullptr);
 
 // The value of an environment variable, empty when it is not set.
 std::string_view EnvironmentValue(const char* name);

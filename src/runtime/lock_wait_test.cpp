@@ -82,6 +82,8 @@ TEST(LockWait, ToldAfterASecondAndGivenUpAfterAMinute) {
     std::vector<std::string> told;
     if (c.told)
       told = {"vantor: waiting for the lock of " + directory + ", held by another process"};
+    if (c.exitCode == 255)
+      told.push_back("vantor: interrupted; no bulletin of this run was written");
     if (c.exitCode == 33) {
       told.push_back("vantor: cannot lock the directory " + directory +
                      ": another process has held the lock for a minute");

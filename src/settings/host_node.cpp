@@ -44,12 +44,13 @@ void FailIfError(int errorNumber, FailureSite site) {
 
 // A drive map the run cannot use ends it before any path is looked up,
 // rather than letting its drives look unmapped.
-[[noreturn]] void ShowDriveMapNotValid() {
-  EndWithOwnMessage(
-      "vantor: VANTOR_DRIVES is not valid: its entries are LETTER=DIRECTORY, each directory "
-      "absolute, separated by \";\", no letter twice",
-      " ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437, {}, ColourAtEnd::kLightGrey,
-      CursorAtEnd::kRestored);
+[[noreturn]] void ShowDriveMapNotValid(const platform::DriveMapFault& fault) {
+  FailureLineText line("vantor: VANTOR_DRIVES is not valid: the entry \"");
+  AppendPrintable(line, fault.entry);
+  line.Append("\" ");
+  line.Append(fault.reason);
+  EndWithOwnMessage(line, " ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437, {},
+                    ColourAtEnd::kLightGrey, CursorAtEnd::kRestored);
 }
 
 // Tells whether the current directory was changed.
@@ -123,7 +124,9 @@ HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
 }
 
 void LoadHostNodeRecord() {
-  if (!platform::DriveMapWellFormed()) ShowDriveMapNotValid();
+  if (platform::DriveMapFault fault; !platform::DriveMapWellFormed(&fault)) {
+    ShowDriveMapNotValid(fault);
+  }
   LoadBbsName();
   HostPath startDirectory;
   FailIfError(platform::GetCurrentDirectory(&startDirectory), kSaveDirectorySite);
