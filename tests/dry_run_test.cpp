@@ -155,6 +155,9 @@ std::function<void()> AsBoardUser(bool member) {
 // The log directory LOGS in all 28 characters of its room in the node
 // record (empty parts and "." take none of the path).
 const std::string kFullRoom = ".\\.\\.\\.\\.\\.\\.\\.\\.\\.\\.\\LOGS\\\\";
+// As the report shows it: each backslash doubled.
+const std::string kFullRoomShown =
+    ".\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\LOGS\\\\\\\\";
 
 TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
   const bool root = geteuid() == 0;
@@ -177,7 +180,7 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
        },
        0,
        "",
-       {"warning: the log directory text " + kFullRoom + " of SFNODE.DAT takes 28 characters",
+       {"warning: the log directory text " + kFullRoomShown + " of SFNODE.DAT takes 28 characters",
         "warning: the callers log ", " has no line at all\n",
         "warning: the bulletin name MODEM.BBS stands for the existing ",
         "TEXT/Modem.bbs, which differs from it only in letter case\n",

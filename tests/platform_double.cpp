@@ -80,6 +80,11 @@ bool UserBreakPending() { return Double.userBreak; }
 void ActOnTerminationSignal(const ScreenModel&) {}
 
 void WriteErrorLine(std::string_view line) { Double.errorLines.emplace_back(line); }
+void WriteInformingLine(std::string_view line) {
+  Double.errorLines.emplace_back(line);
+  Double.informingLines.emplace_back(line);
+}
+void MakeOutputQuiet() { Double.outputQuiet = true; }
 int WriteStandardOutput(std::string_view bytes) {
   Double.standardOutput.append(bytes);
   return 0;

@@ -37,9 +37,13 @@ struct DoubleState {
   std::vector<SoundEvent> sounds;
   int consoleStarts = 0;  // StartConsole's calls
   int consoleFlushes = 0;
-  bool endedWithoutScreen = false;      // the end was EndProcessWithoutScreen
-  std::vector<std::string> errorLines;  // WriteErrorLine's, without line ends
-  std::string standardOutput;           // WriteStandardOutput's bytes
+  bool endedWithoutScreen = false;  // the end was EndProcessWithoutScreen
+  // The lines on standard error (WriteErrorLine's and WriteInformingLine's),
+  // without line ends; and of them, those that only inform.
+  std::vector<std::string> errorLines;
+  std::vector<std::string> informingLines;
+  bool outputQuiet = false;    // MakeOutputQuiet was called
+  std::string standardOutput;  // WriteStandardOutput's bytes
 };
 
 extern DoubleState Double;

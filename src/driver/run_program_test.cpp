@@ -296,6 +296,8 @@ TEST(UserBreak, WritesCaretCAndALineEndAtTheCursorAndShowsTheCursor) {
   EXPECT_EQ(Screen.cursorColumn, 1);
   EXPECT_EQ(Screen.cursorRow, 8);
   EXPECT_TRUE(Screen.cursorVisible);
+  EXPECT_EQ(Double.errorLines,
+            std::vector<std::string>{"vantor: interrupted; no bulletin of this run was written"});
 }
 
 TEST(RunFailureReport, ShowsNumberAndPlaceAtTheCursorAndExitsWithTheNumber) {

@@ -132,23 +132,33 @@ void SetDriveReason(std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
-bool ParseDriveMap(std::string_view text, DriveMap* map) {
+bool ParseDriveMap(std::string_view text, DriveMap* map, DriveMapFault* fault) {
   *map = DriveMap{};
+  auto refuse = [&](std::string_view entry, std::string_view reason) {
+    if (fault != nullptr) *fault = {entry, reason};
+    return false;
+  };
   while (!text.empty()) {
     std::size_t end = text.find(';');
     std::string_view entry = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (entry.empty()) continue;
-    if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') return false;
     for (char c : entry) {
-      if (static_cast<unsigned char>(c) < 32) return false;
+      if (static_cast<unsigned char>(c) < 32) return refuse(entry, "holds a control character");
+    }
+    if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') {
+      return refuse(entry, "is not LETTER=DIRECTORY");
     }
     std::string_view root = entry.substr(2);
-    if (root[0] != '/' || root.size() >= PosixPath::kCapacity) return false;
+    if (root[0] != '/') return refuse(entry, "names a relative directory, not an absolute one");
+    if (root.size() >= PosixPath::kCapacity) {
+      return refuse(entry, "names a directory longer than a path may be");
+    }
     std::string_view& slot = map->roots[DriveIndex(entry[0])];
-    if (!slot.empty()) return false;
+    if (!slot.empty()) return refuse(entry, "gives its drive letter a second time");
     slot = root;
   }
+  if (fault != nullptr) *fault = {};
   return true;
 }
 
@@ -156,9 +166,9 @@ bool DriveMapFromEnvironment(DriveMap* map) {
   return ParseDriveMap(EnvironmentValue("VANTOR_DRIVES"), map);
 }
 
-bool DriveMapWellFormed() {
+bool DriveMapWellFormed(DriveMapFault* fault) {
   DriveMap map;
-  return DriveMapFromEnvironment(&map);
+  return ParseDriveMap(EnvironmentValue("VANTOR_DRIVES"), &map, fault);
 }
 
 std::string_view DriveReason() { return {driveReason, driveReasonLength}; }

@@ -26,6 +26,7 @@
 
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/posix_path.h"
 
 namespace vantor::platform {
@@ -69,8 +70,8 @@ struct DriveMap {
 // text is malformed: an entry without its letter and "=", a root that is
 // empty, relative (the run changes its current directory, so it would name
 // different directories at different moments) or longer than a path may
-// be, or a letter given twice.
-bool ParseDriveMap(std::string_view text, DriveMap* map);
+// be, or a letter given twice; `*fault`, when given, then names the entry.
+bool ParseDriveMap(std::string_view text, DriveMap* map, DriveMapFault* fault = nullptr);
 
 // Whether VANTOR_DRIVES, when it is set, is a well-formed drive map.
 bool DriveMapFromEnvironment(DriveMap* map);

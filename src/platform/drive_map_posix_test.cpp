@@ -66,6 +66,32 @@ TEST(DriveMap, ParsesLettersAndAbsoluteRoots) {
   for (const Row& row : kRows) EXPECT_EQ(Parsed(row.text), row.expected) << row.text;
 }
 
+// A malformed map names its first entry refused, and why.
+TEST(DriveMap, AMalformedMapNamesItsFirstEntryRefused) {
+  const std::string kLong = "C=/" + std::string(PATH_MAX, 'x');
+  struct Row {
+    std::string text;
+    std::string entry, reason;
+  };
+  const Row kRows[] = {
+      {"C=/srv/c;;D=/srv/d", "", ""},
+      {"C=/srv/c;D:/srv/d;E", "D:/srv/d", "is not LETTER=DIRECTORY"},
+      {";C=", "C=", "is not LETTER=DIRECTORY"},
+      {"C=/srv/c;D=srv/d", "D=srv/d", "names a relative directory, not an absolute one"},
+      {"C=/srv/\x1b[2J", "C=/srv/\x1b[2J", "holds a control character"},
+      {kLong, kLong, "names a directory longer than a path may be"},
+      {"c=/srv/c;C=/srv/other", "C=/srv/other", "gives its drive letter a second time"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.text.substr(0, 40));
+    DriveMap map;
+    DriveMapFault fault{"stale", "stale"};
+    EXPECT_EQ(ParseDriveMap(row.text, &map, &fault), row.entry.empty());
+    EXPECT_EQ(fault.entry, row.entry);
+    EXPECT_EQ(fault.reason, row.reason);
+  }
+}
+
 // A board under DOSBox: C: and E: in the map, D: only in the Wine prefix,
 // which also has a C: of its own that the map hides.
 class DriveMapTest : public ::testing::Test {

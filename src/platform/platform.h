@@ -112,6 +112,18 @@ void ActOnTerminationSignal(const ScreenModel& screen);
 // process ends, after the terminal is restored.
 void WriteErrorLine(std::string_view line);
 
+// A line that only informs, as the run goes on (a wait for the lock):
+// written as WriteErrorLine writes it, unless the output is quiet.
+void WriteInformingLine(std::string_view line);
+
+// --quiet. From here, when the screen is not mirrored to a terminal, the
+// end of the process writes no screen, and the lines of WriteInformingLine
+// are held back: they are written just before the next line of
+// WriteErrorLine (the run then fails), or when the process ends with a code
+// other than 0 or by a signal, and dropped when it ends with 0. On a
+// terminal nothing changes.
+void MakeOutputQuiet();
+
 // Bytes on standard output, for the words that answer there rather than on
 // the screen. Gives 0, or the error number of the write that failed (101
 // for a full device).
@@ -213,9 +225,16 @@ int GetCurrentDirectory(HostPath* directory);
 int ChangeDirectory(std::string_view hostPath);
 // Changes to the root of a drive: 15 when the drive table does not map it.
 int ChangeToDrive(char letter);
+// What makes a drive map malformed: its first entry refused, and why in
+// the words of the operator's line ("is not LETTER=DIRECTORY").
+struct DriveMapFault {
+  std::string_view entry;
+  std::string_view reason;
+};
 // Whether the drive map in VANTOR_DRIVES is well formed (or not set): a
-// malformed one maps no drive, and the run refuses it at its start.
-bool DriveMapWellFormed();
+// malformed one maps no drive, and the run refuses it at its start, naming
+// `*fault`.
+bool DriveMapWellFormed(DriveMapFault* fault = nullptr);
 
 // The value of an environment variable, empty when it is not set.
 std::string_view EnvironmentValue(const char* name);

@@ -1,6 +1,7 @@
 #include "runtime/console.h"
 
 #include "platform/platform.h"
+#include "runtime/interrupted_line.h"
 
 namespace vantor {
 
@@ -116,6 +117,7 @@ void FlushConsole() { platform::FlushConsole(Screen); }
 void ActOnArrivedSignal() {
   platform::ActOnTerminationSignal(Screen);
   if (!platform::UserBreakPending()) return;
+  platform::WriteErrorLine(InterruptedLine());
   if (ScreenHidden()) platform::EndProcessWithoutScreen(255);
   ModelWrite(Screen, "^C\r\n", nullptr);
   RestoreCursor();

@@ -51,7 +51,8 @@ void FlushConsole();
 void ErrorTone();
 
 // When the user pressed the break key: "^C" and a line end at the cursor,
-// the cursor visible again, exit code 255. Also ends the process on any of
+// the operator told on standard error (InterruptedLine), the cursor visible
+// again, exit code 255. Also ends the process on any of
 // the six signals that end a run (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
 // SIGALRM), by that signal. Returns when nothing is pending.
 void ActOnArrivedSignal();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/printable_text.h"
+
 namespace vantor {
 
 namespace {
@@ -142,10 +144,10 @@ void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
     std::int64_t waited = platform::MonotonicMilliseconds() - start;
     if (waited >= kLockGiveUpMilliseconds) RunFailureReport(kLockViolation, site, directory);
     if (!told && waited >= kLockTellMilliseconds) {
-      HostPath line("vantor: waiting for the lock of ");
-      line.Append(directory);
+      FailureLineText line("vantor: waiting for the lock of ");
+      AppendPrintable(line, directory);
       line.Append(", held by another process");
-      platform::WriteErrorLine(line);
+      InformOperator(line);
       told = true;
     }
     platform::Pause(kLockRetryMilliseconds);

@@ -64,6 +64,11 @@ std::string_view ReasonOfErrorNumber(int errorNumber);
 // check repeats it in its report.
 void TellOperator(std::string_view line);
 
+// Tells the operator something that only informs, as the run goes on (a
+// wait for the lock): the one way such lines go, so that --quiet can hold
+// them all back out of a terminal until the run fails.
+void InformOperator(std::string_view line);
+
 // Called once, with the exit code, when a run with the hidden screen ends
 // through EndProgram: a set-up check writes its report so far there.
 using HiddenEndCall = void (*)(int exitCode);

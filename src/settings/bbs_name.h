@@ -24,6 +24,14 @@ extern BbsNameText BbsName;
 // any other value.
 bool ParseBbsName(std::string_view value, BbsNameText* name);
 
+// Why a value of VANTOR_BBS_NAME is not valid, by its first character that
+// fails ("character 3 'ø' is not in code page 437", "byte 5 (\xC3) is not
+// UTF-8", "it has 31 characters, at most 30", "character 2 '☺' stands for a
+// control code"); empty for a valid value. The character is shown as
+// outside text is.
+using BbsNameFaultText = FixedBytes<128>;
+BbsNameFaultText BbsNameFault(std::string_view value);
+
 // The start of the node-record stage: takes the name from VANTOR_BBS_NAME
 // (unset or empty: no name). A value that is not valid ends the run with its
 // own message before any file is looked at.

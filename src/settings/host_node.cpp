@@ -2,6 +2,7 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/printable_text.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
@@ -43,12 +44,13 @@ void FailIfError(int errorNumber, FailureSite site) {
 
 // A drive map the run cannot use ends it before any path is looked up,
 // rather than letting its drives look unmapped.
-[[noreturn]] void ShowDriveMapNotValid() {
-  EndWithOwnMessage(
-      "vantor: VANTOR_DRIVES is not valid: its entries are LETTER=DIRECTORY, each directory "
-      "absolute, separated by \";\", no letter twice",
-      " ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437, {}, ColourAtEnd::kLightGrey,
-      CursorAtEnd::kRestored);
+[[noreturn]] void ShowDriveMapNotValid(const platform::DriveMapFault& fault) {
+  FailureLineText line("vantor: VANTOR_DRIVES is not valid: the entry \"");
+  AppendPrintable(line, fault.entry);
+  line.Append("\" ");
+  line.Append(fault.reason);
+  EndWithOwnMessage(line, " ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437, {},
+                    ColourAtEnd::kLightGrey, CursorAtEnd::kRestored);
 }
 
 // Tells whether the current directory was changed.
@@ -71,12 +73,12 @@ void AdviseAgainstRootOverTheBoardsFiles(FileHandle nodeFile) {
   if (ScreenHidden()) return;
   platform::AccountName owner;
   if (!platform::RootRunOverFileOfAnotherAccount(nodeFile, &owner)) return;
-  FixedBytes<640> line("vantor: running as root over the files of ");
-  line.Append(owner);
+  FailureLineText line("vantor: running as root over the files of ");
+  AppendPrintable(line, owner);
   line.Append("; run as ");
-  line.Append(owner);
+  AppendPrintable(line, owner);
   line.Append(" instead (see the README)");
-  platform::WriteErrorLine(line);
+  InformOperator(line);
 }
 
 void ReadFirstRecord() {
@@ -122,7 +124,9 @@ HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
 }
 
 void LoadHostNodeRecord() {
-  if (!platform::DriveMapWellFormed()) ShowDriveMapNotValid();
+  if (platform::DriveMapFault fault; !platform::DriveMapWellFormed(&fault)) {
+    ShowDriveMapNotValid(fault);
+  }
   LoadBbsName();
   HostPath startDirectory;
   FailIfError(platform::GetCurrentDirectory(&startDirectory), kSaveDirectorySite);

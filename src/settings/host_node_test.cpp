@@ -273,6 +273,7 @@ TEST_F(LoadHostNode, ARootRunOverAnotherAccountsNodeFileSaysSo) {
     }
     EXPECT_EQ(Load(), std::nullopt);
     EXPECT_EQ(Double.errorLines, advice);
+    EXPECT_EQ(Double.informingLines, advice) << "the advice only informs";
     EXPECT_EQ(TextDirectory(), "TEXT\\");
   }
 }
