@@ -71,7 +71,8 @@ struct CheckFacts {
 // capacity in the bytes that take the most room.
 constexpr std::size_t CheckReportBound() {
   constexpr std::size_t kWordsOfALine = 160;  // the label, the words and the figure of a line
-  constexpr std::size_t kLines = 3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 + kBulletinKindCount * 2;
+  constexpr std::size_t kLines =
+      3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 + kBulletinKindCount * 2;
   constexpr std::size_t kPaths = 3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1;
   constexpr std::size_t kNames = 2 + 2 * kBulletinKindCount * 3;
   // A CP437 name shown doubles only its backslashes, so a byte of it takes

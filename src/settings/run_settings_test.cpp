@@ -181,8 +181,8 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
     }
     EXPECT_EQ(RunSettings.byteOrderMarkPassedOver, c.byteOrderMark);
     for (const BulletinKindRow& kind : kBulletinKinds) {
-      bool dropped = std::count(c.blanksDroppedOnLines.begin(), c.blanksDroppedOnLines.end(),
-                                kind.configLine);
+      bool dropped =
+          std::count(c.blanksDroppedOnLines.begin(), c.blanksDroppedOnLines.end(), kind.configLine);
       EXPECT_EQ(RunSettings.endBlanksDropped[kind.kind], dropped) << "line " << kind.configLine;
     }
   }
