@@ -48,15 +48,6 @@ ReportedFile ReportedPath(std::string_view path, std::string_view hostPath) {
   return file;
 }
 
-// The last component of a configured name and its extension: what the
-// entry's name is unless the letter-case match chose another.
-ByteString ConfiguredEntryName(std::string_view name, BulletinForm form) {
-  ByteString full(name);
-  full.Append(FormExtension(form));
-  std::size_t separator = full.View().find_last_of("/\\");
-  return separator == std::string_view::npos ? full : ByteString(full.View().substr(separator + 1));
-}
-
 void NoteReadFile(CheckedFile& file, const ReadEntry& entry) {
   if (entry.path.Empty()) return;
   file.path = entry.path;
@@ -115,7 +106,7 @@ int CheckBulletins() {
       int error = platform::ProbeEntry(hostPath, &probe);
       checked.file = ReportedPath(probe.path, hostPath);
       checked.configuredName =
-          probe.path.Empty() ? checked.file.name : ConfiguredEntryName(name, form);
+          probe.path.Empty() ? checked.file.name : BulletinEntryName(kKinds[k], form);
       checked.size = probe.size;
       if (error == 0) {
         checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate

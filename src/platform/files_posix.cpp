@@ -103,7 +103,8 @@ void RecordDirectoryOfLastOperation() {
 
 int TryLockDirectoryOf(std::string_view hostPath) {
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) {
+  WalkedDirectory reached;
+  if (int error = WalkHostPath(hostPath, &entry, &reached); error != 0) {
     return error == ENOENT || error == ENOTDIR ? 0 : WalkError(error);
   }
   if (!entry.NamesDirectory()) RecordDirectoryOfLastOperation();
@@ -125,12 +126,22 @@ int TryLockDirectoryOf(std::string_view hostPath) {
   do {
     error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
   } while (error == EINTR);
-  if (error != 0) {
+  if (error == EWOULDBLOCK) {
     ::close(fd);
-    if (error == EWOULDBLOCK) return kLockHeld;
-    // No locks on this file system: the run goes on without one.
-    return error == ENOLCK || error == EOPNOTSUPP ? 0 : ErrorNumberFromErrno(error);
+    return kLockHeld;
   }
+  // No locks on this file system: the run goes on without one, in the
+  // directory it reached all the same.
+  if (error != 0 && error != ENOLCK && error != EOPNOTSUPP) {
+    ::close(fd);
+    return ErrorNumberFromErrno(error);
+  }
+  int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) {
+    ::close(fd);
+    return ErrorNumberFromErrno(errno);
+  }
+  HoldTextDirectory(&reached, held);
   if (lockedDirectory >= 0) ::close(lockedDirectory);
   lockedDirectory = fd;
   lockedDevice = info.st_dev;

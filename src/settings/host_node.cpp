@@ -25,8 +25,6 @@ constexpr FailureSite kReturnSite = SiteOf(FailureSiteName::ReturnToDirectory);
 
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
 constexpr int kShortRecordError = 100;
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -51,16 +49,12 @@ void FailIfError(int errorNumber, FailureSite site) {
       CursorAtEnd::kRestored);
 }
 
-// Tells whether the current directory was changed.
-bool GoToHostDirectory() {
+void GoToHostDirectory() {
   HostDirectoryChange change = PlanHostDirectoryChange(platform::EnvironmentValue("SFPATH"));
   if (change.drive != 0) FailIfError(platform::ChangeToDrive(change.drive), kChangeDriveSite);
-  if (change.directory.empty()) return change.drive != 0;
-  int error = platform::ChangeDirectory(change.directory);
-  // Whatever part of the path is missing, it names a directory.
-  if (error == kFileNotFound) error = kPathNotFound;
-  FailIfError(error, kChangeDirectorySite);
-  return true;
+  if (!change.directory.empty()) {
+    FailIfError(platform::ChangeDirectory(change.directory), kChangeDirectorySite);
+  }
 }
 
 // A root run in directories that the board's account can write is what
@@ -124,13 +118,11 @@ HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
 void LoadHostNodeRecord() {
   if (!platform::DriveMapWellFormed()) ShowDriveMapNotValid();
   LoadBbsName();
-  HostPath startDirectory;
-  FailIfError(platform::GetCurrentDirectory(&startDirectory), kSaveDirectorySite);
-  bool moved = GoToHostDirectory();
+  platform::DirectoryHandle startDirectory;
+  FailIfError(platform::HoldCurrentDirectory(&startDirectory), kSaveDirectorySite);
+  GoToHostDirectory();
   ReadFirstRecord();
-  // The saved directory is a POSIX path read back as a host path, where a
-  // backslash in a name would separate; so go back only when we moved.
-  if (moved) FailIfError(platform::ChangeDirectory(startDirectory), kReturnSite);
+  FailIfError(platform::ReturnToDirectory(startDirectory), kReturnSite);
 }
 
 }  // namespace vantor
