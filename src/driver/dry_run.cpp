@@ -33,7 +33,7 @@ constexpr BulletinForm kForms[2] = {BulletinForm::Plain, BulletinForm::Colour};
 std::string_view BoardNameText() { return platform::EnvironmentValue("VANTOR_BBS_NAME"); }
 
 // The directory with its last "/" and the entry's name; a host path that
-// could not be translated (`path` empty) is shown as the host writes it.
+// the walk named nothing for (`path` empty) is shown as the host writes it.
 ReportedFile ReportedPath(std::string_view path, std::string_view hostPath) {
   if (path.empty()) {
     ReportedFile file;

@@ -280,29 +280,48 @@ int ArriveAtEntry(Walker& walker, std::string_view name, bool namesDirectory, bo
   return 0;
 }
 
-// One walk of `hostPath`, split as `separators` says: at "/" alone for a
-// POSIX path as it stands, whose names are taken exactly as they are.
-int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entry,
-         WalkedDirectory* reached) {
-  bool exact = separators == PathSeparators::kPosix;
-  HostPathForm form;
-  bool fits = ParseHostPath(hostPath, separators, &form);
-  PosixPath shown;
-  if (int error = StartShown(form, &shown); error != 0) {
+// Takes `hostPath` apart, split as `separators` says, and finds where its
+// walk starts, as the operator is shown it. A path no walk may follow is
+// refused here with its errno, the path of the operation recorded.
+int TakeApart(std::string_view hostPath, PathSeparators separators, HostPathForm* form,
+              PosixPath* shown) {
+  bool fits = ParseHostPath(hostPath, separators, form);
+  if (int error = StartShown(*form, shown); error != 0) {
     RecordLastOperation(PosixPath());
     return error;
   }
   // DOS refuses a name with such a byte; here it would end or bend the
   // path. Nothing is looked up, the path is named as it was written.
-  if (form.holdsControlByte) {
-    if (!fits || !AppendComponent(shown, form.components.View())) shown.Truncate(0);
-    RecordLastOperation(shown);
+  if (form->holdsControlByte) {
+    if (!fits || !AppendComponent(*shown, form->components.View())) shown->Truncate(0);
+    RecordLastOperation(*shown);
     return ENOENT;
   }
   if (!fits) {
     RecordLastOperation(PosixPath());
     return ENAMETOOLONG;
   }
+  return 0;
+}
+
+void NoteReached(WalkedDirectory* reached, OwnedHandle& start, bool exact,
+                 std::string_view directories, const PosixPath& shown) {
+  if (reached->start >= 0) ::close(reached->start);
+  reached->start = start.Release();
+  reached->exact = exact;
+  reached->components.Assign(directories);
+  reached->shown.Truncate(0);
+  bool copied = reached->shown.Append(shown.View());
+  (void)copied;  // the same capacity
+}
+
+// One walk of `hostPath`: at "/" alone for a POSIX path as it stands,
+// whose names are taken exactly as they are.
+int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entry,
+         WalkedDirectory* reached) {
+  HostPathForm form;
+  PosixPath shown;
+  if (int error = TakeApart(hostPath, separators, &form, &shown); error != 0) return error;
   Walker walker;
   bool current = form.start == HostPathStart::kCurrentDirectory;
   walker.directory = OpenDirectoryAsSet(current ? "." : shown.CString());
@@ -314,20 +333,13 @@ int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entr
   OwnedHandle start(reached != nullptr ? Duplicate(walker.directory) : -1);
   if (reached != nullptr && start.handle < 0) return errno;
 
+  bool exact = separators == PathSeparators::kPosix;
   std::string_view directories = DirectoryPart(form);
   int error = StandsInTextDirectory(walker.directory, exact, directories)
                   ? EnterTextDirectory(walker, EntryName(form), shown)
                   : WalkDirectories(walker, directories, EntryName(form), !exact, shown);
   if (error != 0) return error;
-  if (reached != nullptr) {
-    if (reached->start >= 0) ::close(reached->start);
-    reached->start = start.Release();
-    reached->exact = exact;
-    reached->components.Assign(directories);
-    reached->shown.Truncate(0);
-    bool copied = reached->shown.Append(shown.View());
-    (void)copied;  // the same capacity
-  }
+  if (reached != nullptr) NoteReached(reached, start, exact, directories, shown);
   return ArriveAtEntry(walker, EntryName(form), form.namesDirectory, !exact, shown, entry);
 }
 

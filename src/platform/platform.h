@@ -203,7 +203,8 @@ struct EntryProbe {
 };
 // Gives 0 when a run could create or replace the file, else the error
 // number the create or its commit would end the run with (ReasonOfFailure
-// tells why). The path is left empty when it cannot be translated.
+// tells why). The path is left empty when the walk names none (a drive
+// that no table maps, a path too long).
 int ProbeEntry(std::string_view hostPath, EntryProbe* probe);
 
 // Whether another process holds the lock that LockDirectoryOf would wait
