@@ -77,13 +77,17 @@ bool NextComponent(PathComponents& components, std::string_view* component) {
   return false;
 }
 
+char LeadingDrive(std::string_view hostPath) {
+  return hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) && hostPath[1] == ':' ? hostPath[0]
+                                                                                  : '\0';
+}
+
 bool ParseHostPath(std::string_view hostPath, PathSeparators separators, HostPathForm* form) {
   *form = HostPathForm{};
   form->holdsControlByte = HoldsControlByte(hostPath);
-  if (separators == PathSeparators::kHost && hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) &&
-      hostPath[1] == ':') {
+  if (char drive = LeadingDrive(hostPath); separators == PathSeparators::kHost && drive != 0) {
     form->start = HostPathStart::kDrive;
-    form->drive = hostPath[0];
+    form->drive = drive;
     hostPath.remove_prefix(2);
   } else if (!hostPath.empty() && Separates(separators, hostPath[0])) {
     form->start = HostPathStart::kSlash;

@@ -55,6 +55,9 @@ struct HostPathForm {
   bool holdsControlByte = false;  // a byte below 32 anywhere
 };
 
+// The drive letter that `hostPath` starts with, as written; 0 for none.
+char LeadingDrive(std::string_view hostPath);
+
 // Takes `hostPath` apart. The start and `holdsControlByte` are always
 // filled; false when a component is longer than kLongestHostName or the
 // components do not fit in kLongestHostPath bytes.

@@ -138,7 +138,7 @@ TEST_F(HostFilesTest, ErasesWhateverTheCaseAndReportsWhatIsMissing) {
 }
 
 TEST_F(HostFilesTest, ChangesDirectoryAndDrive) {
-  DirectoryHandle start = -1;
+  DirectoryHandle start = kNoDirectory;
   ASSERT_EQ(HoldCurrentDirectory(&start), 0);
   EXPECT_EQ(ChangeDirectory("board\\logs\\"), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "Board/LOGS"));

@@ -214,6 +214,7 @@ int ProbeDirectoryLock(std::string_view hostPath, bool* held);
 
 // A directory held open, to come back to.
 using DirectoryHandle = int;
+constexpr DirectoryHandle kNoDirectory = -1;
 // Holds the current directory.
 int HoldCurrentDirectory(DirectoryHandle* directory);
 // Makes the held directory current again, and lets it go.

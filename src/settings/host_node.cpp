@@ -2,6 +2,7 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/host_path.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
@@ -26,8 +27,6 @@ constexpr FailureSite kReturnSite = SiteOf(FailureSiteName::ReturnToDirectory);
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;
 constexpr int kShortRecordError = 100;
-
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void FailIfError(int errorNumber, FailureSite site) {
   if (errorNumber != 0) RunFailureReport(errorNumber, site);
@@ -107,8 +106,8 @@ ByteString TextDirectory() { return LengthPrefixedText(HostNodeRecord, kTextDire
 HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
   std::string_view value = sfPath.substr(0, kSfPathLimit);
   HostDirectoryChange change;
-  if (value.size() >= 2 && value[1] == ':' && IsDriveLetter(value[0])) {
-    change.drive = value[0];
+  if (char drive = LeadingDrive(value); drive != 0) {
+    change.drive = drive;
     if (value.size() == 2) return change;
   }
   change.directory = value;
@@ -118,7 +117,7 @@ HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
 void LoadHostNodeRecord() {
   if (!platform::DriveMapWellFormed()) ShowDriveMapNotValid();
   LoadBbsName();
-  platform::DirectoryHandle startDirectory;
+  platform::DirectoryHandle startDirectory = platform::kNoDirectory;
   FailIfError(platform::HoldCurrentDirectory(&startDirectory), kSaveDirectorySite);
   GoToHostDirectory();
   ReadFirstRecord();
