@@ -143,7 +143,7 @@ TEST_F(HostFilesTest, ChangesDirectoryAndDrive) {
   EXPECT_EQ(ChangeDirectory("board\\logs\\"), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "Board/LOGS"));
   ASSERT_EQ(std::rename((scratch / "Board").c_str(), (scratch / "Moved").c_str()), 0);
-  EXPECT_EQ(ReturnToDirectory(start), 0);  // the very directory, whatever it is called now
+  EXPECT_EQ(ReturnToDirectory(start), 0);  // the very directory, under its new name
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch.Path()));
   ASSERT_EQ(std::rename((scratch / "Moved").c_str(), (scratch / "Board").c_str()), 0);
   ::symlink("Board/LOGS", (scratch / "Own").c_str());
