@@ -169,6 +169,7 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
     int exitCode;
     const char* inLastLine;  // the failure's words; empty when ready
     std::vector<std::string> inReport = {};
+    std::vector<std::string> notInReport = {};
   } cases[] = {
       {"a board ready to write", false, [](Board&, ChildRun&) {}, 0, ""},
       {"warnings, which are no failure",
@@ -185,6 +186,15 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
         "warning: the bulletin name MODEM.BBS stands for the existing ",
         "TEXT/Modem.bbs, which differs from it only in letter case\n",
         "warning: VANTOR_BBS_NAME is unset or empty", "lines:          0\n"}},
+      {"a text directory without its separator: the file name joins its last part",
+       false,
+       [](Board& board, ChildRun&) {
+         WriteWholeFile(board.host + "/SFNODE.DAT", NodeRecord("LOGS\\", "TEXT"));
+       },
+       0,
+       "",
+       {"/TEXTMODEM.BBS: can be created\n", "/TEXTDOOR.CLR: can be created\n"},
+       {"letter case"}},
       {"a lock another run holds",
        false,
        [&heldLock](Board& board, ChildRun&) {
@@ -258,6 +268,9 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
     }
     for (const std::string& part : c.inReport) {
       EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+    }
+    for (const std::string& part : c.notInReport) {
+      EXPECT_EQ(result.output.find(part), std::string::npos) << part << "\n" << result.output;
     }
     EXPECT_EQ(ListBoard(board.root), before);
     if (heldLock >= 0) close(heldLock);

@@ -30,7 +30,7 @@ constexpr BulletinForm kForms[2] = {BulletinForm::Plain, BulletinForm::Colour};
 std::string_view BoardNameText() { return platform::EnvironmentValue("VANTOR_BBS_NAME"); }
 
 // The directory with its last "/" and the entry's name; a host path that
-// could not be translated (`path` empty) is shown as the host writes it.
+// the walk named nothing for (`path` empty) is shown as the host writes it.
 ReportedFile ReportedPath(std::string_view path, std::string_view hostPath) {
   if (path.empty()) {
     ReportedFile file;
@@ -43,15 +43,6 @@ ReportedFile ReportedPath(std::string_view path, std::string_view hostPath) {
   file.directory.Assign(path.substr(0, nameStart));
   file.name.Assign(path.substr(nameStart));
   return file;
-}
-
-// The last component of a configured name and its extension: what the
-// entry's name is unless the letter-case match chose another.
-ByteString ConfiguredEntryName(std::string_view name, BulletinForm form) {
-  ByteString full(name);
-  full.Append(FormExtension(form));
-  std::size_t separator = full.View().find_last_of("/\\");
-  return separator == std::string_view::npos ? full : ByteString(full.View().substr(separator + 1));
 }
 
 void NoteReadFile(CheckedFile& file, const ReadEntry& entry) {
@@ -112,7 +103,7 @@ int CheckBulletins() {
       int error = platform::ProbeEntry(hostPath, &probe);
       checked.file = ReportedPath(probe.path, hostPath);
       checked.configuredName =
-          probe.path.Empty() ? checked.file.name : ConfiguredEntryName(name, form);
+          probe.path.Empty() ? checked.file.name : BulletinEntryName(kind.kind, form);
       checked.size = probe.size;
       if (error == 0) {
         checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
