@@ -11,6 +11,7 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "driver/banner.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"

@@ -1,6 +1,7 @@
 #include "runtime/console.h"
 
 #include "platform/platform.h"
+#include "runtime/run_ended.h"
 
 namespace vantor {
 
@@ -116,10 +117,11 @@ void FlushConsole() { platform::FlushConsole(Screen); }
 void ActOnArrivedSignal() {
   platform::ActOnTerminationSignal(Screen);
   if (!platform::UserBreakPending()) return;
-  if (ScreenHidden()) platform::EndProcessWithoutScreen(255);
-  ModelWrite(Screen, "^C\r\n", nullptr);
-  RestoreCursor();
-  platform::EndProcess(Screen, 255);
+  if (!ScreenHidden()) {
+    ModelWrite(Screen, "^C\r\n", nullptr);
+    RestoreCursor();
+  }
+  throw RunEnded{kUserBreakExitCode, true};
 }
 
 void ErrorTone() {

@@ -51,9 +51,10 @@ void FlushConsole();
 void ErrorTone();
 
 // When the user pressed the break key: "^C" and a line end at the cursor,
-// the cursor visible again, exit code 255. Also ends the process on any of
-// the six signals that end a run (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
-// SIGALRM), by that signal. Returns when nothing is pending.
+// the cursor visible again, and the run ended with 255 (RunEnded, marked as
+// a break; a hidden screen gets neither). The six signals that end a run
+// (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM) end the process
+// here, in the platform, by that signal. Returns when nothing is pending.
 void ActOnArrivedSignal();
 // ActOnArrivedSignal when a signal has arrived: every console write and
 // file operation asks, so the test is inline.

@@ -1,6 +1,7 @@
 // The ends of a run that the program decides: the failure report of a file
-// or directory operation, and the end of the process with an exit code.
-// (The user break is acted on by the console, at its next write.)
+// or directory operation, and the end of the run with an exit code, which
+// throws RunEnded (run_ended.h). (The user break is acted on by the
+// console, at its next write.)
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "base/byte_string.h"
 #include "base/failure_sites.h"
 #include "platform/platform.h"
+#include "runtime/run_ended.h"
 
 namespace vantor {
 
@@ -64,18 +66,18 @@ std::string_view ReasonOfErrorNumber(int errorNumber);
 // check repeats it in its report.
 void TellOperator(std::string_view line);
 
-// Called once, with the exit code, when a run with the hidden screen ends
-// through EndProgram: a set-up check writes its report so far there.
-using HiddenEndCall = void (*)(int exitCode);
-
 struct RunEndRecord {
   FailureLineText firstToldLine;  // empty while none was told
-  HiddenEndCall beforeHiddenEnd = nullptr;
 };
 extern RunEndRecord RunEnd;
 
-// Ends the process with `exitCode` (the cursor left as it is).
+// Ends the run with `exitCode` (the cursor left as it is): throws RunEnded.
 [[noreturn]] void EndProgram(int exitCode);
+
+// Ends the process as the run's end asks: with the screen as the run left
+// it (on the terminal, or as text), or without any when the screen is
+// hidden. Files still being created are abandoned. Called by main alone.
+[[noreturn]] void EndProcessAfterRun(const RunEnded& ended);
 
 // Writes an answer on standard output; when that fails, tells the operator
 // why. Gives the write's error number, 0 when it was written.

@@ -10,6 +10,7 @@
 namespace vantor {
 
 BbsNameText BbsName;
+ByteString BbsNameGiven;
 
 namespace {
 
@@ -31,9 +32,11 @@ bool ParseBbsName(std::string_view value, BbsNameText* name) {
   return true;
 }
 
+void TakeBbsNameGiven() { BbsNameGiven.Assign(platform::EnvironmentValue("VANTOR_BBS_NAME")); }
+
 void LoadBbsName() {
   BbsNameText name;
-  if (!ParseBbsName(platform::EnvironmentValue("VANTOR_BBS_NAME"), &name)) ShowBbsNameNotValid();
+  if (!ParseBbsName(BbsNameGiven, &name)) ShowBbsNameNotValid();
   BbsName = name;
 }
 
