@@ -17,10 +17,11 @@ extern ScreenModel Screen;
 // Takes the size and start-up mode from the platform.
 void SetUpConsole();
 
-// For a run whose only output is a report (decided before the console's
-// stage, which it never calls): the stages still write to the screen model,
-// but nothing of it is drawn or dumped, no tone is played and no wait made,
-// and every end of the process goes through platform::EndProcessWithoutScreen.
+// For a run whose only output is on standard output, a report or the
+// answer to --help or --version (decided before the console's stage, which
+// it never calls): the stages still write to the screen model, but nothing
+// of it is drawn or dumped, no tone is played and no wait made, and the
+// process ends through platform::EndProcessWithoutScreen.
 struct ConsoleModeRecord {
   bool screenHidden = false;
 };

@@ -28,18 +28,18 @@ enum class CursorAtEnd { kRestored, kAsItIs };
 // Ends the run in the program's own words: tells the operator
 // `operatorLine`, shows `screenLine` in light magenta and then `whiteLine`,
 // when there is one, in white, sounds the error tone, sets the colour and
-// cursor as asked and ends the process with kOwnMessageExitCode.
+// cursor as asked and ends the run with kOwnMessageExitCode.
 [[noreturn]] void EndWithOwnMessage(std::string_view operatorLine, std::string_view screenLine,
                                     std::string_view whiteLine, ColourAtEnd colour,
                                     CursorAtEnd cursor);
 
 // The last steps of a screen the program ends in its own words: the colour
-// and cursor as asked, then the end of the process with `exitCode`.
+// and cursor as asked, then the end of the run with `exitCode`.
 [[noreturn]] void EndOwnScreen(ColourAtEnd colour, CursorAtEnd cursor, int exitCode);
 
 // Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,
 // tells the operator on standard error what failed and why (see
-// FailureLine), makes the cursor visible and ends the process with
+// FailureLine), makes the cursor visible and ends the run with
 // `errorNumber`. `path` is the file the operation was about, when the
 // caller knows it better than the platform's latest path.
 [[noreturn]] void RunFailureReport(int errorNumber, FailureSite site, std::string_view path = {});
