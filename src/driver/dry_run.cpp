@@ -179,7 +179,8 @@ void RunDryRun(CommandOutcome outcome) {
       ++stagesDone;
     }
   } catch (const RunEnded& ended) {
-    // A failed --json leaves standard output empty; a break, both.
+    // A failed --json leaves standard output empty; a break leaves it
+    // empty in either dry run.
     if (check && !ended.byUserBreak) WriteCheckReportSoFar(stagesDone);
     throw;
   }
