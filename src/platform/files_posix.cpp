@@ -1,5 +1,5 @@
 // Reading and erasing files by host path, the lock of a directory, and the
-// owner of an open file.
+// owner and size of an open file.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -85,6 +85,12 @@ int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* 
 }
 
 int CloseReading(FileHandle file) { return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno); }
+
+std::int64_t SizeOfOpenFile(FileHandle file) {
+  struct stat info;
+  if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return info.st_size;
+}
 
 namespace {
 

@@ -151,6 +151,9 @@ int OpenForReading(std::string_view hostPath, FileHandle* file);
 // give kInterrupted.
 int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got);
 int CloseReading(FileHandle file);
+// The size of the file open as `file`, through the handle whatever its name
+// now leads to: 0 for a FIFO, and when the system cannot tell.
+std::int64_t SizeOfOpenFile(FileHandle file);
 
 // Creates a file that replaces `hostPath` only when CommitCreated succeeds:
 // until then the earlier file, if any, is untouched and the new content is

@@ -78,7 +78,7 @@ void ReadFirstRecord() {
   FileHandle file = platform::kNoFile;
   // The node file is only read, so a read-only or host-owned file is fine.
   int error = OpenForReadingActingOnSignals(kNodeFileName, &file);
-  NoteOpenTried(NodeFile, error);
+  NoteOpenTried(NodeFile, error, file);
   if (error != 0) ShowNodeFileNotFound(error);
   AdviseAgainstRootOverTheBoardsFiles(file);
 
