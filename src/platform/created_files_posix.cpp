@@ -1,8 +1,10 @@
 // Files created whole or not at all. The new content goes to a temporary
-// file in the target's directory; only CommitCreated renames it over the
+// file in the target's directory; FinishCreated puts it on the disk and
+// closes it for writing, and only PutCreatedInPlace renames it over the
 // target, so a reader of the target (a node showing a bulletin) sees the old
 // file or the new one, never a part, and a failed or broken-off run leaves
-// the old file as it was and no temporary file behind.
+// the old file as it was and no temporary file behind. A run keeps a whole
+// set of files finished and puts them in place one after the other.
 #include "platform/created_files_posix.h"
 
 #include <dirent.h>
@@ -18,6 +20,7 @@
 #include "platform/committed_files_posix.h"
 #include "platform/dos_path_posix.h"
 #include "platform/error_numbers_posix.h"
+#include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -26,17 +29,23 @@ namespace vantor::platform {
 namespace {
 
 struct PendingCreate {
+  // Open for writing until the file is finished, then for reading only.
   FileHandle file = kNoFile;
-  // The target's directory, held from the create to the commit: the new
+  // The target's directory, held from the create to the rename: the new
   // file is made, named and renamed in that very directory, whatever is
   // done to the path leading to it meanwhile.
   int directory = -1;
   PosixPath temporary;  // the hidden name in `directory`; empty while the file has no name
   PosixPath target;     // the name of the entry it replaces in `directory`
+  bool ownTemporary = false;
+  bool finished = false;  // on the disk and closed for writing
+  dev_t device = 0;       // the new file's identity, so that only it is ever removed
+  ino_t inode = 0;
 };
 
-// The program creates one file at a time; a few slots leave room.
-constexpr int kMaxPendingCreates = 4;
+// A normal run keeps the eight files of its bulletins pending until it puts
+// the set in place; the slots leave room for more kinds.
+constexpr int kMaxPendingCreates = 16;
 PendingCreate pendingCreates[kMaxPendingCreates];
 
 // The word in every hidden name, so that the clean-up can never take an
@@ -64,12 +73,23 @@ void CloseDirectory(PendingCreate& pending) {
   pending.directory = -1;
 }
 
+// Whether the entry `name` of the pending file's directory is that file:
+// another account that may write the directory can have put a file of its
+// own under the hidden name.
+bool IsThePendingFile(const PendingCreate& pending, const char* name) {
+  struct stat info;
+  return ::fstatat(pending.directory, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(info.st_mode) && info.st_dev == pending.device && info.st_ino == pending.inode;
+}
+
 void Discard(PendingCreate& pending) {
   if (pending.file != kNoFile) ::close(pending.file);
-  if (!pending.temporary.Empty() && pending.directory >= 0) {
+  if (!pending.temporary.Empty() && pending.directory >= 0 &&
+      IsThePendingFile(pending, pending.temporary.CString())) {
     ::unlinkat(pending.directory, pending.temporary.CString(), 0);
   }
   pending.file = kNoFile;
+  pending.finished = false;
   pending.temporary.Truncate(0);
   CloseDirectory(pending);
 }
@@ -261,30 +281,88 @@ GroupReason GroupNotKeptReason(gid_t group) {
   return reason;
 }
 
+namespace {
+
+// The rules a replaced entry is held to, checked at the create and again,
+// through the directory's handle, when the new file is put in place: a
+// directory is never replaced; a file kept without any write bit is
+// read-only on purpose, and no run replaces it, root's neither; the rename
+// would replace a file that the user may not write as well: refused, as
+// writing it would be. A link found there when the file is put in place
+// was made meanwhile: the rename replaces the link itself, one of another
+// account's refused as every such link is.
+int CheckReplaceable(int directory, const char* name, bool ownTemporary) {
+  struct stat info;
+  if (::fstatat(directory, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? 0 : ErrorNumberFromErrno(errno);
+  }
+  if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
+  if (S_ISLNK(info.st_mode)) {
+    return CheckLinkTrust(info) == 0 ? 0 : WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM));
+  }
+  if (!ownTemporary && (info.st_mode & 0222) == 0) {
+    return FailBecause(5, "the file is made read-only (no write bit)");
+  }
+  if (::faccessat(directory, name, W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
+    return ErrorNumberFromErrno(errno);
+  }
+  return 0;
+}
+
+// A handle of the finished file for reading only, the same file whatever
+// its name now leads to: through /proc for a file without a name (which
+// gets one first where /proc is missing), else by its hidden name, checked
+// to be that file.
+int OpenForReadingBack(PendingCreate& pending) {
+  if (pending.temporary.Empty()) {
+    char procPath[40];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", pending.file);
+    int fd = ::open(procPath, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd >= 0 ? fd : -ErrorNumberFromErrno(errno);
+    if (int error = NameUnnamed(pending); error != 0) return -error;
+  }
+  int fd = ::openat(pending.directory, pending.temporary.CString(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || info.st_dev != pending.device || info.st_ino != pending.inode) {
+    ::close(fd);
+    return -FailBecause(5, "not the file this run wrote there");
+  }
+  return fd;
+}
+
+// Closes the file for writing, which reports a late write error (as NFS
+// reports them), and gives its handle's number to a handle for reading
+// only, so that the caller's handle reads the file back. The process has
+// one thread: no other open can take the number in between.
+int CloseForWriting(PendingCreate& pending) {
+  int readable = OpenForReadingBack(pending);
+  if (readable < 0) return -readable;
+  // Interrupted, the descriptor is closed all the same.
+  if (::close(pending.file) != 0 && errno != EINTR) {
+    int error = ErrorNumberFromErrno(errno, true);
+    pending.file = readable;
+    return error;
+  }
+  int moved = ::dup3(readable, pending.file, O_CLOEXEC);
+  int error = moved < 0 ? ErrorNumberFromErrno(errno) : 0;
+  if (moved < 0) {
+    pending.file = readable;
+  } else {
+    ::close(readable);
+  }
+  return error;
+}
+
+}  // namespace
+
 int WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry) {
   if (int error = WalkHostPath(hostPath, entry); error != 0) return WalkError(error);
   if (int error = FollowFinalLinks(entry); error != 0) return WalkError(error);
   if (entry->NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
   if (entry->name[0] == '\0') return 2;  // no name at all
-  struct stat info;
-  if (::fstatat(entry->directory, entry->name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
-    // A file kept without any write bit is read-only on purpose: no run
-    // replaces it, root's neither. The rename would replace a file that
-    // the user may not write as well: refused, as writing it would be.
-    if (!S_ISLNK(info.st_mode)) {
-      if (!ownTemporary && (info.st_mode & 0222) == 0) {
-        return FailBecause(5, "the file is made read-only (no write bit)");
-      }
-      if (::faccessat(entry->directory, entry->name, W_OK, AT_EACCESS) != 0 &&
-          (errno == EACCES || errno == EPERM)) {
-        return ErrorNumberFromErrno(errno);
-      }
-    }
-  } else if (errno != ENOENT) {
-    return ErrorNumberFromErrno(errno);
-  }
-  return 0;
+  return CheckReplaceable(entry->directory, entry->name, ownTemporary);
 }
 
 int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
@@ -297,16 +375,28 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTempora
   bool fits = slot->target.Append(entry.name);
   (void)fits;  // a name is far shorter than a path
   slot->directory = entry.ReleaseDirectory();
+  slot->ownTemporary = ownTemporary;
+  slot->finished = false;
 
   slot->temporary.Truncate(0);
   int fd = OpenUnnamed(slot->directory);
   if (fd < 0 && UnnamedUnsupported(errno)) fd = OpenNamed(*slot);
+  struct stat identity;
+  if (fd >= 0 && ::fstat(fd, &identity) != 0) {
+    int error = ErrorNumberFromErrno(errno);
+    ::close(fd);
+    if (!slot->temporary.Empty()) ::unlinkat(slot->directory, slot->temporary.CString(), 0);
+    CloseDirectory(*slot);
+    return error;
+  }
   if (fd < 0) {
     int error =
         errno == ENAMETOOLONG ? PathStatusError(PathStatus::kTooLong, false) : CreateError(errno);
     CloseDirectory(*slot);
     return error;
   }
+  slot->device = identity.st_dev;
+  slot->inode = identity.st_ino;
   slot->file = fd;
   *file = fd;
   return 0;
@@ -328,52 +418,64 @@ int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
   return 0;
 }
 
-// The content reaches the disk before the rename: otherwise a power loss
-// soon after the run can leave the new name on an empty file, and the host
-// would show callers a blank bulletin in place of the earlier one. The
-// rename replaces the target's entry itself: a link planted there meanwhile
-// is replaced, never followed.
-int CommitCreated(FileHandle file) {
+// The content reaches the disk here, before any rename: otherwise a power
+// loss soon after the run can leave the new name on an empty file, and the
+// host would show callers a blank bulletin in place of the earlier one. The
+// earlier file's group is taken over here too, so that a group that cannot
+// be kept fails the run before any file of its set is put in place.
+int FinishCreated(FileHandle file) {
   PendingCreate* pending = FindPending(file);
   if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
-  if (int error = TakeOverOwnerAndMode(*pending); error != 0) {
-    Discard(*pending);
-    return error;
-  }
+  if (pending->finished) return 0;
+  int error = 0;
   if (::fdatasync(file) != 0 && errno != EINVAL && errno != EROFS) {
-    int error = ErrorNumberFromErrno(errno, true);
+    error = ErrorNumberFromErrno(errno, true);
+  }
+  // Read back before the mode is taken over, which may leave the run's
+  // user no read permission.
+  if (error == 0) error = CloseForWriting(*pending);
+  if (error == 0) error = TakeOverOwnerAndMode(*pending);
+  if (error != 0) {
     Discard(*pending);
     return error;
   }
-  if (pending->temporary.Empty()) {
-    if (int error = NameUnnamed(*pending); error != 0) {
-      Discard(*pending);
-      return error;
-    }
-  }
+  pending->finished = true;
+  return 0;
+}
+
+// The entry is checked again, and the earlier file's owner and mode taken
+// over again, as it may have changed since the create. The rename replaces
+// the target's entry itself: a link planted there meanwhile is replaced,
+// never followed.
+int PutCreatedInPlace(FileHandle file) {
+  PendingCreate* pending = FindPending(file);
+  if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
+  if (int error = FinishCreated(file); error != 0) return error;
+  int error =
+      CheckReplaceable(pending->directory, EntryName(pending->target), pending->ownTemporary);
+  if (error == 0) error = TakeOverOwnerAndMode(*pending);
+  if (error == 0 && pending->temporary.Empty()) error = NameUnnamed(*pending);
   struct stat identity {};
-  bool identified = ::fstat(file, &identity) == 0;
-  int closed = ::close(file);
-  pending->file = kNoFile;
-  // Interrupted, the descriptor is closed all the same; anything else is a
-  // late write error, as NFS reports them.
-  if (closed != 0 && errno != EINTR) {
-    int error = ErrorNumberFromErrno(errno, true);
-    Discard(*pending);
-    return error;
+  bool identified = error == 0 && ::fstat(file, &identity) == 0;
+  if (error == 0 && ::renameat(pending->directory, pending->temporary.CString(), pending->directory,
+                               EntryName(pending->target)) != 0) {
+    error = CreateError(errno);
   }
-  if (::renameat(pending->directory, pending->temporary.CString(), pending->directory,
-                 EntryName(pending->target)) != 0) {
-    int error = CreateError(errno);
+  if (error != 0) {
     Discard(*pending);
     return error;
   }
   pending->temporary.Truncate(0);
+  ::close(file);
+  pending->file = kNoFile;
+  pending->finished = false;
   if (identified) RecordCommitted(pending->directory, pending->target.View(), identity);
   RemoveLeftTemporaries(*pending);
   CloseDirectory(*pending);
   return 0;
 }
+
+int CommitCreated(FileHandle file) { return PutCreatedInPlace(file); }
 
 void AbandonCreated(FileHandle file) {
   PendingCreate* pending = FindPending(file);

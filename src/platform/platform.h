@@ -155,17 +155,27 @@ int CloseReading(FileHandle file);
 // now leads to: 0 for a FIFO, and when the system cannot tell.
 std::int64_t SizeOfOpenFile(FileHandle file);
 
-// Creates a file that replaces `hostPath` only when CommitCreated succeeds:
-// until then the earlier file, if any, is untouched and the new content is
-// invisible. An existing entry whose name differs only in letter case is the
-// one replaced, and the new file takes over its permissions (without the
-// set-user-ID, set-group-ID and sticky bits). A file without any write bit
-// is refused with 5, root's run included, unless it is `ownTemporary` (a
+// Creates a file that replaces `hostPath` only when PutCreatedInPlace
+// succeeds: until then the earlier file, if any, is untouched and the new
+// content is invisible. An existing entry whose name differs only in letter
+// case is the one replaced, and the new file takes over its permissions
+// (without the set-user-ID, set-group-ID and sticky bits). A directory, a
+// link of another account and a file without any write bit are refused
+// with 5, root's run included (the last unless it is `ownTemporary`: a
 // file of the program's own making, which root may replace).
 int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary = false);
 // A write that stores fewer bytes than given fails with 101.
 int WriteBytes(FileHandle file, const void* bytes, std::size_t count);
-// Closes the new file and puts it in place of the old one.
+// Ends the writing of the new file: its content on the disk, the earlier
+// file's group taken over (5 when it cannot be kept), and the file closed
+// for writing; `file` then reads it back from its start. It stays invisible
+// until PutCreatedInPlace.
+int FinishCreated(FileHandle file);
+// Puts the new file in place of the old one (finishing it first when it is
+// not yet), after the refusals of CreateReplacing are checked again through
+// the directory it was created in, and lets `file` go.
+int PutCreatedInPlace(FileHandle file);
+// FinishCreated and PutCreatedInPlace in one, for a file of its own.
 int CommitCreated(FileHandle file);
 // Throws the new content away; the old file stays as it was.
 void AbandonCreated(FileHandle file);
@@ -226,6 +236,17 @@ int ProbeEntry(std::string_view hostPath, EntryProbe* probe);
 // for, tried without waiting and let go at once. Gives 0 when it could be
 // tried, else the error number of opening the directory.
 int ProbeDirectoryLock(std::string_view hostPath, bool* held);
+
+// The free space of the file system that holds the directory of
+// `hostPath`'s entry, as statvfs gives it through that directory's handle:
+// the bytes a user without privilege may still take (f_bavail × f_frsize),
+// and the block in which files take that space (f_frsize). Gives 0, else
+// the error number of reaching the directory.
+struct FreeSpace {
+  std::int64_t bytesFree = 0;
+  std::int64_t blockSize = 0;
+};
+int ProbeFreeSpace(std::string_view hostPath, FreeSpace* space);
 
 // A directory held open, to come back to.
 using DirectoryHandle = int;

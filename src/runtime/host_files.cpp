@@ -27,10 +27,12 @@ struct OpenFile {
   FileHandle handle = platform::kNoFile;
   HostPath path;
 };
-OpenFile openFiles[4];
+OpenFile openFiles[16];
 
 void RememberOpened(FileHandle handle) {
-  OpenFile* slot = &openFiles[0];  // a run never holds more; should it, the oldest goes
+  // A run never holds more (the eight files of a set of bulletins pending
+  // at once); should it, the first goes.
+  OpenFile* slot = &openFiles[0];
   for (OpenFile& open : openFiles) {
     if (open.handle == platform::kNoFile || open.handle == handle) {
       slot = &open;
@@ -125,6 +127,18 @@ void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site) {
   FailOnFileIfError(platform::WriteBytes(file, bytes.data(), bytes.size()), site, file);
 }
 
+void FinishOrFail(FileHandle file, FailureSite site) {
+  ActOnPendingBreak();
+  FailOnFileIfError(platform::FinishCreated(file), site, file);
+}
+
+void PutInPlaceOrFail(FileHandle file, FailureSite site, std::string_view afterReason) {
+  if (int error = platform::PutCreatedInPlace(file); error != 0) {
+    RunFailureReport(error, site, PathOpenedAs(file), afterReason);
+  }
+  ForgetOpened(file);
+}
+
 void CommitOrFail(FileHandle file, FailureSite site) {
   ActOnPendingBreak();
   FailOnFileIfError(platform::CommitCreated(file), site, file);
@@ -134,6 +148,12 @@ void CommitOrFail(FileHandle file, FailureSite site) {
 void EraseOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
   FailIfError(platform::EraseFile(hostPath), site);
+}
+
+void EraseIfPresentOrFail(std::string_view hostPath, FailureSite site) {
+  ActOnPendingBreak();
+  int error = platform::EraseFile(hostPath);
+  if (error != kFileNotFound) FailIfError(error, site);
 }
 
 void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {

@@ -60,7 +60,8 @@ std::string_view ReasonOfErrorNumber(int errorNumber) {
   }
 }
 
-FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path) {
+FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path,
+                            std::string_view afterReason) {
   FailureLineText line("vantor: ");
   const FailureSiteRow* row = FailureSiteAt(site);
   line.Append(row != nullptr ? row->doing : "cannot go on");
@@ -73,6 +74,7 @@ FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view 
   }
   line.Append(": ");
   AppendPrintable(line, FailureReason(errorNumber, site));
+  line.Append(afterReason);
   return line;
 }
 
@@ -103,7 +105,8 @@ FailureLineText NotFoundLine(std::string_view name, int errorNumber) {
   return line;
 }
 
-void RunFailureReport(int errorNumber, FailureSite site, std::string_view path) {
+void RunFailureReport(int errorNumber, FailureSite site, std::string_view path,
+                      std::string_view afterReason) {
   ByteString line("Runtime error ");
   int shown = errorNumber & 0xFF;
   line.Append(static_cast<char>('0' + shown / 100));
@@ -115,7 +118,7 @@ void RunFailureReport(int errorNumber, FailureSite site, std::string_view path) 
   AppendHex4(line, site.offset);
   line.Append(".\r\n");
   ModelWrite(Screen, line, nullptr);
-  TellOperator(FailureLine(errorNumber, site, path));
+  TellOperator(FailureLine(errorNumber, site, path, afterReason));
   RestoreCursor();
   EndProgram(shown);
 }

@@ -41,14 +41,19 @@ enum class CursorAtEnd { kRestored, kAsItIs };
 // tells the operator on standard error what failed and why (see
 // FailureLine), makes the cursor visible and ends the run with
 // `errorNumber`. `path` is the file the operation was about, when the
-// caller knows it better than the platform's latest path.
-[[noreturn]] void RunFailureReport(int errorNumber, FailureSite site, std::string_view path = {});
+// caller knows it better than the platform's latest path; `afterReason`
+// the words that follow the reason, their outside text shown already
+// (AppendPrintable).
+[[noreturn]] void RunFailureReport(int errorNumber, FailureSite site, std::string_view path = {},
+                                   std::string_view afterReason = {});
 
 // The operator's line for a failure: "vantor: ", what the site was doing,
 // the file (`path`, else the entry of the platform's latest operation), ": "
-// and the reason (the site's own, else why the system refused).
+// and the reason (the site's own, else why the system refused), then
+// `afterReason`.
 using FailureLineText = FixedBytes<8192>;
-FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path);
+FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path,
+                            std::string_view afterReason = {});
 
 // The reason part of that line.
 std::string_view FailureReason(int errorNumber, FailureSite site);
