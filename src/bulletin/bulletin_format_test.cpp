@@ -72,6 +72,26 @@ TEST_F(BulletinFormat, ZeroCountsGiveTheFileSizesAndRows) {
   }
 }
 
+// What --check counts for the room the bulletins need, without writing:
+// the bytes written, with counts of every width.
+TEST_F(BulletinFormat, SizesCountedWithoutWritingAreTheWrittenFilesSizes) {
+  for (std::int64_t count : {std::int64_t{0}, std::int64_t{-32768}, std::int64_t{4294967296}}) {
+    SCOPED_TRACE(count);
+    for (std::int64_t& counter : RunStatistics.counters) counter = count;
+    RunStatistics.doorTotal = count;
+    WriteAllBulletins();
+    for (const BulletinKindRow& row : kBulletinKinds) {
+      const KindFiles& kind = kKinds[KindIndex(row.kind)];
+      EXPECT_EQ(BulletinSize(row.kind, BulletinForm::Plain),
+                static_cast<std::int64_t>(Read(kind.plain).size()))
+          << kind.plain;
+      EXPECT_EQ(BulletinSize(row.kind, BulletinForm::Colour),
+                static_cast<std::int64_t>(Read(kind.colour).size()))
+          << kind.colour;
+    }
+  }
+}
+
 // The screens printed for the modem connection and general information
 // bulletins, without their lead-in and trailer rows.
 const std::string kModemExample{
