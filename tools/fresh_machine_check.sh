@@ -90,24 +90,24 @@ in_root() {
 step "the README's apt line ($packages)" in_root sh -c \
   "apt update && apt install -y --no-install-recommends $packages"
 
-home=/home/operator
-step "a user with a home of mode 0700" in_root useradd --create-home --home-dir $home operator
+home=/home/developer
+step "a user with a home of mode 0700" in_root useradd --create-home --home-dir $home developer
 chmod 700 "$root$home"
 git clone --quiet --no-local "$source" "$root$home/vantor"
-in_root chown -R operator:operator $home/vantor
+in_root chown -R developer:developer $home/vantor
 
-as_operator() {
-  chroot --userspec=operator:operator "$root" /usr/bin/env -i HOME=$home \
+as_developer() {
+  chroot --userspec=developer:developer "$root" /usr/bin/env -i HOME=$home \
     PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
     ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
     sh -c "cd $home/vantor && $*"
 }
-step "cmake --workflow --preset package" as_operator cmake --workflow --preset package
+step "cmake --workflow --preset package" as_developer cmake --workflow --preset package
 step "apt install of the package" in_root sh -c "apt install -y $home/vantor/build-package/vantor_*.deb"
 step "vantor --version" in_root vantor --version
 if [ -z "$only_package" ]; then
-  step "cmake --workflow --preset demo" as_operator cmake --workflow --preset demo
-  step "cmake --workflow --preset test" as_operator cmake --workflow --preset test
+  step "cmake --workflow --preset demo" as_developer cmake --workflow --preset demo
+  step "cmake --workflow --preset test" as_developer cmake --workflow --preset test
 fi
 grep -E '^(The following tests did not run|[[:space:]]+[0-9]+ - .*\(Skipped\))' "$log" || true
 rm -f "$log"
