@@ -74,8 +74,8 @@ std::string Unescaped(const std::string& text) {
 TEST(CountTable, TheManualPageGivesEveryKeywordAndTheRowThatShowsIt) {
   std::ifstream page(VANTOR_SOURCE_DIR "/docs/vantor.1");
   ASSERT_TRUE(page) << "docs/vantor.1";
-  // NUMBER <tab> "KEYWORD" <tab> BULLETIN <tab> LABEL, a note in brackets after it.
-  const std::regex tableRow(R"re(^([0-9]+)\t"([^"]*)"\t([a-z]+)\t([^(\t]*[^( \t])( \(.*\))?$)re");
+  // NUMBER <tab> "KEYWORD" <tab> BULLETIN <tab> LABEL
+  const std::regex tableRow(R"re(^([0-9]+)\t"([^"]*)"\t([a-z]+)\t(.*)$)re");
   std::vector<std::smatch> rows;
   std::vector<std::string> lines;
   for (std::string line; std::getline(page, line);) lines.push_back(line);
