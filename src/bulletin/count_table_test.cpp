@@ -88,9 +88,9 @@ TEST(CountTable, TheManualPageGivesEveryKeywordAndTheRowThatShowsIt) {
     const EventRow& expected = kEventRows[k - 1];
     const std::smatch& row = rows[static_cast<std::size_t>(k - 1)];
     Shown shown = ExpectedShown(expected);
-    SCOPED_TRACE(::testing::Message() << "count " << k << ", as the page should give it: " << k
-                                      << "\\t\"" << expected.keyword << "\"\\t" << shown.bulletin
-                                      << "\\t" << shown.label);
+    SCOPED_TRACE(::testing::Message()
+                 << "count " << k << ", as the page should give it: " << k << "\\t\""
+                 << expected.keyword << "\"\\t" << shown.bulletin << "\\t" << shown.label);
     ASSERT_FALSE(shown.label.empty()) << "no bulletin row shows it";
     EXPECT_EQ(std::stoi(row[1].str()), k);
     EXPECT_EQ(Unescaped(row[2].str()), expected.keyword);
