@@ -105,6 +105,22 @@ const ErrorLineCase kCases[] = {
      [](Board& board, ChildRun& run) { SetEnvironment(run, "SFPATH", board.root + "/gone"); }, 3,
      "Runtime error 003 at 1300:0030.",
      "vantor: cannot change to the directory @/gone: No such file or directory"},
+    {"SFPATH names a file",
+     [](Board& board, ChildRun& run) { SetEnvironment(run, "SFPATH", board.host + "/SFNODE.DAT"); },
+     3, "Runtime error 003 at 1300:0030.",
+     "vantor: cannot change to the directory @/host/SFNODE.DAT: Not a directory"},
+    {"a log directory text past its room",
+     [](Board& board, ChildRun&) {
+       // 30 characters in a room of 28: the text directory's length byte
+       // (5, for TEXT\) and its first character are its last two; the line
+       // shows the control byte escaped.
+       std::string record = NodeRecord(std::string(28, 'L'), "TEXT\\");
+       record[18] = 30;
+       WriteWholeFile(board.host + "/SFNODE.DAT", record);
+     },
+     3, "Runtime error 003 at 2200:0010.",
+     "vantor: cannot open the callers log @/" + std::string(28, 'L') +
+         "\\x05TCallers.Log: No such file or directory"},
     {"SFNODE.DAT missing",
      [](Board& board, ChildRun&) { std::remove((board.host + "/SFNODE.DAT").c_str()); }, 1,
      "Sorry... SFNODE.DAT Was Not Found",

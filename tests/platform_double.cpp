@@ -23,7 +23,9 @@ void ResetProcess() {
   NodeFile = ReadEntry{};
   CallersLogFile = ReadEntry{};
   BbsName = BbsNameText{};
+  BbsNameGiven = ByteString{};
   DateStamp = ByteString{};
+  RunDate = platform::LocalDate{};
   RunStatistics = RunStatisticsRecord{};
   AnsiPalette = AnsiPaletteRecord{};
   ConsoleMode = ConsoleModeRecord{};
@@ -90,15 +92,16 @@ int WriteStandardOutput(std::string_view bytes) {
   return 0;
 }
 
+// Where the real process would end, the double throws what a run throws.
 void EndProcess(const ScreenModel&, int exitCode) {
   AbandonAllCreated();
-  throw test::ProcessEnded{exitCode};
+  throw RunEnded{exitCode};
 }
 
 void EndProcessWithoutScreen(int exitCode) {
   AbandonAllCreated();
   Double.endedWithoutScreen = true;
-  throw test::ProcessEnded{exitCode};
+  throw RunEnded{exitCode};
 }
 
 }  // namespace vantor::platform

@@ -1,6 +1,7 @@
 // The test double of the platform's system part: no terminal, no speaker,
 // no real time. Tests read the screen from vantor::Screen, the sounds and
-// waits from the event list, and catch the end of the process.
+// waits from the event list, and catch the end of the process: the end of
+// the process throws RunEnded, as the end of a run does (process_end.h).
 #pragma once
 
 #include <cstdint>
@@ -9,13 +10,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "runtime/run_ended.h"
 
 namespace vantor::test {
-
-// Thrown where the real program would end.
-struct ProcessEnded {
-  int exitCode;
-};
 
 struct SoundEvent {
   enum Kind { kStartTone, kStopTone, kBeep, kWait } kind;

@@ -98,7 +98,7 @@ inline constexpr FailureSiteRow kFailureSites[] = {
 
     {FailureSiteName::SaveDirectory,
      {0x1300, 0x0010},
-     "cannot read the name of the current directory",
+     "cannot open the current directory",
      kNoFile},
     {FailureSiteName::ChangeDrive,
      {0x1300, 0x0020},
@@ -112,7 +112,10 @@ inline constexpr FailureSiteRow kFailureSites[] = {
      kNamesFile,
      "the file is shorter than 512 bytes"},
     {FailureSiteName::CloseNodeFile, {0x1300, 0x0060}, "cannot close"},
-    {FailureSiteName::ReturnToDirectory, {0x1300, 0x0070}, "cannot return to the directory"},
+    {FailureSiteName::ReturnToDirectory,
+     {0x1300, 0x0070},
+     "cannot return to the start directory",
+     kNoFile},
 
     {FailureSiteName::OpenLog, {0x2200, 0x0010}, "cannot open the callers log"},
     {FailureSiteName::ReadLog, {0x2200, 0x0020}, "cannot read the callers log"},

@@ -107,8 +107,7 @@ void ScanCallersLog() {
   HostPath logPath;
   logPath.Append(LogDirectory());
   logPath.Append("Callers.Log");
-  FileHandle log = OpenForReadingOrFail(logPath, kOpenLogSite);
-  NoteOpenTried(CallersLogFile, 0);
+  FileHandle log = OpenForReadingOrFail(logPath, kOpenLogSite, &CallersLogFile);
 
   SetTextColour(kLightCyan);
   MoveCursor(kLabelColumn, kProgressRow);

@@ -5,19 +5,20 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/dos_path_posix.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
-#include "translated_path.h"
+#include "walked_path.h"
 
 namespace vantor::platform {
 namespace {
 
 using test::MakeDirectories;
 using test::ScratchDirectory;
-using test::TranslatedPath;
+using test::WalkedPath;
 using test::WriteWholeFile;
 
 // The map as "c=ROOT d=ROOT" for the letters it names, "<malformed>" when
@@ -119,28 +120,24 @@ TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
   std::string drives = "c=" + scratch / "dosbox/c" + ";E=" + scratch / "missing";
   ::setenv("VANTOR_DRIVES", drives.c_str(), 1);
   EXPECT_TRUE(DriveMapWellFormed());
-  const std::string c = scratch / "dosbox/c";
   struct Row {
     std::string hostPath;
     std::string expected;
   };
   const Row kRows[] = {
-      {"C:\\SF\\SFNODE.DAT", c + "/SF/SFNODE.DAT"},
-      {"c:\\sf\\text\\MODEM.BBS", c + "/SF/TEXT/MODEM.BBS"},  // letter case of the names
-      {"C:SF\\TEXT\\", c + "/SF/TEXT/"},
-      {"C:\\..\\..\\SF", c + "/SF"},  // never above the mapped root
-      {"C:", c},
-      {"D:\\SF", scratch / "wine/dosdevices/d:/SF"},  // not in the map: the Wine prefix
-      {"E:\\SF", scratch / "missing/SF"},             // mapped, though not there
-      {"F:\\SF", "<unmapped>"},
+      {"C:\\SF\\SFNODE.DAT", "dosbox/c/SF/SFNODE.DAT"},
+      {"c:\\sf\\text\\MODEM.BBS", "dosbox/c/SF/TEXT/MODEM.BBS"},  // letter case of the names
+      {"C:SF\\TEXT\\", "dosbox/c/SF/TEXT"},
+      {"C:\\..\\..\\SF", "dosbox/c/SF"},    // never above the mapped root
+      {"D:\\SF", "wine/dosdevices/d:/SF"},  // not in the map: the Wine prefix
+      {"E:\\SF", "ENOENT missing"},         // mapped, though not there
+      {"F:\\SF", "ENOENT "},
   };
   for (const Row& row : kRows)
-    EXPECT_EQ(TranslatedPath(row.hostPath), row.expected) << row.hostPath;
+    EXPECT_EQ(WalkedPath(row.hostPath, scratch.Path()), row.expected) << row.hostPath;
 
   EXPECT_EQ(ChangeToDrive('c'), 0);
-  HostPath current;
-  ASSERT_EQ(GetCurrentDirectory(&current), 0);
-  EXPECT_EQ(std::string(current.View()), c);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "dosbox/c"));
   EXPECT_EQ(ChangeDirectory("C:\\SF\\TEXT"), 0);
   EXPECT_EQ(ChangeToDrive('E'), 15);  // a mapped root that is not there is no drive
   EXPECT_EQ(ChangeDirectory("E:\\SF"), 3);
@@ -149,13 +146,13 @@ TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
 TEST_F(DriveMapTest, MalformedMapMapsNoDrive) {
   ::setenv("VANTOR_DRIVES", ("C=" + scratch / "dosbox/c" + ";D=relative").c_str(), 1);
   EXPECT_FALSE(DriveMapWellFormed());
-  EXPECT_EQ(TranslatedPath("C:\\SF"), "<unmapped>");
-  EXPECT_EQ(TranslatedPath("D:\\SF"), "<unmapped>");  // not even the Wine prefix's
+  EXPECT_EQ(WalkedPath("C:\\SF", scratch.Path()), "ENOENT ");
+  EXPECT_EQ(WalkedPath("D:\\SF", scratch.Path()), "ENOENT ");  // not even the Wine prefix's
   EXPECT_EQ(ChangeToDrive('C'), 15);
 
   ::setenv("VANTOR_DRIVES", "", 1);  // set to nothing: no map, no fault
   EXPECT_TRUE(DriveMapWellFormed());
-  EXPECT_EQ(TranslatedPath("C:\\SF"), scratch / "wine/dosdevices/c:/SF");
+  EXPECT_EQ(WalkedPath("C:\\SF", scratch.Path()), "wine/dosdevices/c:/SF");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "runtime/interrupted_line.h"
+#include "runtime/run_ended.h"
 
 namespace vantor {
 
@@ -118,10 +119,11 @@ void ActOnArrivedSignal() {
   platform::ActOnTerminationSignal(Screen);
   if (!platform::UserBreakPending()) return;
   platform::WriteErrorLine(InterruptedLine());
-  if (ScreenHidden()) platform::EndProcessWithoutScreen(255);
-  ModelWrite(Screen, "^C\r\n", nullptr);
-  RestoreCursor();
-  platform::EndProcess(Screen, 255);
+  if (!ScreenHidden()) {
+    ModelWrite(Screen, "^C\r\n", nullptr);
+    RestoreCursor();
+  }
+  throw RunEnded{kUserBreakExitCode, true};
 }
 
 void ErrorTone() {

@@ -16,6 +16,9 @@ constexpr std::int64_t kLockTellMilliseconds = 1000;
 constexpr std::int64_t kLockGiveUpMilliseconds = 60000;
 // The host's error number for a lock violation.
 constexpr int kLockViolation = 33;
+// The error numbers of a file, or a directory of its path, that is missing.
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
 
 // The files open now, each with the entry it was opened as, so that a
 // failed read or write names its own file whatever was opened since (the
@@ -73,9 +76,13 @@ int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
   }
 }
 
-FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site) {
+FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site, ReadEntry* noted) {
   FileHandle file = platform::kNoFile;
-  FailIfError(OpenForReadingActingOnSignals(hostPath, &file), site);
+  int error = OpenForReadingActingOnSignals(hostPath, &file);
+  if (noted != nullptr && (error == 0 || error == kFileNotFound || error == kPathNotFound)) {
+    NoteOpenTried(*noted, error, file);
+  }
+  FailIfError(error, site);
   return file;
 }
 

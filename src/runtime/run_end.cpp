@@ -139,14 +139,11 @@ void EndOwnScreen(ColourAtEnd colour, CursorAtEnd cursor, int exitCode) {
   EndProgram(exitCode);
 }
 
-void EndProgram(int exitCode) {
-  if (!ScreenHidden()) platform::EndProcess(Screen, exitCode);
-  if (RunEnd.beforeHiddenEnd != nullptr) {
-    HiddenEndCall call = RunEnd.beforeHiddenEnd;
-    RunEnd.beforeHiddenEnd = nullptr;  // once, however the call itself ends
-    call(exitCode);
-  }
-  platform::EndProcessWithoutScreen(exitCode);
+void EndProgram(int exitCode) { throw RunEnded{exitCode}; }
+
+void EndProcessAfterRun(const RunEnded& ended) {
+  if (!ScreenHidden()) platform::EndProcess(Screen, ended.exitCode);
+  platform::EndProcessWithoutScreen(ended.exitCode);
 }
 
 }  // namespace vantor

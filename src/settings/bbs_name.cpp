@@ -12,6 +12,7 @@
 namespace vantor {
 
 BbsNameText BbsName;
+ByteString BbsNameGiven;
 
 namespace {
 
@@ -76,10 +77,11 @@ BbsNameFaultText BbsNameFault(std::string_view value) {
   return text;
 }
 
+void TakeBbsNameGiven() { BbsNameGiven.Assign(platform::EnvironmentValue("VANTOR_BBS_NAME")); }
+
 void LoadBbsName() {
   BbsNameText name;
-  std::string_view value = platform::EnvironmentValue("VANTOR_BBS_NAME");
-  if (!ParseBbsName(value, &name)) ShowBbsNameNotValid(value);
+  if (!ParseBbsName(BbsNameGiven, &name)) ShowBbsNameNotValid(BbsNameGiven);
   BbsName = name;
 }
 

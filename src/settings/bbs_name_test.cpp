@@ -110,6 +110,7 @@ TEST_F(LoadBbsNameStage, ValidNameIsKeptAndTheRecordRead) {
     } else {
       setenv("VANTOR_BBS_NAME", c.value, 1);
     }
+    TakeBbsNameGiven();
     EXPECT_EQ(ExitCodeOf(LoadHostNodeRecord), std::nullopt);
     EXPECT_EQ(std::string(BbsName.View()), c.name);
     EXPECT_EQ(TextDirectory(), "TEXT\\");
@@ -121,6 +122,7 @@ TEST_F(LoadBbsNameStage, ValidNameIsKeptAndTheRecordRead) {
 TEST_F(LoadBbsNameStage, NameNotValidIsReportedOnRow1WithExitCode1) {
   setenv("VANTOR_BBS_NAME", "Cafe\u0301", 1);
   setenv("SFPATH", "missing", 1);
+  TakeBbsNameGiven();
   EXPECT_EQ(ExitCodeOf(LoadHostNodeRecord), 1);
   EXPECT_EQ(ScreenRow(1), std::string(" ■ Sorry... VANTOR_BBS_NAME Is Not Valid"_cp437));
   EXPECT_EQ(ScreenRow(2), "");

@@ -7,6 +7,7 @@
 #include "runtime/console.h"
 #include "runtime/host_files.h"
 #include "runtime/run_end.h"
+#include "settings/bbs_name.h"
 #include "settings/config_lines.h"
 
 namespace vantor {
@@ -68,7 +69,7 @@ void ReadConfigFile() {
   FileHandle file = platform::kNoFile;
   // Whatever keeps the file from opening, the operator is told it is missing.
   int error = OpenForReadingActingOnSignals(kConfigFileName, &file);
-  NoteOpenTried(RunSettings.configFile, error);
+  NoteOpenTried(RunSettings.configFile, error, file);
   if (error != 0) ShowConfigNotFound(error);
 
   ConfigLines config;
@@ -156,11 +157,12 @@ std::string_view BulletinNameFault(std::string_view name) {
 void AnswerOnStandardOutput() {
   CommandOutcome outcome = DecideCommandOutcome(CommandLine);
   if (!AnswersOnStandardOutput(outcome)) return;
-  int error = WriteAnswer(outcome == CommandOutcome::kUsageText ? kUsageText : kVersionLine);
-  platform::EndProcessWithoutScreen(error);
+  HideScreen();
+  EndProgram(WriteAnswer(outcome == CommandOutcome::kUsageText ? kUsageText : kVersionLine));
 }
 
 void ReadRunSettings() {
+  TakeBbsNameGiven();
   CommandOutcome outcome = DecideCommandOutcome(CommandLine);
   if (outcome == CommandOutcome::kHelpScreen) ShowHelpScreen();
   // From here every end but a failure writes nothing to standard output.

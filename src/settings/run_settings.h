@@ -36,8 +36,8 @@ void SetCommandLine(int argc, char** argv);
 // untouched and no file read. Returns for every other command line.
 void AnswerOnStandardOutput();
 
-// Fills RunSettings, or shows the help screen or an error and ends
-// the run.
+// Takes VANTOR_BBS_NAME as given (TakeBbsNameGiven), then fills
+// RunSettings, or shows the help screen or an error and ends the run.
 void ReadRunSettings();
 
 // The second line of each parameter error; empty for the other outcomes.
