@@ -2,7 +2,6 @@
 
 #include "base/number_text.h"
 #include "log/keywords.h"
-#include "report/bounded_text.h"
 
 namespace vantor {
 
@@ -116,7 +115,9 @@ void AppendPlainGauge(BoundedText& text, const Gauge& gauge, std::int64_t value)
   AppendValue(text, value);
 }
 
-void AppendLabelValue(BoundedText& text, std::string_view value) {
+}  // namespace
+
+void AppendMetricsLabelValue(BoundedText& text, std::string_view value) {
   for (char c : value) {
     if (c == '\\') {
       Append(text, "\\\\");
@@ -130,8 +131,6 @@ void AppendLabelValue(BoundedText& text, std::string_view value) {
   }
 }
 
-}  // namespace
-
 std::string_view WriteMetricsText(const RunStatisticsRecord& statistics, std::int64_t runTime,
                                   const MetricsPeriods* periods) {
   BoundedText text = StartBoundedText(metricsText, kMetricsCapacity);
@@ -142,7 +141,7 @@ std::string_view WriteMetricsText(const RunStatisticsRecord& statistics, std::in
     Append(text, kNumberLabel);
     AppendDecimal(text, NumberOf(row.event));
     Append(text, kEventLabel);
-    AppendLabelValue(text, row.keyword);
+    AppendMetricsLabelValue(text, row.keyword);
     Append(text, kLabelsEnd);
     AppendValue(text, statistics.CountOf(row.event));
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "log/statistics.h"
+#include "report/bounded_text.h"
 
 namespace vantor {
 
@@ -30,6 +31,10 @@ inline constexpr std::string_view kPeriodNames[kMetricsPeriods] = {"today", "wee
 struct MetricsPeriods {
   PeriodFigures periods[kMetricsPeriods];
 };
+
+// A label's value as the format writes it between its quotes: a
+// backslash, a quote and a line end escaped with a backslash.
+void AppendMetricsLabelValue(BoundedText& text, std::string_view value);
 
 // Writes the figures into the process-wide metrics buffer, which holds the
 // longest text, and gives the text: the lines read, each event's lines

@@ -28,7 +28,7 @@ constexpr std::string_view kFontStart =
 // of the next; the font's cells are 8 pixels wide at 16.
 constexpr std::string_view kStyle =
     ") format(\"woff2\")}\n"
-    "html{background:#000000;color:#AAAAAA}\n"
+    "html{color-scheme:dark;background:#000000;color:#AAAAAA}\n"
     "body{margin:16px;font:16px/1.25 sans-serif}\n"
     "h1{margin:0 0 16px;font-size:20px;color:#FFFFFF}\n"
     "pre{margin:0 0 16px;font:16px/1 \"VANTOR CP437\",monospace;font-kerning:none}\n"
