@@ -1,6 +1,9 @@
 #include "report/web_page.h"
 
 #include "base/number_text.h"
+#include "log/keywords.h"
+#include "report/bounded_text.h"
+#include "report/bulletin_html.h"
 #include "report/web_font.h"
 
 namespace vantor {

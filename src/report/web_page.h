@@ -10,9 +10,7 @@
 #include <string_view>
 
 #include "base/byte_string.h"
-#include "log/keywords.h"
 #include "log/statistics.h"
-#include "report/bulletin_html.h"
 
 namespace vantor {
 
