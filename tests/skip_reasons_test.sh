@@ -28,7 +28,8 @@ silent=$(grep -n 'exit 77' tests/*.sh | grep -v '^tests/skip_reasons_test.sh:' |
 [ -z "$silent" ] || complain "a skip of a test script that does not print why first:" "$silent"
 
 # FILE: why its comparison passes over nothing.
-allowed="tests/settings_run_test.cpp: as another user the child runs as that user, whom the mode binds too"
+allowed="tests/settings_run_test.cpp: as another user the child runs as that user, whom the mode binds too
+tests/web/browser.h: chromium run as root needs --no-sandbox; as another user it runs with its sandbox"
 # shellcheck disable=SC2086
 branches=$(grep -n 'geteuid() *[!=]= *0' $sources | grep -v 'GTEST_SKIP() *<<' | grep -v '?' || true)
 for entry in $(printf '%s\n' "$allowed" | sed 's/:.*//'); do
