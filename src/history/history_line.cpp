@@ -90,6 +90,9 @@ HistoryLineFault CountFault(HistoryFault fault, int count) {
 
 bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
+// A blank where a value should begin leaves the form, whatever follows.
+bool AtBlank(const LineCursor& cursor) { return cursor.Peek() == ' ' || cursor.Peek() == '\t'; }
+
 // A number of the form at the cursor, read into `value`: kNone, or what
 // keeps it from being one.
 HistoryFault TakeNumber(LineCursor& cursor, std::int64_t& value) {
@@ -177,6 +180,7 @@ HistoryLineFault TakeCounts(LineCursor& cursor, std::int64_t counts[]) {
   for (int k = 1; k <= kKeywordCount; ++k) {
     if (cursor.Peek() == ']') return CountFault(HistoryFault::kTooFewCounts, k - 1);
     if (k > 1 && !cursor.Take(',')) return FaultAt(HistoryFault::kNotTheForm, cursor);
+    if (AtBlank(cursor)) return FaultAt(HistoryFault::kNotTheForm, cursor);
     HistoryFault fault = TakeNumber(cursor, counts[k]);
     if (fault != HistoryFault::kNone) return CountFault(fault, k);
   }
@@ -187,6 +191,7 @@ HistoryLineFault TakeCounts(LineCursor& cursor, std::int64_t counts[]) {
 }
 
 HistoryLineFault TakeValue(LineCursor& cursor, HistoryMember member, HistoryRecord& record) {
+  if (AtBlank(cursor)) return FaultAt(HistoryFault::kNotTheForm, cursor);
   HistoryFigures& figures = record.figures;
   std::int64_t* number = nullptr;
   switch (member) {
