@@ -1,5 +1,6 @@
 #include "history/history_line.h"
 
+#include <bit>
 #include <cstring>
 
 #include "base/number_text.h"
@@ -20,25 +21,42 @@ constexpr struct DigitPairs {
   }
 } kDigitPairs;
 
+// 10^0 to 10^19.
+constexpr struct PowersOfTen {
+  std::uint64_t of[20];
+  constexpr PowersOfTen() : of() {
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : of) {
+      entry = power;
+      if (power <= UINT64_MAX / 10) power *= 10;
+    }
+  }
+} kPowersOfTen;
+
+// The digits of `value`, 1 to 20: the power of ten that its bits reach
+// (1233 / 4096 is just above log10(2)), less one where it is below it.
+std::size_t DigitCount(std::uint64_t value) {
+  int bits = 64 - std::countl_zero(value | 1);
+  std::size_t power = static_cast<std::size_t>((bits * 1233) >> 12);
+  std::size_t count = power + 1 - (value < kPowersOfTen.of[power] ? 1 : 0);
+  return count == 0 ? 1 : count;
+}
+
 // Writes `value`, 0 or above, at `out`; gives the bytes written.
 std::size_t PutNumber(std::int64_t value, char* out) {
-  char digits[kHistoryNumberDigits + 1];
-  char* end = digits + sizeof digits;
-  char* at = end;
   std::uint64_t rest = static_cast<std::uint64_t>(value);
+  std::size_t length = DigitCount(rest);
+  char* at = out + length;
   while (rest >= 100) {
     at -= 2;
     std::memcpy(at, kDigitPairs.text + 2 * (rest % 100), 2);
     rest /= 100;
   }
   if (rest >= 10) {
-    at -= 2;
-    std::memcpy(at, kDigitPairs.text + 2 * rest, 2);
+    std::memcpy(at - 2, kDigitPairs.text + 2 * rest, 2);
   } else {
-    *--at = static_cast<char>('0' + rest);
+    at[-1] = static_cast<char>('0' + rest);
   }
-  std::size_t length = static_cast<std::size_t>(end - at);
-  std::memcpy(out, at, length);
   return length;
 }
 
@@ -93,27 +111,43 @@ bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
 // A blank where a value should begin leaves the form, whatever follows.
 bool AtBlank(const LineCursor& cursor) { return cursor.Peek() == ' ' || cursor.Peek() == '\t'; }
 
-// A number of the form at the cursor, read into `value`: kNone, or what
-// keeps it from being one.
-HistoryFault TakeNumber(LineCursor& cursor, std::int64_t& value) {
-  int first = cursor.Peek();
-  if (first == '-' && IsDigit(cursor.Peek(1)) && cursor.Peek(1) != '0') {
-    return HistoryFault::kBelowZero;
+// A number of the form at `at`, read into `value`, `at` moved past its
+// digits: kNone, or what keeps it from being one. A history file holds
+// about 90 numbers a line, so this is the reader's inner loop.
+HistoryFault ParseNumber(const char*& at, const char* end, std::int64_t& value) {
+  auto digit = [](char byte) {
+    return static_cast<unsigned>(static_cast<unsigned char>(byte) - '0');
+  };
+  const char* p = at;
+  if (p == end) return HistoryFault::kNotAnInteger;
+  std::uint64_t number = digit(*p);
+  if (number > 9) {
+    bool belowZero = *p == '-' && end - p > 1 && digit(p[1]) <= 9 && p[1] != '0';
+    return belowZero ? HistoryFault::kBelowZero : HistoryFault::kNotAnInteger;
   }
-  if (!IsDigit(first)) return HistoryFault::kNotAnInteger;
-  if (first == '0' && IsDigit(cursor.Peek(1))) return HistoryFault::kNotAnInteger;
-  constexpr std::uint64_t kMost = static_cast<std::uint64_t>(INT64_MAX);
-  std::uint64_t number = 0;
-  while (IsDigit(cursor.Peek())) {
-    std::uint64_t digit = static_cast<std::uint64_t>(cursor.Peek() - '0');
-    if (number > (kMost - digit) / 10) return HistoryFault::kTooLarge;
-    number = number * 10 + digit;
-    ++cursor.at;
+  ++p;
+  if (number == 0 && p != end && digit(*p) <= 9) return HistoryFault::kNotAnInteger;
+  // Nineteen digits fit in 64 bits unsigned; INT64_MAX has nineteen. Two
+  // digits a step halve the chain of multiplications.
+  const char* most = end - p > 18 ? p + 18 : end;
+  for (unsigned high, low; most - p >= 2 && (high = digit(p[0])) <= 9 && (low = digit(p[1])) <= 9;
+       p += 2) {
+    number = number * 100 + high * 10 + low;
   }
-  int next = cursor.Peek();
-  if (next == '.' || next == 'e' || next == 'E') return HistoryFault::kNotAnInteger;
+  if (p != most && digit(*p) <= 9) number = number * 10 + digit(*p++);
+  if (p != end && digit(*p) <= 9) return HistoryFault::kTooLarge;
+  if (number > static_cast<std::uint64_t>(INT64_MAX)) return HistoryFault::kTooLarge;
+  if (p != end && (*p == '.' || *p == 'e' || *p == 'E')) return HistoryFault::kNotAnInteger;
   value = static_cast<std::int64_t>(number);
+  at = p;
   return HistoryFault::kNone;
+}
+
+HistoryFault TakeNumber(LineCursor& cursor, std::int64_t& value) {
+  const char* at = cursor.text.data() + cursor.at;
+  HistoryFault fault = ParseNumber(at, cursor.text.data() + cursor.text.size(), value);
+  cursor.at = static_cast<std::size_t>(at - cursor.text.data());
+  return fault;
 }
 
 // "YYYY-MM-DD" with its quotes, a calendar date.
@@ -177,13 +211,24 @@ bool NameFollows(const LineCursor& cursor, HistoryMember member) {
 HistoryLineFault TakeCounts(LineCursor& cursor, std::int64_t counts[]) {
   if (!cursor.Take('[')) return MemberFault(HistoryFault::kCountsNotAList, HistoryMember::kCounts);
   counts[0] = 0;
+  const char* start = cursor.text.data();
+  const char* end = start + cursor.text.size();
+  const char* at = start + cursor.at;
+  auto formFault = [&] {
+    cursor.at = static_cast<std::size_t>(at - start);
+    return FaultAt(HistoryFault::kNotTheForm, cursor);
+  };
   for (int k = 1; k <= kKeywordCount; ++k) {
-    if (cursor.Peek() == ']') return CountFault(HistoryFault::kTooFewCounts, k - 1);
-    if (k > 1 && !cursor.Take(',')) return FaultAt(HistoryFault::kNotTheForm, cursor);
-    if (AtBlank(cursor)) return FaultAt(HistoryFault::kNotTheForm, cursor);
-    HistoryFault fault = TakeNumber(cursor, counts[k]);
+    if (at != end && *at == ']') return CountFault(HistoryFault::kTooFewCounts, k - 1);
+    if (k > 1) {
+      if (at == end || *at != ',') return formFault();
+      ++at;
+    }
+    if (at != end && (*at == ' ' || *at == '\t')) return formFault();
+    HistoryFault fault = ParseNumber(at, end, counts[k]);
     if (fault != HistoryFault::kNone) return CountFault(fault, k);
   }
+  cursor.at = static_cast<std::size_t>(at - start);
   if (cursor.Peek() == ',')
     return MemberFault(HistoryFault::kTooManyCounts, HistoryMember::kCounts);
   if (!cursor.Take(']')) return FaultAt(HistoryFault::kNotTheForm, cursor);
@@ -222,6 +267,32 @@ HistoryLineFault TakeValue(LineCursor& cursor, HistoryMember member, HistoryReco
   HistoryFault fault = TakeNumber(cursor, *number);
   if (fault != HistoryFault::kNone) return MemberFault(fault, member);
   return {};
+}
+
+// `"name":` at the cursor, which is then moved past it.
+bool TakeQuotedName(LineCursor& cursor, std::string_view name) {
+  std::string_view rest = cursor.text.substr(cursor.at);
+  if (rest.size() < name.size() + 3 || rest[0] != '"' || rest.substr(1, name.size()) != name ||
+      rest[name.size() + 1] != '"' || rest[name.size() + 2] != ':')
+    return false;
+  cursor.at += name.size() + 3;
+  return true;
+}
+
+// Where the line does not name `member` in its place: what it has there.
+HistoryLineFault OtherNameFault(LineCursor& cursor, HistoryMember member) {
+  std::size_t nameStart = cursor.at;
+  std::string_view name;
+  int named = TakeName(cursor, name) ? MemberNamed(name) : static_cast<int>(member);
+  cursor.at = nameStart;
+  int m = static_cast<int>(member);
+  if (named == m) return FaultAt(HistoryFault::kNotTheForm, cursor);
+  if (named == kHistoryMemberCount) return HistoryLineFault{HistoryFault::kUnknownMember};
+  if (named < m)
+    return MemberFault(HistoryFault::kMemberRepeated, static_cast<HistoryMember>(named));
+  return MemberFault(
+      NameFollows(cursor, member) ? HistoryFault::kMemberOutOfPlace : HistoryFault::kMemberMissing,
+      member);
 }
 
 // After the last member: a comma that brings one more.
@@ -276,23 +347,7 @@ HistoryLineFault ReadHistoryLine(std::string_view line, HistoryRecord& record) {
     HistoryMember member = static_cast<HistoryMember>(m);
     if (cursor.Peek() == '}') return MemberFault(HistoryFault::kMemberMissing, member);
     if (m > 0 && !cursor.Take(',')) return FaultAt(HistoryFault::kNotTheForm, cursor);
-    std::size_t nameStart = cursor.at;
-    std::string_view name;
-    if (!TakeName(cursor, name)) {
-      cursor.at = nameStart;
-      return FaultAt(HistoryFault::kNotTheForm, cursor);
-    }
-    int named = MemberNamed(name);
-    if (named == kHistoryMemberCount) return HistoryLineFault{HistoryFault::kUnknownMember};
-    if (named < m) {
-      return MemberFault(HistoryFault::kMemberRepeated, static_cast<HistoryMember>(named));
-    }
-    if (named > m) {
-      cursor.at = nameStart;
-      return MemberFault(NameFollows(cursor, member) ? HistoryFault::kMemberOutOfPlace
-                                                     : HistoryFault::kMemberMissing,
-                         member);
-    }
+    if (!TakeQuotedName(cursor, kHistoryMemberNames[m])) return OtherNameFault(cursor, member);
     HistoryLineFault fault = TakeValue(cursor, member, record);
     if (fault.fault != HistoryFault::kNone) return fault;
   }

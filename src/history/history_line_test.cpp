@@ -74,6 +74,31 @@ TEST(HistoryLine, TheWidestLineFillsTheLineCapacityExactly) {
   EXPECT_EQ(read, record);
 }
 
+// Each count one side or the other of a power of ten: written as its
+// decimal digits and read back.
+TEST(HistoryLine, NumbersOfEveryWidthAreWrittenAsTheirDigitsAndReadBack) {
+  HistoryRecord record = KnownRecord();
+  std::string counts;
+  std::uint64_t power = 1;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    std::int64_t count = k == kKeywordCount ? INT64_MAX : 0;
+    if (k <= 37) {
+      if (k % 2 == 0) power *= 10;
+      count = static_cast<std::int64_t>(k % 2 == 0 ? power - 1 : power);
+    }
+    record.figures.counts[k] = count;
+    counts += (k > 1 ? "," : "") + std::to_string(count);
+  }
+  std::string line = LineOf(record);
+  EXPECT_NE(line.find("[1,9,10,99,100,"), std::string::npos) << line;
+  EXPECT_NE(line.find(",999999999999999999,1000000000000000000,"), std::string::npos) << line;
+  EXPECT_EQ(line, Replaced(kKnownLine, KnownCounts(), counts) + "\n");
+  HistoryRecord read;
+  EXPECT_EQ(ReadHistoryLine(std::string_view(line).substr(0, line.size() - 1), read).fault,
+            HistoryFault::kNone);
+  EXPECT_EQ(read, record);
+}
+
 struct BadLine {
   const char* name;
   std::string line;
