@@ -40,7 +40,8 @@ History& TenYears(bool widest) {
   for (std::size_t i = 0; i < kHistoryDatesKept; ++i) {
     HistoryFigures& figures = record.figures;
     if (widest) {
-      figures.lines = figures.cdRomTotal = figures.doorTotal = INT64_MAX - 4000 + static_cast<std::int64_t>(i);
+      figures.lines = figures.cdRomTotal = figures.doorTotal =
+          INT64_MAX - 4000 + static_cast<std::int64_t>(i);
       for (int k = 1; k <= kKeywordCount; ++k) figures.counts[k] = figures.lines;
     } else {
       // About 150 calls a day of some 25 lines each; each event at a rate

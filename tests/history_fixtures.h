@@ -26,6 +26,12 @@ inline HistoryRecord RecordOn(LocalDate date, std::int64_t calls, std::int64_t l
   return record;
 }
 
+// The line of `record`, its LF included.
+inline std::string LineOf(const HistoryRecord& record) {
+  char text[kHistoryLineCapacity];
+  return std::string(text, WriteHistoryLine(record, text));
+}
+
 inline LocalDate NextDay(LocalDate date) {
   if (++date.day <= DaysInMonth(date.year, date.month)) return date;
   date.day = 1;

@@ -11,14 +11,10 @@ namespace vantor {
 namespace {
 
 using test::HistoryText;
+using test::LineOf;
 using test::NewHistory;
 using test::NextDay;
 using test::RecordOn;
-
-std::string LineOf(const HistoryRecord& record) {
-  char text[kHistoryLineCapacity];
-  return std::string(text, WriteHistoryLine(record, text));
-}
 
 // `count` lines, a day apart from 2027-01-01, the calls of each its number.
 std::string DailyLines(int count) {

@@ -5,8 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "history_fixtures.h"
+
 namespace vantor {
 namespace {
+
+using test::LineOf;
 
 // A record whose figures differ from each other: counter k holds 10 * k,
 // counter 84 the largest figure a line holds.
@@ -31,11 +35,6 @@ std::string KnownCounts() {
 // The line of KnownRecord, without its LF.
 const std::string kKnownLine = R"({"date":"2027-03-09","lines":123456,"counts":[)" + KnownCounts() +
                                R"(],"cd_rom_total":0,"door_total":9,"local_logons_counted":true})";
-
-std::string LineOf(const HistoryRecord& record) {
-  char text[kHistoryLineCapacity];
-  return std::string(text, WriteHistoryLine(record, text));
-}
 
 // `line` with its first `from` replaced by `to`.
 std::string Replaced(std::string line, std::string_view from, std::string_view to) {
