@@ -4,10 +4,10 @@
 //   {"date":"2027-01-01","lines":N,"counts":[N,...84 in all],
 //    "cd_rom_total":N,"door_total":N,"local_logons_counted":true}
 //
-// (one line in the file). Each N is an integer without sign, leading zero,
-// fraction or exponent, at most what int64 holds. The reader takes that
-// form and no other, so a line that it takes is the line the writer makes
-// of its record, byte for byte.
+// (here on two lines, in the file on one). Each N is an integer without
+// sign, leading zero, fraction or exponent, at most what int64 holds. The
+// reader takes that form and no other, so a line that it takes is the line
+// the writer makes of its record, byte for byte.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +58,9 @@ constexpr std::size_t kHistoryLineCapacity = HistoryLineBound();
 // which has room for kHistoryLineCapacity bytes, and gives its length.
 std::size_t WriteHistoryLine(const HistoryRecord& record, char* out);
 
-// What is wrong with a line.
+// What is wrong with a line. kTooLong, kEmpty, kNoLineFeed and
+// kDateNotAfter are found by the reading of the whole file
+// (history_file.h), the others by ReadHistoryLine.
 enum class HistoryFault : std::uint8_t {
   kNone,
   kNotTheForm,            // at `byte`
@@ -70,7 +72,7 @@ enum class HistoryFault : std::uint8_t {
   kMemberRepeated,        // `member`
   kMemberOutOfPlace,      // `member` stands elsewhere in the line
   kUnknownMember,
-  kNotADate,        // the date's text, or a day that no calendar has
+  kNotADate,        // not YYYY-MM-DD, or no day of the calendar
   kNotAnInteger,    // `member`, or count `count` of "counts"
   kBelowZero,       // the same
   kTooLarge,        // the same
