@@ -29,9 +29,9 @@ constexpr int kEvents = 84;
 
 struct ModelFigures {
   std::int64_t lines = 0;
-  std::array<std::int64_t, kEvents + 1> counts{};  // 1 to 84
-  std::int64_t cdRom = 0;                          // counts 30 to 37
-  std::int64_t doors = 0;                          // counts 60 to 83
+  std::int64_t counts[kEvents + 1] = {};  // 1 to 84
+  std::int64_t cdRom = 0;                 // counts 30 to 37
+  std::int64_t doors = 0;                 // counts 60 to 83
 };
 
 struct ModelDay {
@@ -213,20 +213,22 @@ RecordOutcome OutcomeOf(Model::Outcome outcome) {
   return RecordOutcome::kBeforeLastDate;
 }
 
-// What each date adds, and the trends of the history after a run on
-// `run`, against the model's.
+// What a date adds, against the model's.
+void ExpectAdds(const History& history, const Model& model, std::size_t i) {
+  DateAddition addition = WhatDateAdds(history, i);
+  ModelFigures adds = model.Adds(i);
+  HistoryFigures expected;
+  expected.lines = adds.lines;
+  for (int k = 1; k <= kEvents; ++k) expected.counts[k] = adds.counts[k];
+  expected.cdRomTotal = adds.cdRom;
+  expected.doorTotal = adds.doors;
+  EXPECT_EQ(addition.restart, model.Restart(i)) << i;
+  EXPECT_TRUE(addition.figures == expected) << i;
+}
+
+// The trends of the history after a run on `run`, against the model's.
 void ExpectTrends(const History& history, const Model& model, const ModelDay& run,
                   const HistoryRecord& record) {
-  for (std::size_t i = 0; i < model.days.size(); ++i) {
-    DateAddition addition = WhatDateAdds(history, i);
-    ModelFigures adds = model.Adds(i);
-    ASSERT_EQ(addition.restart, model.Restart(i)) << i;
-    ASSERT_EQ(addition.figures.lines, adds.lines) << i;
-    for (int k = 1; k <= kEvents; ++k) ASSERT_EQ(addition.figures.counts[k], adds.counts[k]) << i;
-    ASSERT_EQ(addition.figures.cdRomTotal, adds.cdRom) << i;
-    ASSERT_EQ(addition.figures.doorTotal, adds.doors) << i;
-  }
-
   HistoryPeriods periods = PeriodsOf(history, record.date, record.figures);
   std::array<ModelTrend, 4> expected = model.Periods(run.date);
   EXPECT_TRUE(expected[0] == periods.Of(HistoryPeriod::kToday));
@@ -311,8 +313,10 @@ TEST(HistoryModel, RunsReadRecordAndWriteTheModelsFile) {
       }
       file = written;
       ASSERT_EQ(file, model.File());
+      ExpectAdds(*history, model, model.days.size() - 1);
       ExpectTrends(*history, model, run, record);
     }
+    for (std::size_t i = 0; i < model.days.size(); ++i) ExpectAdds(*history, model, i);
   }
 }
 
@@ -332,6 +336,7 @@ TEST(HistoryModel, MoreRunsThanDatesKeptDropTheOldestAsTheModelDoes) {
       std::string file = model.File();
       ASSERT_EQ(test::HistoryText(*history), file);
       ASSERT_EQ(ReadHistoryBytes(*history, file).line, 0);
+      for (std::size_t i = 0; i < model.days.size(); ++i) ExpectAdds(*history, model, i);
       ExpectTrends(*history, model, run, record);
     }
   }
