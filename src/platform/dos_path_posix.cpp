@@ -1,6 +1,7 @@
 #include "platform/dos_path_posix.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +131,39 @@ void SetDriveReason(std::initializer_list<std::string_view> parts) {
   }
 }
 
+// The drive table's entry for a drive at the end of `root` ("c:"), in
+// the letter case the table has it.
+PathStatus FindTableEntry(PosixPath& root) {
+  if (Exists(root.CString())) return PathStatus::kOk;
+  if (int error = MatchLetterCase(root, root.length - 2); error != 0) {
+    return PathStatus::UnreadableDirectory(error);
+  }
+  struct stat info;
+  return ::lstat(root.CString(), &info) == 0 ? PathStatus::kOk : PathStatus::kUnmappedDrive;
+}
+
+// The drive table as KeepDriveTable found it: each drive's answer, and
+// for a drive it gave, the last two bytes of its root (for a drive of the
+// Wine prefix's table, the table's entry as the table spells it, "c:" or
+// "C:") and the root open.
+struct KeptDrive {
+  PathStatus status;
+  char entry[2] = {};
+  int handle = -1;
+};
+KeptDrive keptDrives[26];
+bool drivesKept = false;
+
+// The kept answer for drive `index`, its entry put at the end of `root`.
+PathStatus KeptTableEntry(int index, PosixPath& root) {
+  const KeptDrive& kept = keptDrives[index];
+  if (kept.status == PathStatus::kOk) {
+    root.bytes[root.length - 2] = kept.entry[0];
+    root.bytes[root.length - 1] = kept.entry[1];
+  }
+  return kept.status;
+}
+
 }  // namespace
 
 bool ParseDriveMap(std::string_view text, DriveMap* map) {
@@ -190,15 +224,30 @@ PathStatus DriveRoot(char letter, PosixPath* root) {
                   " is mapped neither by VANTOR_DRIVES nor by the drive table ", root->View()});
   char entry[3] = {AsciiLower(letter), ':', '\0'};
   if (!AppendComponent(*root, entry)) return PathStatus::kTooLong;
-  if (!Exists(root->CString())) {
-    if (int error = MatchLetterCase(*root, root->length - 2); error != 0) {
-      return PathStatus::UnreadableDirectory(error);
-    }
-    struct stat info;
-    if (::lstat(root->CString(), &info) != 0) return PathStatus::kUnmappedDrive;
-  }
+  PathStatus found = drivesKept ? KeptTableEntry(DriveIndex(letter), *root) : FindTableEntry(*root);
+  if (found != PathStatus::kOk) return found;
   SetDriveReason({"the drive table's entry ", root->View(), " leads to no directory"});
   return PathStatus::kOk;
+}
+
+void KeepDriveTable() {
+  if (drivesKept) return;
+  for (int index = 0; index < 26; ++index) {
+    KeptDrive& kept = keptDrives[index];
+    PosixPath root;
+    kept.status = DriveRoot(static_cast<char>('a' + index), &root);
+    if (kept.status != PathStatus::kOk) continue;
+    if (root.length >= 2) {
+      kept.entry[0] = root.bytes[root.length - 2];
+      kept.entry[1] = root.bytes[root.length - 1];
+    }
+    kept.handle = ::open(root.CString(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  drivesKept = true;
+}
+
+int KeptDriveRoot(char letter) {
+  return drivesKept && IsAsciiLetter(letter) ? keptDrives[DriveIndex(letter)].handle : -1;
 }
 
 namespace {

@@ -87,6 +87,17 @@ PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);
 // The root of drive `letter` as the drive table links it.
 PathStatus DriveRoot(char letter, PosixPath* root);
 
+// Looks every drive up once and keeps each drive's root open, for the rest
+// of the process: from then on a drive letter leads where it led at this
+// moment, to the directory then open, whatever the process may read of
+// the drive table later (its identity changed) and whatever the table
+// says then.
+void KeepDriveTable();
+
+// The kept root of drive `letter`, or -1 when the table is not kept or the
+// letter is no drive.
+int KeptDriveRoot(char letter);
+
 // After DriveRoot: why the drive is no drive, or, when it gave a root, where
 // that root came from, in the words of the operator's error line.
 std::string_view DriveReason();

@@ -1,7 +1,5 @@
-// Reading and erasing files by host path, the lock of a directory, and the
-// owner of an open file.
+// Reading and erasing files by host path, and the lock of a directory.
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,27 +142,6 @@ int EraseFile(std::string_view hostPath) {
   if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
   if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
   return ::unlinkat(entry.directory, entry.name, 0) == 0 ? 0 : ErrorNumberFromErrno(errno);
-}
-
-bool RootRunOverFileOfAnotherAccount(FileHandle file, AccountName* owner) {
-  struct stat info;
-  if (::geteuid() != 0 || ::fstat(file, &info) != 0 || info.st_uid == 0) return false;
-  passwd entry{};
-  passwd* found = nullptr;
-  char strings[4096];
-  owner->Assign({});
-  if (::getpwuid_r(info.st_uid, &entry, strings, sizeof strings, &found) == 0 && found != nullptr &&
-      found->pw_name != nullptr && *found->pw_name != '\0') {
-    owner->Assign(found->pw_name);
-    return true;
-  }
-  char digits[24];
-  std::size_t length = 0;
-  for (uid_t rest = info.st_uid; length == 0 || rest != 0; rest /= 10) {
-    digits[length++] = static_cast<char>('0' + rest % 10);
-  }
-  while (length != 0) owner->Append(digits[--length]);
-  return true;
 }
 
 }  // namespace vantor::platform

@@ -39,6 +39,7 @@ bool unmappedDriveMet = false;
 struct HostPathParts {
   enum class Root { kCurrent, kSlash, kDrive } root = Root::kCurrent;
   PosixPath rootPath;           // a drive's root
+  char drive = 0;               // its letter
   PosixPath components;         // "A/B/C"
   bool namesDirectory = false;  // ended with a separator or ".."
 };
@@ -69,6 +70,7 @@ int SplitHostPath(std::string_view hostPath, bool atBackslash, HostPathParts* pa
     if (drive == PathStatus::kTooLong) return ENAMETOOLONG;
     if (drive != PathStatus::kOk) return drive.readErrno;
     parts->root = HostPathParts::Root::kDrive;
+    parts->drive = hostPath[0];
     hostPath.remove_prefix(2);
   } else if (!hostPath.empty() && separates(hostPath[0])) {
     parts->root = HostPathParts::Root::kSlash;
@@ -306,6 +308,9 @@ int OpenRoot(const HostPathParts& parts) {
     case HostPathParts::Root::kSlash:
       return OpenDirectoryAsSet("/");
     case HostPathParts::Root::kDrive:
+      if (int kept = KeptDriveRoot(parts.drive); kept >= 0) {
+        return ::fcntl(kept, F_DUPFD_CLOEXEC, 0);
+      }
       return OpenDirectoryAsSet(parts.rootPath.CString());
   }
   return -1;

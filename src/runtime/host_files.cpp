@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/number_text.h"
+
 namespace vantor {
 
 namespace {
@@ -58,6 +60,22 @@ void FailIfError(int errorNumber, FailureSite site, std::string_view path = {}) 
 
 void FailOnFileIfError(int errorNumber, FailureSite site, FileHandle file) {
   if (errorNumber != 0) FailIfError(errorNumber, site, PathOpenedAs(file));
+}
+
+// A run as the board's account puts a file in the account's own group
+// where the earlier file's group is not the account's to give: the operator
+// is told, since the board may have read the file through that group.
+void TellOfReplacedGroup(FileHandle file) {
+  platform::ReplacedGroup replaced;
+  if (!platform::GroupReplacedAtLastCommit(&replaced)) return;
+  FailureLineText line("vantor: put in place ");
+  line.Append(PathOpenedAs(file));
+  line.Append(" with the group ");
+  AppendDecimal(line, replaced.taken);
+  line.Append(" of the run's user, as the earlier file's group ");
+  AppendDecimal(line, replaced.earlier);
+  line.Append(" cannot be kept by it");
+  platform::WriteErrorLine(line);
 }
 
 }  // namespace
@@ -119,6 +137,7 @@ void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site) {
 void CommitOrFail(FileHandle file, FailureSite site) {
   ActOnPendingBreak();
   FailOnFileIfError(platform::CommitCreated(file), site, file);
+  TellOfReplacedGroup(file);
   ForgetOpened(file);
 }
 
