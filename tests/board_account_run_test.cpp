@@ -3,7 +3,9 @@
 // record that names root's own directories reaches nothing there, and the
 // board's own text directory gets bulletins of the account.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +133,29 @@ TEST(BoardAccountRun, TheBoardsOwnTextDirectoryGetsTheAccountsBulletins) {
       EXPECT_EQ(info.st_gid, c.group) << file;
     }
   }
+}
+
+// A root without the power to set groups cannot take the account's
+// identity: the run ends there, before the record is read (a short one
+// would end it with 100), and reads nothing of the board as root.
+TEST(BoardAccountRun, AnIdentityThatCannotBeTakenEndsTheRunBeforeTheRecordIsRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the node file to another account";
+  Board board = MakeBoard("identity-refused");
+  WriteWholeFile(board.host + "/SFNODE.DAT", NodeRecord("LOGS\\", "TEXT\\").substr(0, 100));
+  GiveNodeFileTo(board, kBoardUser, kBoardGroup);
+  ChildRun run = RunOn(board);
+  // Gone from the bounding set, the power is not there after the exec.
+  run.inChild = [] {
+    if (prctl(PR_CAPBSET_DROP, CAP_SETGID, 0, 0, 0) != 0) _exit(125);
+  };
+  ChildResult result = RunVantor(run);
+  if (result.exitCode == 125) GTEST_SKIP() << "this root cannot give up the power to set groups";
+  EXPECT_EQ(result.exitCode, 5) << result.output << result.errors;
+  EXPECT_NE(result.output.find("Runtime error 005 at 1300:0080."), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.errors,
+            "vantor: cannot run as 3000, the owner of SFNODE.DAT: Operation not permitted\n");
+  EXPECT_TRUE(TakeSnapshot(board.text).empty());
 }
 
 }  // namespace
