@@ -255,6 +255,17 @@ void ScanReadBlock(LogScan& scan, std::size_t got, MarkingWay way) {
   if (taken.ended) FinishLogScan(scan, way);
 }
 
+// Zero bytes only lengthen the line they are in. After the first of them
+// that line's end is known not to be a CR just before them, and once it
+// holds 79 bytes it keeps no more: from 80 zeros on, the state of the scan
+// is the same however many follow, so only so many are scanned.
+void ScanZeroBytes(LogScan& scan, std::uint64_t count, MarkingWay way) {
+  constexpr std::size_t kTaken = kRetainedLineLength + 1;
+  std::size_t taken = count < kTaken ? static_cast<std::size_t>(count) : kTaken;
+  std::memset(ReadArea(scan), 0, taken);
+  ScanReadBlock(scan, taken, way);
+}
+
 void FinishLogScan(LogScan& scan, MarkingWay way) {
   if (scan.ended && scan.carried == 0) return;
   scan.ended = true;

@@ -133,11 +133,21 @@ constexpr int kInterrupted = -1;
 
 // Opens an existing file for reading only: a regular file of any owner, or
 // a FIFO of the run's user; anything else (a directory, a device, another
-// account's FIFO) is refused with 5. May give kInterrupted.
+// account's FIFO) is refused with 5. May give kInterrupted. A regular file
+// is read only up to the size it had at the open, whatever is added to it
+// since; a FIFO to its end.
 int OpenForReading(std::string_view hostPath, FileHandle* file);
 // Reads up to `capacity` bytes; `*got` is 0 at the end of the file. May
 // give kInterrupted.
 int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got);
+// The next part of a file opened by OpenForReading: up to `capacity` bytes
+// read into the buffer, or, where a regular file has a hole (SEEK_HOLE),
+// the hole's length, passed over without reading: bytes that are all 0.
+struct InputPart {
+  std::size_t bytes = 0;
+  std::uint64_t zeros = 0;  // both 0 at the end of the file
+};
+int ReadInputPart(FileHandle file, void* buffer, std::size_t capacity, InputPart* part);
 int CloseReading(FileHandle file);
 
 // Creates a file that replaces `hostPath` only when CommitCreated succeeds:

@@ -116,6 +116,18 @@ std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, Fail
   }
 }
 
+platform::InputPart ReadInputPartOrFail(FileHandle file, void* buffer, std::size_t capacity,
+                                        FailureSite site) {
+  for (;;) {
+    ActOnPendingBreak();
+    platform::InputPart part;
+    int error = platform::ReadInputPart(file, buffer, capacity, &part);
+    if (error == platform::kInterrupted) continue;
+    FailOnFileIfError(error, site, file);
+    return part;
+  }
+}
+
 void CloseReadingOrFail(FileHandle file, FailureSite site) {
   FailOnFileIfError(platform::CloseReading(file), site, file);
   ForgetOpened(file);
