@@ -31,13 +31,25 @@ namespace {
 
 using vantor::kKeywordCount;
 using vantor::keyword_tables::AllowKey;
-using vantor::keyword_tables::BucketsLettingThrough;
 using vantor::keyword_tables::kBucketCount;
-using vantor::keyword_tables::KeyOffsetOf;
-using vantor::keyword_tables::kKeyBuckets;
+using vantor::keyword_tables::kFinder;
+using vantor::keyword_tables::kHighNibbleChecked;
 using vantor::keyword_tables::kKeyLength;
 using vantor::keyword_tables::NibbleTables;
 using vantor::keyword_tables::PickIndex;
+
+// The nibble model that the search weighs: the buckets that let the four
+// bytes at `at` through, as the vector ways find them. Their byte shuffle
+// gives no bucket for a byte with its top bit set.
+unsigned BucketsLettingThrough(const NibbleTables& tables, const unsigned char* at) {
+  unsigned buckets = 0xFF;
+  for (std::size_t j = 0; j < kKeyLength; ++j) {
+    buckets &= tables.lowBits[j][at[j] & 15];
+    if (kHighNibbleChecked[j]) buckets &= tables.highBits[j][at[j] >> 4];
+    if (at[j] >= 0x80) buckets = 0;
+  }
+  return buckets;
+}
 
 struct Text {
   unsigned char bytes[kKeyLength];
@@ -103,7 +115,7 @@ void KeepBucketsOfKeys(Tables& tables) {
 }
 
 // The weight of the texts that some bucket lets through, the tables built
-// as FillBuckets builds them.
+// as FillBuckets (src/log/keyword_table_build.h) builds them.
 double Through(const Tables& tables, const Texts& texts) {
   NibbleTables nibbles;
   for (const auto& [key, bucket] : tables.buckets) AllowKey(nibbles, key, bucket);
@@ -241,9 +253,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The tables in use: the keys' places and the groups' buckets as the
+  // build chose them, searched or by default.
   Tables present;
-  for (int k = 1; k <= kKeywordCount; ++k) present.offsets[k] = static_cast<int>(KeyOffsetOf(k));
-  for (const auto& entry : kKeyBuckets) present.buckets[std::string(entry.key)] = entry.bucket;
+  for (int k = 1; k <= kKeywordCount; ++k) present.offsets[k] = kFinder.keyOffsets[k];
+  for (int g = 0; g < kFinder.groupCount; ++g) {
+    int member = kFinder.members[kFinder.groups[g].first];
+    present.buckets[present.KeyOf(member)] = kFinder.groups[g].bucket;
+  }
 
   Tables best = present;
   double bestThrough = Descend(best, all);

@@ -36,15 +36,7 @@ measure=$root/build-bench/vantor-measure
 work=$root/build-bench/compare
 mkdir -p "$work"
 
-# board DIR LINES: a sample start directory with a log of LINES lines; the
-# program finds the host through SFPATH=board.
-board() {
-  if [ ! -f "$1/made-$2" ]; then
-    rm -rf "$1"
-    "$root/build/vantor-sample-board" --out "$1" --lines "$2"
-    touch "$1/made-$2"
-  fi
-}
+. "$root/bench/sample_board.sh"
 board "$work/log2m" 2000000
 board "$work/empty" 0
 log=$work/log2m/board/LOGS/CALLERS.LOG

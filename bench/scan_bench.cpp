@@ -10,6 +10,7 @@
 #include <string>
 
 #include "log/block_scan.h"
+#include "marking_ways.h"
 
 namespace vantor {
 namespace {
@@ -53,12 +54,13 @@ const std::string& GeneratedLog() {
 }
 
 // The whole scan of the log in one way: a Google Benchmark argument of
-// 0 (32 bytes a step), 1 (16) or 2 (byte by byte).
+// 0 (32 bytes a step), 1 (16) or 2 (byte by byte), its place in
+// kMarkingWays (tests/marking_ways.h).
 void ScanBench(benchmark::State& state) {
   static LogScan scan;
   const std::string& log = GeneratedLog();
-  MarkingWay way = static_cast<MarkingWay>(state.range(0));
-  if (!ProcessorHas(way)) {
+  test::MarkingWay way = test::kMarkingWays[state.range(0)];
+  if (!test::ProcessorHas(way)) {
     state.SkipWithError("this processor lacks the instructions of that way");
     return;
   }
@@ -67,18 +69,15 @@ void ScanBench(benchmark::State& state) {
     for (std::size_t at = 0; at < log.size(); at += kLogBlockSize) {
       std::size_t count = std::min(kLogBlockSize, log.size() - at);
       std::memcpy(ReadArea(scan), log.data() + at, count);
-      ScanReadBlock(scan, count, way);
+      test::ScanReadBlock(scan, count, way);
     }
-    FinishLogScan(scan, way);
+    test::FinishLogScan(scan, way);
     benchmark::DoNotOptimize(scan.tally.counts[vantor::NumberOf(vantor::Event::Caller)]);
     benchmark::DoNotOptimize(scan.lines);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size()));
 }
-BENCHMARK(ScanBench)
-    ->Arg(static_cast<int>(MarkingWay::kThirtyTwoBytes))
-    ->Arg(static_cast<int>(MarkingWay::kSixteenBytes))
-    ->Arg(static_cast<int>(MarkingWay::kPortable));
+BENCHMARK(ScanBench)->DenseRange(0, static_cast<int>(std::size(test::kMarkingWays)) - 1);
 
 // The copy alone, for scale: what the scan costs on top of it.
 void CopyBench(benchmark::State& state) {

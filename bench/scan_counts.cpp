@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   test::ResetProcess();
   try {
     ScanCallersLog();
-  } catch (const test::ProcessEnded& end) {
+  } catch (const RunEnded& end) {
     std::fprintf(stderr, "vantor-scan-counts: the scan ended the run with %d\n", end.exitCode);
     return 1;
   }

@@ -1,7 +1,9 @@
 // The command line: the input is a list of arguments separated by NUL bytes
-// (no argument can hold one). The words found must be those of an
-// independent split of all arguments joined by blanks, and the outcome the
-// one the table of command lines gives for them.
+// (no argument can hold one). The plain words found must be those of an
+// independent reading of the rules (an argument of two dashes is one option
+// whole until a lone "--", every other one is split at the bytes 0 to 32),
+// and the outcome the one the rules of the options and the table of
+// command lines give for them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,18 +18,41 @@ namespace {
 
 using vantor::CommandOutcome;
 
-std::vector<std::string> SplitWords(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) <= 32) {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
+struct Word {
+  enum Kind { kPlain, kOption, kEnd } kind;
+  std::string text;
+};
+
+bool StartsWithTwoDashes(std::string_view text) { return text.substr(0, 2) == "--"; }
+
+void AddWord(std::vector<Word>& words, bool& ended, const std::string& text) {
+  if (!ended && text == "--") {
+    ended = true;
+    words.push_back({Word::kEnd, text});
+  } else {
+    words.push_back({!ended && StartsWithTwoDashes(text) ? Word::kOption : Word::kPlain, text});
   }
-  if (!word.empty()) words.push_back(word);
+}
+
+std::vector<Word> ReadWords(const std::vector<std::string_view>& arguments) {
+  std::vector<Word> words;
+  bool ended = false;
+  for (std::string_view argument : arguments) {
+    if (!ended && StartsWithTwoDashes(argument)) {
+      AddWord(words, ended, std::string(argument));
+      continue;
+    }
+    std::string word;
+    for (char c : argument) {
+      if (static_cast<unsigned char>(c) <= 32) {
+        if (!word.empty()) AddWord(words, ended, word);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
+    if (!word.empty()) AddWord(words, ended, word);
+  }
   return words;
 }
 
@@ -40,19 +65,39 @@ bool IsTemporaryName(const std::string& name) {
   return false;
 }
 
-// The outcome table, row by row.
-CommandOutcome ExpectedOutcome(const std::vector<std::string>& words) {
+// The options first, then the outcome table, row by row, over the plain
+// words.
+CommandOutcome ExpectedOutcome(const std::vector<Word>& all,
+                               const std::vector<std::string>& words) {
+  if (!all.empty() && all[0].kind == Word::kPlain && (all[0].text == "/H" || all[0].text == "/h"))
+    return CommandOutcome::kHelpScreen;
+  if (!all.empty() && all[0].kind == Word::kOption && all[0].text == "--help")
+    return CommandOutcome::kUsageText;
+  if (!all.empty() && all[0].kind == Word::kOption && all[0].text == "--version")
+    return CommandOutcome::kVersionLine;
+  int check = 0, json = 0, quiet = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].kind != Word::kOption) continue;
+    const std::string& option = all[i].text;
+    if (option == "--check") {
+      ++check;
+    } else if (option == "--json") {
+      ++json;
+    } else if (option == "--quiet") {
+      ++quiet;
+    } else {
+      return CommandOutcome::kWrongParameters;  // unknown, or --help and --version not first
+    }
+  }
+  if (check > 1 || json > 1 || quiet > 1) return CommandOutcome::kWrongParameters;
+  if (check + json > 0) {
+    if (check + json > 1 || !words.empty()) return CommandOutcome::kWrongParameters;
+    return check ? CommandOutcome::kCheckRun : CommandOutcome::kJsonRun;
+  }
   std::size_t p = words.size();
   bool help = p > 0 && (words[0] == "/H" || words[0] == "/h");
   bool append = p > 0 && (words[0] == "/A" || words[0] == "/a");
   if (help) return CommandOutcome::kHelpScreen;
-  if (p > 0 && words[0] == "--help") return CommandOutcome::kUsageText;
-  if (p > 0 && words[0] == "--version") return CommandOutcome::kVersionLine;
-  // The dry runs' words stand alone or are wrong parameters.
-  if (p == 1 && words[0] == "--check") return CommandOutcome::kCheckRun;
-  if (p == 1 && words[0] == "--json") return CommandOutcome::kJsonRun;
-  for (const std::string& word : words)
-    if (word.rfind("--", 0) == 0) return CommandOutcome::kWrongParameters;
   if (p == 0) return CommandOutcome::kNormalRun;
   if (p == 1)
     return append ? CommandOutcome::kMissingBulletinName : CommandOutcome::kWrongParameters;
@@ -67,18 +112,22 @@ CommandOutcome ExpectedOutcome(const std::vector<std::string>& words) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   vantor::CommandWords words;
-  std::string joined;
+  std::vector<std::string_view> arguments;
   std::size_t start = 0;
   while (start <= input.size()) {
     std::size_t end = input.find('\0', start);
     if (end == std::string_view::npos) end = input.size();
     std::string_view argument = input.substr(start, end - start);
     vantor::AppendCommandWords(words, argument);
-    joined.append(argument).push_back(' ');
+    arguments.push_back(argument);
     start = end + 1;
   }
 
-  std::vector<std::string> expected = SplitWords(joined);
+  std::vector<Word> all = ReadWords(arguments);
+  std::vector<std::string> expected;
+  for (const Word& word : all)
+    if (word.kind == Word::kPlain) expected.push_back(word.text);
+  FUZZ_CHECK(words.words == static_cast<int>(all.size()));
   FUZZ_CHECK(words.count == static_cast<int>(expected.size()));
   if (!expected.empty())
     FUZZ_CHECK(words.first.View() == std::string_view(expected[0]).substr(0, 255));
@@ -86,11 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(words.second.View() == std::string_view(expected[1]).substr(0, 255));
 
   CommandOutcome outcome = vantor::DecideCommandOutcome(words);
-  FUZZ_CHECK(outcome == ExpectedOutcome(expected));
+  FUZZ_CHECK(outcome == ExpectedOutcome(all, expected));
   bool readsConfig = outcome != CommandOutcome::kHelpScreen &&
                      outcome != CommandOutcome::kUsageText &&
                      outcome != CommandOutcome::kVersionLine &&
                      !(words.count > 0 && vantor::IsAppendSwitch(words.first));
   FUZZ_CHECK(vantor::ReadsConfigFile(words) == readsConfig);
+  if (outcome == CommandOutcome::kWrongParameters) FUZZ_CHECK(!vantor::RefusedWords(words).empty());
   return 0;
 }

@@ -13,9 +13,11 @@
 
 namespace {
 
-// CR ends a line and takes one LF after it along, a lone LF ends a line;
-// byte 26 ends the file; a line keeps 255 bytes; five lines at most.
+// A UTF-8 byte-order mark at the start is passed over; CR ends a line and
+// takes one LF after it along, a lone LF ends a line; byte 26 ends the
+// file; a line keeps 255 bytes; five lines at most.
 void ExpectedLines(std::string_view file, std::string lines[6]) {
+  if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
   int line = 1;
   for (std::size_t i = 0; i < file.size() && line <= 5; ++i) {
     char c = file[i];
@@ -40,13 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vantor::ConfigLines whole;
   vantor::FeedConfigBytes(whole, file);
+  vantor::EndConfigBytes(whole);
 
   vantor::ConfigLines inBlocks;
   for (std::size_t at = 0; at < file.size() && !vantor::ConfigComplete(inBlocks); at += blockSize)
     vantor::FeedConfigBytes(inBlocks, file.substr(at, blockSize));
+  vantor::EndConfigBytes(inBlocks);
 
   std::string expected[6];
   ExpectedLines(file, expected);
+  FUZZ_CHECK(whole.byteOrderMark == (file.substr(0, 3) == "\xEF\xBB\xBF"));
+  FUZZ_CHECK(inBlocks.byteOrderMark == whole.byteOrderMark);
   for (int line = 1; line <= vantor::kConfigLineCount; ++line) {
     FUZZ_CHECK(whole.lines[line].View() == expected[line]);
     FUZZ_CHECK(inBlocks.lines[line].View() == expected[line]);

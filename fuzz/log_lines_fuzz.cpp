@@ -20,6 +20,7 @@
 #include "log/block_scan.h"
 #include "log/keyword_table_build.h"
 #include "log/keywords.h"
+#include "marking_ways.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -70,11 +71,9 @@ vantor::LogScan scan;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   std::size_t blockSize = (data[0] | (data[1] << 8)) % 512 + 1;
-  const vantor::MarkingWay kWays[] = {vantor::MarkingWay::kThirtyTwoBytes,
-                                      vantor::MarkingWay::kSixteenBytes,
-                                      vantor::MarkingWay::kPortable};
-  vantor::MarkingWay way = kWays[(data[1] >> 6) % 3];
-  if (!vantor::ProcessorHas(way)) way = vantor::MarkingWay::kPortable;
+  using vantor::test::MarkingWay;
+  MarkingWay way = vantor::test::kMarkingWays[(data[1] >> 6) % 3];
+  if (!vantor::test::ProcessorHas(way)) way = MarkingWay::kPortable;
   char fill = static_cast<char>(data[2]);
   std::string_view log(reinterpret_cast<const char*>(data + 3), size - 3);
   Expected expected = ExpectedFigures(log);
@@ -92,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char* bufferEnd = scan.buffer + sizeof scan.buffer;
     VANTOR_POISON(scan.buffer, static_cast<std::size_t>(start - scan.buffer));
     VANTOR_POISON(stop, static_cast<std::size_t>(bufferEnd - stop));
-    vantor::ScanReadBlock(scan, count, way);
+    vantor::test::ScanReadBlock(scan, count, way);
     VANTOR_UNPOISON(scan.buffer, sizeof scan.buffer);
     if (scan.ended) {
       FUZZ_CHECK(at + count > expected.ctrlZ);
@@ -101,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(scan.lines == KnownLines(log, at + count));
     }
   }
-  vantor::FinishLogScan(scan, way);
+  vantor::test::FinishLogScan(scan, way);
   FUZZ_CHECK(scan.lines == expected.lines);
   std::int64_t counts[vantor::kKeywordCount + 1] = {};
   vantor::AddTally(scan.tally, counts);

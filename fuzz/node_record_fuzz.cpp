@@ -2,8 +2,9 @@
 // of SFNODE.DAT (512 bytes, zero-padded when shorter) followed by the value
 // of SFPATH. The two directory texts must be their length bytes' worth of
 // the record, the plan for SFPATH must follow the drive rule, and every
-// path made of them must translate to a POSIX path in a small board of its
-// own, the same path again when translated a second time.
+// path made of them must take apart into components that take apart the
+// same way again, and be walked in a small board of its own to an absolute
+// path or a refusal.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/host_path.h"
 #include "fuzz_check.h"
-#include "platform/dos_path_posix.h"
+#include "platform/path_walk_posix.h"
+#include "platform/platform.h"
 #include "settings/host_node.h"
 
 namespace {
@@ -36,25 +39,63 @@ void CheckPlan(std::string_view sfPath) {
   FUZZ_CHECK(change.directory == (drive && value.size() == 2 ? std::string_view() : value));
 }
 
-void CheckTranslation(std::string_view hostPath) {
-  vantor::platform::PosixPath first;
-  vantor::platform::PathStatus status = vantor::platform::TranslateHostPath(hostPath, &first);
-  if (status != vantor::platform::PathStatus::kOk) return;
-  FUZZ_CHECK(first.length < vantor::platform::PosixPath::kCapacity);
-  FUZZ_CHECK(first.bytes[first.length] == '\0');
-  // Only a POSIX path that names an existing entry as it stands keeps a
-  // "\\", as part of a name.
-  struct stat info;
-  std::string given(hostPath.substr(0, hostPath.find('\0')));
-  bool asItStands = !given.empty() && given[0] == '/' && lstat(given.c_str(), &info) == 0;
-  FUZZ_CHECK(asItStands || first.View().find('\\') == std::string_view::npos);
-  // A result that begins like a drive is a relative name such as ".\C:X".
-  std::string_view posix = first.View();
-  if (posix.size() >= 2 && posix[1] == ':') return;
-  vantor::platform::PosixPath second;
-  FUZZ_CHECK(vantor::platform::TranslateHostPath(posix, &second) ==
-             vantor::platform::PathStatus::kOk);
-  FUZZ_CHECK(second.View() == posix);
+bool HoldsControlByte(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 32) return true;
+  }
+  return false;
+}
+
+// The components of a parse: none empty or ".", ".." only ahead of every
+// name in a relative path or after a name that holds a byte below 32; taken
+// apart again from the same start, they are the same components.
+void CheckComponents(const vantor::HostPathForm& form) {
+  std::string_view components = form.components.View();
+  vantor::PathComponents each{components, vantor::PathSeparators::kPosix};
+  std::size_t count = 0;
+  bool named = false;
+  bool controlSeen = false;
+  for (std::string_view component; vantor::NextComponent(each, &component);) {
+    ++count;
+    if (component == "..") {
+      FUZZ_CHECK(form.start == vantor::HostPathStart::kCurrentDirectory ? !named || controlSeen
+                                                                        : controlSeen);
+    } else {
+      named = true;
+      controlSeen = controlSeen || HoldsControlByte(component);
+    }
+  }
+  std::size_t separators = 0;
+  for (char c : components) separators += c == '/';
+  FUZZ_CHECK(components.empty() ? count == 0 : count == separators + 1);
+
+  std::string again;
+  if (form.start == vantor::HostPathStart::kSlash) again = "/";
+  if (form.start == vantor::HostPathStart::kDrive) again = std::string(1, form.drive) + ":\\";
+  // A relative name such as "C:X" would read as a drive.
+  if (form.start == vantor::HostPathStart::kCurrentDirectory && components.size() >= 2 &&
+      components[1] == ':') {
+    return;
+  }
+  again += components;
+  vantor::HostPathForm second;
+  FUZZ_CHECK(vantor::ParseHostPath(again, vantor::PathSeparators::kHost, &second));
+  FUZZ_CHECK(second.start == form.start && second.drive == form.drive);
+  FUZZ_CHECK(second.components.View() == components);
+}
+
+void CheckPath(std::string_view hostPath) {
+  vantor::HostPathForm form;
+  bool parsed = vantor::ParseHostPath(hostPath, vantor::PathSeparators::kHost, &form);
+  FUZZ_CHECK(form.holdsControlByte == HoldsControlByte(hostPath));
+  if (parsed) CheckComponents(form);
+  vantor::platform::WalkedEntry entry;
+  int error = vantor::platform::WalkHostPath(hostPath, &entry);
+  std::string_view shown = vantor::platform::PathOfLastOperation();
+  FUZZ_CHECK(shown.empty() || shown[0] == '/');
+  // Only a POSIX path taken as it stands keeps a "\", as part of a name.
+  FUZZ_CHECK(error != 0 || (!hostPath.empty() && hostPath[0] == '/') ||
+             shown.find('\\') == std::string_view::npos);
 }
 
 char boardRoot[] = "/tmp/vantor-fuzz-XXXXXX";
@@ -96,10 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vantor::HostPath log(vantor::LengthPrefixedText(record, vantor::kLogDirectoryOffset));
   log.Append("Callers.Log");
-  CheckTranslation(log);
+  CheckPath(log);
   vantor::HostPath bulletin(vantor::LengthPrefixedText(record, vantor::kTextDirectoryOffset));
   bulletin.Append("MODEM.BBS");
-  CheckTranslation(bulletin);
-  CheckTranslation(vantor::PlanHostDirectoryChange(sfPath).directory);
+  CheckPath(bulletin);
+  CheckPath(vantor::PlanHostDirectoryChange(sfPath).directory);
   return 0;
 }

@@ -55,6 +55,7 @@ TEST(BoardAccountRun, RootsOwnDirectoriesNamedByTheRecordStayOutOfReach) {
       {"a normal run, out of the board", false, {}, "modem.bbs"},
       {"an append run, out of the board", false, {"/A", "Bullet1"}, "temp1.bbs"},
       {"the check", true, {"--check"}, "modem.bbs"},
+      {"a quiet run, which tells the change as it fails", true, {"--quiet"}, "modem.bbs"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,7 +87,7 @@ TEST(BoardAccountRun, RootsOwnDirectoriesNamedByTheRecordStayOutOfReach) {
     EXPECT_EQ(result.errors.substr(0, told.size()), told);
     EXPECT_NE(result.errors.find("ROOTONLY/"), std::string::npos) << result.errors;
     EXPECT_TRUE(result.errors.ends_with(": Permission denied\n")) << result.errors;
-    if (!check) {
+    if (c.arguments.empty() || c.arguments[0] == "/A") {
       EXPECT_NE(result.output.find("Runtime error 005 at 3200:0070."), std::string::npos)
           << result.output;
     }
@@ -107,6 +108,7 @@ TEST(BoardAccountRun, TheBoardsOwnTextDirectoryGetsTheAccountsBulletins) {
   } cases[] = {
       {"an account without a name", kBoardUser, kBoardGroup, {}},
       {"an account without a name, append mode", kBoardUser, kBoardGroup, {"/A", "Bullet1"}},
+      {"an account without a name, a quiet run", kBoardUser, kBoardGroup, {"--quiet"}},
       {"a named account", nobody ? nobody->pw_uid : 0, nobody ? nobody->pw_gid : 0, {}},
       {"root's own node file", 0, 0, {}},
   };
@@ -122,8 +124,10 @@ TEST(BoardAccountRun, TheBoardsOwnTextDirectoryGetsTheAccountsBulletins) {
     EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
     const passwd* account = c.owner != 0 ? getpwuid(c.owner) : nullptr;
     std::string name = account != nullptr ? account->pw_name : std::to_string(c.owner);
-    EXPECT_EQ(result.errors,
-              c.owner == 0 ? "" : "vantor: running as " + name + ", the owner of SFNODE.DAT\n");
+    bool quiet = !c.arguments.empty() && c.arguments[0] == "--quiet";  // the line only informs
+    EXPECT_EQ(result.errors, c.owner == 0 || quiet
+                                 ? ""
+                                 : "vantor: running as " + name + ", the owner of SFNODE.DAT\n");
     Snapshot written = TakeSnapshot(board.text);
     EXPECT_TRUE(written == CompleteBulletins({}, c.arguments));
     for (const auto& [file, content] : written) {

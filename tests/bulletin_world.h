@@ -24,6 +24,7 @@
 #include "bulletin/combined_bulletin.h"
 #include "bulletin/palette.h"
 #include "platform_double.h"
+#include "process_end.h"
 #include "runtime/console.h"
 #include "scratch_directory.h"
 #include "settings/date_stamp.h"
@@ -58,11 +59,7 @@ inline void WriteAllBulletins() {
 
 inline RunEnd EndOf(const std::function<void()>& stage) {
   RunEnd end;
-  try {
-    stage();
-  } catch (const ProcessEnded& ended) {
-    end.exitCode = ended.exitCode;
-  }
+  end.exitCode = ExitCodeOf(stage).value_or(-1);
   for (int row = 1; row <= Screen.rows; ++row) {
     std::string text = ScreenRow(row);
     std::size_t at = text.find("Runtime error");

@@ -18,8 +18,8 @@ inline void CountLine(std::string_view line, RunStatisticsRecord& statistics) {
   ResetLogScan(scan);
   std::memcpy(ReadArea(scan), line.data(), length);
   ReadArea(scan)[length] = '\r';
-  ScanReadBlock(scan, length + 1, ProcessorWay());
-  FinishLogScan(scan, ProcessorWay());
+  ScanReadBlock(scan, length + 1);
+  FinishLogScan(scan);
   statistics.linesScanned += scan.lines;
   AddTally(scan.tally, statistics.counters);
 }

@@ -1,5 +1,5 @@
-// The board that the path tests translate and walk host paths on, in a
-// scratch directory made current:
+// The board that the path tests walk host paths on, in a scratch directory
+// made current:
 //   Board/LOGS/Callers.Log, Board/TEXT/Dup.txt and DUP.TXT, drives/c/SF/TEXT/,
 //   a directory whose name holds a backslash ("Back\Slash"), and the Wine
 //   prefix's drive table wine/dosdevices with c: -> drives/c, set as

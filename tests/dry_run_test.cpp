@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board_world.h"
@@ -155,6 +159,9 @@ std::function<void()> AsBoardUser(bool member) {
 // The log directory LOGS in all 28 characters of its room in the node
 // record (empty parts and "." take none of the path).
 const std::string kFullRoom = ".\\.\\.\\.\\.\\.\\.\\.\\.\\.\\.\\LOGS\\\\";
+// As the report shows it: each backslash doubled.
+const std::string kFullRoomShown =
+    ".\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\LOGS\\\\\\\\";
 
 TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
   const bool root = geteuid() == 0;
@@ -166,6 +173,7 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
     int exitCode;
     const char* inLastLine;  // the failure's words; empty when ready
     std::vector<std::string> inReport = {};
+    std::vector<std::string> notInReport = {};
   } cases[] = {
       {"a board ready to write", false, [](Board&, ChildRun&) {}, 0, ""},
       {"warnings, which are no failure",
@@ -177,11 +185,20 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
        },
        0,
        "",
-       {"warning: the log directory text " + kFullRoom + " of SFNODE.DAT takes 28 characters",
+       {"warning: the log directory text " + kFullRoomShown + " of SFNODE.DAT takes 28 characters",
         "warning: the callers log ", " has no line at all\n",
         "warning: the bulletin name MODEM.BBS stands for the existing ",
         "TEXT/Modem.bbs, which differs from it only in letter case\n",
         "warning: VANTOR_BBS_NAME is unset or empty", "lines:          0\n"}},
+      {"a text directory without its separator: the file name joins its last part",
+       false,
+       [](Board& board, ChildRun&) {
+         WriteWholeFile(board.host + "/SFNODE.DAT", NodeRecord("LOGS\\", "TEXT"));
+       },
+       0,
+       "",
+       {"/TEXTMODEM.BBS: can be created\n", "/TEXTDOOR.CLR: can be created\n"},
+       {"letter case"}},
       {"a lock another run holds",
        false,
        [&heldLock](Board& board, ChildRun&) {
@@ -256,6 +273,9 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
     for (const std::string& part : c.inReport) {
       EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
     }
+    for (const std::string& part : c.notInReport) {
+      EXPECT_EQ(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+    }
     EXPECT_EQ(ListBoard(board.root), before);
     if (heldLock >= 0) close(heldLock);
     heldLock = -1;
@@ -267,6 +287,75 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
       EXPECT_EQ(normal.errors, result.errors);
     }
   }
+}
+
+// The board's account (uid 3000), which owns the start, host and log
+// directories, puts its links to a root-only file in place of VANTOR.CFG,
+// SFNODE.DAT and the callers log while a root --check run scans the log,
+// a FIFO fed slowly: the report gives the size of each file the run read,
+// through the handle it read it with, never that root-only file's.
+TEST(DryRun, CheckGivesTheSizesOfTheFilesItReadWhateverTheirNamesLeadToLater) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the swapping child as another user";
+  std::string whyNot;
+  Board board = MakeSharedBoard("check-sizes", &whyNot);
+  if (board.root.empty()) GTEST_SKIP() << "another user could not reach the board: " << whyNot;
+  const std::string secret = board.root + "/../check-sizes-secret";
+  WriteWholeFile(secret, std::string(77777, 'x'));
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  const std::string log = board.logs + "/Callers.Log";
+  std::filesystem::remove(log);
+  ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+  const std::string inputs[] = {board.root + "/VANTOR.CFG", board.host + "/SFNODE.DAT", log};
+  for (const std::string& directory : {board.root, board.host, board.logs})
+    ASSERT_EQ(chown(directory.c_str(), kBoardUser, kBoardGroup), 0);
+  const std::string sizes[] = {
+      "VANTOR.CFG:     " + inputs[0] + " (" +
+          std::to_string(std::filesystem::file_size(inputs[0])) + " bytes)\n",
+      "SFNODE.DAT:     " + inputs[1] + " (512 bytes)\n",
+      "callers log:    " + log + " (0 bytes)\n",
+  };
+
+  std::atomic<bool> ended{false};
+  std::atomic<bool> swapped{false};
+  std::thread host([&] {
+    int fifo = -1;  // opens once the run has opened the log for reading
+    while ((fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fifo < 0) return;
+    fcntl(fifo, F_SETFL, 0);
+    const std::string lines = "Caller on Node 3 at 2400 BPS\r\nExecuted Door A\r\n";
+    bool written = write(fifo, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+    pid_t swapper = fork();
+    if (swapper == 0) {
+      AsBoardUser(true)();
+      for (const std::string& input : inputs) {
+        if (rename(input.c_str(), (input + ".old").c_str()) != 0 ||
+            symlink(secret.c_str(), input.c_str()) != 0) {
+          _exit(1);
+        }
+      }
+      _exit(0);
+    }
+    int status = -1;
+    if (swapper > 0) waitpid(swapper, &status, 0);
+    swapped = written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    written = write(fifo, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+    close(fifo);
+  });
+  ChildRun run = RunOn(board, {"--check"});
+  run.timeoutSeconds = 30;
+  ChildResult result = RunVantor(run);
+  ended = true;
+  host.join();
+  ASSERT_TRUE(swapped) << "the board's account could not swap the names";
+  EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+  for (const std::string& line : sizes) {
+    EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
+  }
+  EXPECT_EQ(result.output.find("77777"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("lines:          4\n"), std::string::npos) << result.output;
+  std::filesystem::remove(secret);
 }
 
 // Earlier bulletins, a bulletin named NONE with its leftovers, an

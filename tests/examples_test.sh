@@ -4,6 +4,9 @@
 #   examples_test.sh cron SOURCE_DIR
 #     Every line of vantor.cron that is not a comment stands in the manual
 #     page's example, and its schedule line in the README.
+#   examples_test.sh quiet SOURCE_DIR
+#     vantor.cron's schedule line and vantor.service's ExecStart= run vantor
+#     with --quiet, so that a run that goes through writes nothing.
 #   examples_test.sh service SOURCE_DIR
 #     vantor.service is confined: systemd-analyze rates its exposure at
 #     most 1.5. Exits 77 (skipped) without systemd-analyze.
@@ -17,8 +20,8 @@ examples="$source/examples"
 
 case "$mode" in
 cron)
-  # The page writes a backslash as \e.
-  page=$(sed 's/\\e/\\/g' "$source/docs/vantor.1")
+  # The page writes a backslash as \e and a minus as \-.
+  page=$(sed 's/\\e/\\/g; s/\\-/-/g' "$source/docs/vantor.1")
   lines=$(grep -v '^#' "$examples/schedule/vantor.cron" | grep -v '^$')
   [ -n "$lines" ] || { echo "vantor.cron holds no line"; exit 1; }
   printf '%s\n' "$lines" | while IFS= read -r line; do
@@ -27,6 +30,14 @@ cron)
   schedule=$(printf '%s\n' "$lines" | grep '^[0-9*]')
   grep -qF "    $schedule" "$source/README.md" || { echo "the README lacks: $schedule"; exit 1; }
   echo "the manual page and the README show vantor.cron's lines"
+  ;;
+quiet)
+  schedule=$(grep '^[0-9*]' "$examples/schedule/vantor.cron")
+  start=$(grep '^ExecStart=' "$examples/schedule/vantor.service")
+  for line in "$schedule" "$start"; do
+    printf '%s\n' "$line" | grep -q 'vantor --quiet\( \|$\)' || { echo "not quiet: $line"; exit 1; }
+  done
+  echo "the cron line and the service run vantor --quiet"
   ;;
 service)
   command -v systemd-analyze >/dev/null 2>&1 || { echo "systemd-analyze is not installed"; exit 77; }

@@ -83,6 +83,66 @@ TEST(HostileLinks, ATextDirectoryLinkOfAnotherAccountEndsTheRunWith5) {
   }
 }
 
+// SFPATH through a link to a directory that only root may read, whose node
+// file names root's own log (its calls would show in the bulletins) and a
+// text directory of its own. Walked as every path is, from "/", from the
+// start directory or from its drive's root: the board account's link ends
+// the run at the change of directory, root's own is followed.
+TEST(HostileLinks, AnSfpathLinkOfAnotherAccountEndsTheRunWith5AndReadsNothingBehindIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
+  const struct {
+    const char* what;
+    uid_t linkOwner;
+    std::string sfPath;  // "@" stands for the start directory
+    bool drive;          // D: mapped to the start directory
+  } cases[] = {
+      {"the whole of SFPATH", kBoardUser, "@/hostlink", false},
+      {"a directory on the way", kBoardUser, "hostlink\\node", false},
+      {"under a drive, in another letter case", kBoardUser, "D:\\HOSTLINK", true},
+      {"root's own link", 0, "@/hostlink", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = MakeBoard("sfpath-link");
+    std::string host = board.root + "/root-host";
+    for (const char* directory : {"/root-host/node", "/root-logs", "/root-text"}) {
+      std::filesystem::create_directories(board.root + directory);
+    }
+    std::string record = NodeRecord("root-logs\\", "root-text\\");
+    WriteWholeFile(host + "/SFNODE.DAT", record);
+    WriteWholeFile(host + "/node/SFNODE.DAT", record);
+    WriteWholeFile(board.root + "/root-logs/Callers.Log",
+                   "Caller on Node 5 at 14400 BPS\r\nExecuted Door Z\r\n");
+    for (const char* directory : {"/root-host", "/root-logs", "/root-text"}) {
+      ASSERT_EQ(chmod((board.root + directory).c_str(), 0700), 0);
+    }
+    PlantForeignLink(host, board.root + "/hostlink");
+    ASSERT_EQ(lchown((board.root + "/hostlink").c_str(), c.linkOwner, 0), 0);
+    ChildRun run = RunOn(board);
+    std::string sfPath = c.sfPath;
+    if (sfPath[0] == '@') sfPath.replace(0, 1, board.root);
+    for (auto& [name, value] : run.environment) {
+      if (name == "SFPATH") value = sfPath;
+    }
+    if (c.drive) run.environment.emplace_back("VANTOR_DRIVES", "D=" + board.root);
+    ChildResult result = RunVantor(run);
+
+    if (c.linkOwner == 0) {
+      EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+      EXPECT_EQ(TakeSnapshot(board.root + "/root-text").size(), kNormalBulletins.size());
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 5) << result.output;
+    EXPECT_NE(result.output.find("Runtime error 005 at 1300:0030."), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("Scanning"), std::string::npos) << "the log was read";
+    EXPECT_EQ(result.errors, "vantor: cannot change to the directory " + board.root +
+                                 "/hostlink: a symbolic link owned by another account\n");
+    EXPECT_TRUE(TakeSnapshot(board.root + "/root-text").empty());
+    EXPECT_TRUE(TakeSnapshot(board.text).empty());
+  }
+}
+
 // The inputs through the board account's links: a device that never ends
 // and a root-only file whose lines must not reach the bulletins.
 TEST(HostileLinks, InputsThroughAnotherAccountsLinkAreRefused) {

@@ -23,7 +23,9 @@ void ResetProcess() {
   NodeFile = ReadEntry{};
   CallersLogFile = ReadEntry{};
   BbsName = BbsNameText{};
+  BbsNameGiven = ByteString{};
   DateStamp = ByteString{};
+  RunDate = platform::LocalDate{};
   RunStatistics = RunStatisticsRecord{};
   AnsiPalette = AnsiPaletteRecord{};
   ConsoleMode = ConsoleModeRecord{};
@@ -80,20 +82,26 @@ bool UserBreakPending() { return Double.userBreak; }
 void ActOnTerminationSignal(const ScreenModel&) {}
 
 void WriteErrorLine(std::string_view line) { Double.errorLines.emplace_back(line); }
+void WriteInformingLine(std::string_view line) {
+  Double.errorLines.emplace_back(line);
+  Double.informingLines.emplace_back(line);
+}
+void MakeOutputQuiet() { Double.outputQuiet = true; }
 int WriteStandardOutput(std::string_view bytes) {
   Double.standardOutput.append(bytes);
   return 0;
 }
 
+// Where the real process would end, the double throws what a run throws.
 void EndProcess(const ScreenModel&, int exitCode) {
   AbandonAllCreated();
-  throw test::ProcessEnded{exitCode};
+  throw RunEnded{exitCode};
 }
 
 void EndProcessWithoutScreen(int exitCode) {
   AbandonAllCreated();
   Double.endedWithoutScreen = true;
-  throw test::ProcessEnded{exitCode};
+  throw RunEnded{exitCode};
 }
 
 }  // namespace vantor::platform

@@ -1,6 +1,7 @@
 // The test double of the platform's system part: no terminal, no speaker,
 // no real time. Tests read the screen from vantor::Screen, the sounds and
-// waits from the event list, and catch the end of the process.
+// waits from the event list, and catch the end of the process: the end of
+// the process throws RunEnded, as the end of a run does (process_end.h).
 #pragma once
 
 #include <cstdint>
@@ -9,13 +10,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "runtime/run_ended.h"
 
 namespace vantor::test {
-
-// Thrown where the real program would end.
-struct ProcessEnded {
-  int exitCode;
-};
 
 struct SoundEvent {
   enum Kind { kStartTone, kStopTone, kBeep, kWait } kind;
@@ -37,9 +34,13 @@ struct DoubleState {
   std::vector<SoundEvent> sounds;
   int consoleStarts = 0;  // StartConsole's calls
   int consoleFlushes = 0;
-  bool endedWithoutScreen = false;      // the end was EndProcessWithoutScreen
-  std::vector<std::string> errorLines;  // WriteErrorLine's, without line ends
-  std::string standardOutput;           // WriteStandardOutput's bytes
+  bool endedWithoutScreen = false;  // the end was EndProcessWithoutScreen
+  // The lines on standard error (WriteErrorLine's and WriteInformingLine's),
+  // without line ends; and of them, those that only inform.
+  std::vector<std::string> errorLines;
+  std::vector<std::string> informingLines;
+  bool outputQuiet = false;    // MakeOutputQuiet was called
+  std::string standardOutput;  // WriteStandardOutput's bytes
 };
 
 extern DoubleState Double;

@@ -291,9 +291,10 @@ TEST(Terminal, FullRunOnASampleBoardShowsEveryRowInItsColours) {
   EXPECT_EQ(pane.Cursor(), "1 2 11");  // visible, just after the X
 }
 
-// After a break: "^C" once, the shell's X on the next row in the terminal's
-// own colours with a visible cursor after it, exit code 255, and the text
-// directory as it was.
+// After a break: "^C" once, the operator's line on standard error below it
+// once the terminal is restored, the shell's X on the next row in the
+// terminal's own colours with a visible cursor after it, exit code 255, and
+// the text directory as it was.
 void ExpectBrokenRun(Pane& pane, int caretRow, const std::string& textDirectory,
                      const std::map<std::string, std::string>& textBefore) {
   ASSERT_EQ(pane.WaitForEnd(), "255");
@@ -303,8 +304,9 @@ void ExpectBrokenRun(Pane& pane, int caretRow, const std::string& textDirectory,
   ASSERT_NE(Shown(rows, caretRow).find("^C"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("^C", screen.find("^C") + 1), std::string::npos)
       << "echoed by the terminal: " << screen;
-  EXPECT_EQ(Shown(rows, caretRow + 1), "X");
-  EXPECT_EQ(pane.Cursor(), "1 1 " + std::to_string(caretRow));
+  EXPECT_EQ(Shown(rows, caretRow + 1), "vantor: interrupted; no bulletin of this run was written");
+  EXPECT_EQ(Shown(rows, caretRow + 2), "X");
+  EXPECT_EQ(pane.Cursor(), "1 1 " + std::to_string(caretRow + 1));
   EXPECT_EQ(FilesIn(textDirectory), textBefore) << "a bulletin was written";
 }
 

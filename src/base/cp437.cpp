@@ -1,5 +1,7 @@
 #include "base/cp437.h"
 
+#include "base/utf8.h"
+
 namespace vantor {
 
 std::size_t Cp437ToUtf8(unsigned char byte, char* out) {
@@ -21,62 +23,55 @@ std::size_t Cp437ToUtf8(unsigned char byte, char* out) {
 
 namespace {
 
-constexpr char32_t kNoCharacter = 0xFFFFFFFF;
-
-// The character that begins at `*at`, moving `*at` past it; kNoCharacter
-// for a sequence that is not well-formed.
-char32_t NextCharacter(std::string_view utf8, std::size_t* at) {
-  unsigned char lead = static_cast<unsigned char>(utf8[(*at)++]);
-  if (lead < 0x80) return lead;
-  std::size_t following = 0;
-  char32_t character = 0;
-  char32_t least = 0;
-  if (lead >= 0xC0 && lead < 0xE0) {
-    following = 1;
-    character = lead & 0x1F;
-    least = 0x80;
-  } else if (lead >= 0xE0 && lead < 0xF0) {
-    following = 2;
-    character = lead & 0x0F;
-    least = 0x800;
-  } else if (lead >= 0xF0 && lead < 0xF8) {
-    following = 3;
-    character = lead & 0x07;
-    least = 0x10000;
-  } else {
-    return kNoCharacter;  // a continuation byte, or no lead byte at all
+// Whether `character` is the glyph CP437 draws for a control byte (0x01 to
+// 0x1F, 0x7F); byte 0 shows as a blank, which stays a blank.
+bool IsControlGlyph(char32_t character) {
+  if (character == 0x2302) return true;
+  for (int byte = 1; byte < 32; ++byte) {
+    if (kCp437Low[byte] == character) return true;
   }
-  for (; following != 0; --following) {
-    if (*at == utf8.size()) return kNoCharacter;
-    unsigned char next = static_cast<unsigned char>(utf8[*at]);
-    if ((next & 0xC0) != 0x80) return kNoCharacter;
-    character = (character << 6) | (next & 0x3F);
-    ++*at;
-  }
-  if (character < least || character > 0x10FFFF) return kNoCharacter;
-  if (character >= 0xD800 && character <= 0xDFFF) return kNoCharacter;
-  return character;
+  return false;
 }
 
-// The byte that shows `character` and is no control byte, 0 when none.
-char ShownByte(char32_t character) {
-  if (character >= 0x20 && character < 0x7F) return static_cast<char>(character);
-  if (character < 0x80) return 0;
-  return Cp437Byte(character);
+// The characters of `utf8` from `at` on, each byte that begins no valid
+// sequence counted as one.
+std::size_t CharactersFrom(std::string_view utf8, std::size_t at) {
+  std::size_t count = 0;
+  for (; at < utf8.size(); ++count) {
+    std::size_t length = DecodeUtf8(utf8, at).length;
+    at += length == 0 ? 1 : length;
+  }
+  return count;
+}
+
+bool Refuse(Cp437Refusal* refusal, Cp437Refusal why) {
+  if (refusal != nullptr) *refusal = why;
+  return false;
 }
 
 }  // namespace
 
-bool Cp437FromUtf8(std::string_view utf8, char* out, std::size_t capacity, std::size_t* length) {
+bool Cp437FromUtf8(std::string_view utf8, char* out, std::size_t capacity, std::size_t* length,
+                   Cp437Refusal* refusal) {
+  using Kind = Cp437Refusal::Kind;
   std::size_t count = 0;
   for (std::size_t at = 0; at < utf8.size();) {
-    char32_t character = NextCharacter(utf8, &at);
-    if (character == kNoCharacter || count == capacity) return false;
-    char byte = ShownByte(character);
-    if (byte == 0) return false;
+    if (count == capacity) {
+      return Refuse(refusal, {Kind::kTooManyCharacters, 0, count + CharactersFrom(utf8, at), {}});
+    }
+    Utf8Character character = DecodeUtf8(utf8, at);
+    if (character.length == 0) return Refuse(refusal, {Kind::kNotUtf8, at + 1, count + 1, {}});
+    std::string_view bytes = utf8.substr(at, character.length);
+    char32_t code = character.codePoint;
+    bool control = code < 0x20 || code == 0x7F || IsControlGlyph(code);
+    if (control) return Refuse(refusal, {Kind::kControlCode, 0, count + 1, bytes});
+    char byte = code < 0x80 ? static_cast<char>(code) : Cp437Byte(code);
+    if (byte == 0) return Refuse(refusal, {Kind::kNotInCodePage, 0, count + 1, bytes});
     out[count++] = byte;
+    at += character.length;
   }
   *length = count;
+  if (refusal != nullptr) *refusal = {};
   return true;
 }
 

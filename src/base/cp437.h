@@ -52,14 +52,26 @@ constexpr char Cp437Byte(char32_t character) {
 // length, 1 to 3.
 std::size_t Cp437ToUtf8(unsigned char byte, char* out);
 
+// Why a text was refused, by its first character that fails.
+struct Cp437Refusal {
+  enum class Kind { kNone, kNotUtf8, kTooManyCharacters, kNotInCodePage, kControlCode };
+  Kind kind = Kind::kNone;
+  std::size_t byte = 0;       // kNotUtf8: the place, from 1, of the byte that begins no character
+  std::size_t character = 0;  // the character's place, from 1; kTooManyCharacters: how many
+                              // the text has, each byte that begins no character counted as one
+  std::string_view text;      // kNotInCodePage, kControlCode: that character's bytes
+};
+
 // Turns a UTF-8 text into the CP437 bytes that show it, one byte a
 // character, into `out` (room for `capacity`); gives false, with `*length`
 // unspecified, for a text that is not well-formed UTF-8 (an overlong form, a
 // surrogate, a cut sequence, a stray continuation byte), has more than
 // `capacity` characters, or holds a character CP437 has not, or has only as
-// a control byte (0x00 to 0x1F and 0x7F, their screen glyphs included).
+// a control byte (0x00 to 0x1F and 0x7F, their screen glyphs included), and
+// then tells why in `*refusal` when one is given.
 // Characters are taken as given: a letter and a combining accent are two.
-bool Cp437FromUtf8(std::string_view utf8, char* out, std::size_t capacity, std::size_t* length);
+bool Cp437FromUtf8(std::string_view utf8, char* out, std::size_t capacity, std::size_t* length,
+                   Cp437Refusal* refusal = nullptr);
 
 // Cells that show nothing: a blank, or byte 0, which the screen shows as one.
 inline bool IsBlankCell(char byte) { return byte == ' ' || byte == '\0'; }

@@ -78,5 +78,42 @@ TEST(Cp437, FromUtf8TakesOnlyWellFormedTextThatShowsWithoutControlBytes) {
   for (const Row& row : kRows) EXPECT_EQ(Cp437Of(row.utf8, 8), row.cp437) << row.what;
 }
 
+// The first character that fails, with its place, tells why a text was
+// refused.
+TEST(Cp437, FromUtf8TellsTheFirstCharacterThatFails) {
+  using Kind = Cp437Refusal::Kind;
+  struct Row {
+    std::string_view utf8;
+    Kind kind;
+    std::size_t byte, character;
+    std::string_view text;
+  };
+  const Row kRows[] = {
+      {"Caf\u00E9", Kind::kNone, 0, 0, ""},
+      {"ab\u00F8\u20AC", Kind::kNotInCodePage, 0, 3, "\u00F8"},
+      {"a\u263A\u00F8", Kind::kControlCode, 0, 2, "\u263A"},
+      {"\x1b[2J", Kind::kControlCode, 0, 1, "\x1b"},
+      {"\u00E9\u00E9\xC3", Kind::kNotUtf8, 5, 3, ""},
+      {"ab\xED\xA0\x80", Kind::kNotUtf8, 3, 3, ""},
+      {"123456789\u00F8", Kind::kTooManyCharacters, 0, 10, ""},
+      {"12345678\xFF\xFE", Kind::kTooManyCharacters, 0, 10, ""},
+      {"\u00F8"
+       "2345678"
+       "9",
+       Kind::kNotInCodePage, 0, 1, "\u00F8"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(testing::PrintToString(row.utf8));
+    char out[8];
+    std::size_t length = 0;
+    Cp437Refusal refusal{Kind::kControlCode, 9, 9, "stale"};
+    EXPECT_EQ(Cp437FromUtf8(row.utf8, out, sizeof out, &length, &refusal), row.kind == Kind::kNone);
+    EXPECT_EQ(refusal.kind, row.kind);
+    EXPECT_EQ(refusal.byte, row.byte);
+    EXPECT_EQ(refusal.character, row.character);
+    EXPECT_EQ(refusal.text, row.text);
+  }
+}
+
 }  // namespace
 }  // namespace vantor

@@ -99,7 +99,7 @@ inline constexpr FailureSiteRow kFailureSites[] = {
 
     {FailureSiteName::SaveDirectory,
      {0x1300, 0x0010},
-     "cannot read the name of the current directory",
+     "cannot open the current directory",
      kNoFile},
     {FailureSiteName::ChangeDrive,
      {0x1300, 0x0020},
@@ -113,7 +113,10 @@ inline constexpr FailureSiteRow kFailureSites[] = {
      kNamesFile,
      "the file is shorter than 512 bytes"},
     {FailureSiteName::CloseNodeFile, {0x1300, 0x0060}, "cannot close"},
-    {FailureSiteName::ReturnToDirectory, {0x1300, 0x0070}, "cannot return to the directory"},
+    {FailureSiteName::ReturnToDirectory,
+     {0x1300, 0x0070},
+     "cannot return to the start directory",
+     kNoFile},
     // Names the account ("bbs, the owner of SFNODE.DAT") where others name a file.
     {FailureSiteName::RunAsNodeFileOwner, {0x1300, 0x0080}, "cannot run as"},
 

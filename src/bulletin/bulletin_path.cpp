@@ -1,5 +1,6 @@
 #include "bulletin/bulletin_path.h"
 
+#include "base/host_path.h"
 #include "runtime/host_files.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
@@ -12,6 +13,13 @@ HostPath BulletinPath(BulletinKind kind, BulletinForm form) {
                                      : RunSettings.bulletinNames[kind].View());
   path.Append(FormExtension(form));
   return path;
+}
+
+ByteString BulletinEntryName(BulletinKind kind, BulletinForm form) {
+  HostPathForm parsed;
+  HostPath path = BulletinPath(kind, form);
+  if (!ParseHostPath(path, PathSeparators::kHost, &parsed)) return {};
+  return ByteString(EntryName(parsed));
 }
 
 void LockTextDirectory() {

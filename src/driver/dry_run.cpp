@@ -1,15 +1,18 @@
 #include "driver/dry_run.h"
 
+#include <cstddef>
+
 #include "bulletin/bulletin_path.h"
 #include "bulletin/bulletin_writers.h"
 #include "bulletin/combined_bulletin.h"
-#include "log/most_used_door.h"
+#include "driver/stages.h"
 #include "log/scanner.h"
 #include "platform/platform.h"
 #include "report/check_report.h"
 #include "report/json_report.h"
 #include "runtime/console.h"
 #include "runtime/run_end.h"
+#include "settings/bbs_name.h"
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
@@ -18,19 +21,13 @@ namespace vantor {
 
 namespace {
 
-// How far the run got: which file a failure was about.
-enum class Reached { kConfigFile, kNodeFile, kCallersLog, kEnd };
-
-Reached reached = Reached::kConfigFile;
 CheckFacts checkFacts;
 JsonReportFacts jsonFacts;
 
 constexpr BulletinForm kForms[2] = {BulletinForm::Plain, BulletinForm::Colour};
 
-std::string_view BoardNameText() { return platform::EnvironmentValue("VANTOR_BBS_NAME"); }
-
 // The directory with its last "/" and the entry's name; a host path that
-// could not be translated (`path` empty) is shown as the host writes it.
+// the walk named nothing for (`path` empty) is shown as the host writes it.
 ReportedFile ReportedPath(std::string_view path, std::string_view hostPath) {
   if (path.empty()) {
     ReportedFile file;
@@ -45,51 +42,35 @@ ReportedFile ReportedPath(std::string_view path, std::string_view hostPath) {
   return file;
 }
 
-// The last component of a configured name and its extension: what the
-// entry's name is unless the letter-case match chose another.
-ByteString ConfiguredEntryName(std::string_view name, BulletinForm form) {
-  ByteString full(name);
-  full.Append(FormExtension(form));
-  std::size_t separator = full.View().find_last_of("/\\");
-  return separator == std::string_view::npos ? full : ByteString(full.View().substr(separator + 1));
-}
-
 void NoteReadFile(CheckedFile& file, const ReadEntry& entry) {
   if (entry.path.Empty()) return;
   file.path = entry.path;
-  if (!entry.opened) {
-    file.state = FileState::kMissing;
-    return;
-  }
-  file.state = FileState::kFound;
-  platform::EntryProbe probe;
-  platform::ProbeEntry(entry.path, &probe);
-  file.size = probe.size;
+  file.state = entry.opened ? FileState::kFound : FileState::kMissing;
+  file.size = entry.size;
 }
 
-// The files read so far, as far as the run got.
-void NoteReadFiles() {
+// The files read and the figures, as far as the run got: `stagesDone` of
+// kStages ran to their end.
+void NoteReadFiles(std::size_t stagesDone) {
   NoteReadFile(checkFacts.configFile, RunSettings.configFile);
-  if (reached < Reached::kNodeFile) return;
   NoteReadFile(checkFacts.nodeFile, NodeFile);
-  if (reached < Reached::kCallersLog) return;
-  checkFacts.nodeRecordRead = true;
-  checkFacts.logDirectoryText = LogDirectory();
+  if (stagesDone > PlaceOfStage(LoadHostNodeRecord)) {
+    checkFacts.nodeRecordRead = true;
+    checkFacts.logDirectoryText = LogDirectory();
+  }
   NoteReadFile(checkFacts.callersLog, CallersLogFile);
-  if (reached < Reached::kEnd) return;
-  checkFacts.scanned = true;
-  checkFacts.statistics = RunStatistics;
+  if (stagesDone == kStageCount) {
+    checkFacts.scanned = true;
+    checkFacts.statistics = RunStatistics;
+  }
+  checkFacts.boardName.Assign(BbsNameGiven);
 }
 
-// A failure ends the check here: its report as far as it got, the failure
-// last. The failure's line is on standard error already.
-void WriteCheckReportSoFar(int exitCode) {
-  if (reached == Reached::kCallersLog && !CallersLogFile.opened &&
-      (exitCode == 2 || exitCode == 3)) {
-    CallersLogFile.path.Assign(platform::PathOfLastOperation());
-  }
-  NoteReadFiles();
-  checkFacts.boardName.Assign(BoardNameText());
+// A failure ends the check in the stage after the first `stagesDone`: its
+// report as far as it got, the failure last. The failure's line is on
+// standard error already.
+void WriteCheckReportSoFar(std::size_t stagesDone) {
+  NoteReadFiles(stagesDone);
   checkFacts.failure.Assign(RunEnd.firstToldLine);
   WriteAnswer(WriteCheckReport(checkFacts));
 }
@@ -112,7 +93,7 @@ int CheckBulletins() {
       int error = platform::ProbeEntry(hostPath, &probe);
       checked.file = ReportedPath(probe.path, hostPath);
       checked.configuredName =
-          probe.path.Empty() ? checked.file.name : ConfiguredEntryName(name, form);
+          probe.path.Empty() ? checked.file.name : BulletinEntryName(kind.kind, form);
       checked.size = probe.size;
       if (error == 0) {
         checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
@@ -142,8 +123,7 @@ void CheckLock() {
 }
 
 [[noreturn]] void FinishCheck() {
-  NoteReadFiles();
-  checkFacts.boardName.Assign(BoardNameText());
+  NoteReadFiles(kStageCount);
   int error = CheckBulletins();
   CheckLock();
   int written = WriteAnswer(WriteCheckReport(checkFacts));
@@ -154,10 +134,10 @@ void CheckLock() {
   EndProgram(written);
 }
 
-[[noreturn]] void FinishJson(platform::LocalDate date) {
+[[noreturn]] void FinishJson() {
   jsonFacts.dateStamp = DateStamp;
-  jsonFacts.date = date;
-  jsonFacts.boardName.Assign(BoardNameText());
+  jsonFacts.date = RunDate;
+  jsonFacts.boardName.Assign(BbsNameGiven);
   jsonFacts.logPath = CallersLogFile.path;
   jsonFacts.statistics = RunStatistics;
   for (const BulletinKindRow& kind : kBulletinKinds) {
@@ -180,24 +160,24 @@ void CheckLock() {
 void RunDryRun(CommandOutcome outcome) {
   HideScreen();
   bool check = outcome == CommandOutcome::kCheckRun;
-  reached = Reached::kConfigFile;
   checkFacts = CheckFacts{};
   jsonFacts = JsonReportFacts{};
-  if (check) RunEnd.beforeHiddenEnd = WriteCheckReportSoFar;
 
-  ReadRunSettings();
-  platform::LocalDate date = platform::TodaysDate();
-  DateStamp = FormatDateStamp(date, '-');
-  reached = Reached::kNodeFile;
-  LoadHostNodeRecord();
-  reached = Reached::kCallersLog;
-  ScanCallersLog();
-  FindMostUsedDoor();
-  reached = Reached::kEnd;
-  RunEnd.beforeHiddenEnd = nullptr;
+  std::size_t stagesDone = 0;
+  try {
+    for (const Stage& stage : kStages) {
+      if (stage.inDryRun == InDryRun::kRuns) stage.run();
+      ++stagesDone;
+    }
+  } catch (const RunEnded& ended) {
+    // A failed --json leaves standard output empty; a break leaves it
+    // empty in either dry run.
+    if (check && !ended.byUserBreak) WriteCheckReportSoFar(stagesDone);
+    throw;
+  }
 
   if (check) FinishCheck();
-  FinishJson(date);
+  FinishJson();
 }
 
 }  // namespace vantor

@@ -11,6 +11,7 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "driver/banner.h"
 #include "platform_double.h"
 #include "process_end.h"
 #include "runtime/console.h"
@@ -276,6 +277,53 @@ TEST_F(FullRun, DryRunsNeverStartTheConsoleAndWriteOnlyTheirReport) {
   }
 }
 
+// The board's name as VANTOR_BBS_NAME gives it and the date, each read
+// once by its stage, in both reports; the name also in the report of a
+// --check that ended before the node-record stage, which checks the name.
+TEST_F(FullRun, DryRunReportsShowTheBoardsNameAndTheDateOfTheRun) {
+  setenv("VANTOR_BBS_NAME", "Caf\u00E9", 1);
+  StartWith({"--json"});
+  Double.today = {2027, 3, 4};
+  EXPECT_EQ(ExitCodeOf(RunProgram), 0);
+  EXPECT_TRUE(
+      Double.standardOutput.starts_with("{\"version\":\"2.8\",\"date\":\"03-04-27\",\"date_iso\":"
+                                        "\"2027-03-04\",\"board\":\"Caf\u00E9\","))
+      << Double.standardOutput;
+
+  SetUp();
+  std::filesystem::remove(start_ / "VANTOR.CFG");
+  StartWith({"--check"});
+  EXPECT_EQ(ExitCodeOf(RunProgram), 1);
+  EXPECT_NE(Double.standardOutput.find("\nboard:          Caf\u00E9\n"), std::string::npos)
+      << Double.standardOutput;
+  unsetenv("VANTOR_BBS_NAME");
+}
+
+// A break ends a dry run with 255 and nothing more, wherever it comes: no
+// report, not even the --check report so far that a failure writes.
+// A break in a dry run writes no report, only the line that says why the
+// run ended.
+TEST_F(FullRun, UserBreakEndsADryRunWithoutAnyReport) {
+  for (const char* word : {"--check", "--json"}) {
+    SetUp();
+    StartWith({word});
+    ASSERT_EQ(ExitCodeOf(RunProgram), 0);
+    const int signalTests = Double.signalTests;
+    ASSERT_GT(signalTests, 3);
+    for (int n = 1; n <= signalTests; ++n) {
+      SCOPED_TRACE(::testing::Message() << word << " break at signal test " << n);
+      SetUp();
+      StartWith({word});
+      Double.breakAtSignalTest = n;
+      EXPECT_EQ(ExitCodeOf(RunProgram), 255);
+      EXPECT_TRUE(Double.endedWithoutScreen);
+      EXPECT_EQ(Double.standardOutput, "");
+      EXPECT_EQ(Double.errorLines, std::vector<std::string>{
+                                       "vantor: interrupted; no bulletin of this run was written"});
+    }
+  }
+}
+
 TEST_F(FullRun, UserBreakBeforeTheFirstWriteEndsWith255) {
   Double.userBreak = true;
   EXPECT_EQ(ExitCodeOf(RunProgram), 255);
@@ -296,6 +344,8 @@ TEST(UserBreak, WritesCaretCAndALineEndAtTheCursorAndShowsTheCursor) {
   EXPECT_EQ(Screen.cursorColumn, 1);
   EXPECT_EQ(Screen.cursorRow, 8);
   EXPECT_TRUE(Screen.cursorVisible);
+  EXPECT_EQ(Double.errorLines,
+            std::vector<std::string>{"vantor: interrupted; no bulletin of this run was written"});
 }
 
 TEST(RunFailureReport, ShowsNumberAndPlaceAtTheCursorAndExitsWithTheNumber) {

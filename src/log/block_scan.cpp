@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/dos_lines.h"
+#include "log/keyword_lookup.h"
 #include "log/keyword_table_build.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -44,36 +45,6 @@ struct BlockLines {
   bool ended = false;     // the block holds a Ctrl-Z
 };
 
-// The scan's lookups in the keyword finder. Whether the text of keyword k
-// stands at `at`, whatever comes after it; reads 24 bytes from `at`.
-[[gnu::always_inline]] inline bool KeywordTextAt(const char* at, unsigned k) {
-  using keyword_tables::kFinder;
-  static_assert(keyword_tables::kKeywordWords == 3);
-  std::uint64_t first, second, third;
-  std::memcpy(&first, at, 8);
-  std::memcpy(&second, at + 8, 8);
-  std::memcpy(&third, at + 16, 8);
-  const std::uint64_t* fold = kFinder.foldBits[k];
-  const std::uint64_t* text = kFinder.foldedTexts[k];
-  std::uint64_t difference = ((first | fold[0]) ^ text[0]) | ((second | fold[1]) ^ text[1]) |
-                             ((third | fold[2]) ^ text[2]);
-  return difference == 0;
-}
-
-// The one keyword whose key may stand at `at`, or 0, and where that
-// keyword would begin. Reads from up to the longest key offset before `at`.
-[[gnu::always_inline]] inline unsigned MemberAt(const char* at, const char*& start) {
-  using keyword_tables::FoldedKey;
-  using keyword_tables::kFinder;
-  using keyword_tables::PickIndex;
-  using keyword_tables::SlotOf;
-  std::uint32_t key;
-  std::memcpy(&key, at, keyword_tables::kKeyLength);
-  std::uint32_t entry = kFinder.slots[SlotOf(FoldedKey(key), kFinder.multiplier)];
-  start = at - (entry >> 24);
-  return kFinder.byPick[(entry & 0xFFFFu) + PickIndex(start[(entry >> 16) & 0xFFu])];
-}
-
 // The scan loop once for every way. The x86 ways are compiled for their
 // own instructions here only, and run only where the processor has them;
 // the program itself is built for the plain instruction set. The three
@@ -89,7 +60,9 @@ namespace portable {
 struct Lanes {
   static constexpr bool kVector = false;
   static unsigned Count(std::uint64_t bits) { return CountBitsPortably(bits); }
-  static bool TextAt(const char* at, unsigned k) { return KeywordTextAt(at, k); }
+  static bool TextAt(const char* at, unsigned k) {
+    return keyword_tables::KeywordTextAt(keyword_tables::kFinder, at, k);
+  }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace portable
@@ -121,7 +94,9 @@ struct Lanes {
   static std::uint64_t Bits(Reg a) { return static_cast<unsigned>(_mm_movemask_epi8(a)) & 0xFFFFu; }
   // Processors with SSSE3 but not AVX2 may lack the bit-count instruction.
   static unsigned Count(std::uint64_t bits) { return CountBitsPortably(bits); }
-  static bool TextAt(const char* at, unsigned k) { return KeywordTextAt(at, k); }
+  static bool TextAt(const char* at, unsigned k) {
+    return keyword_tables::KeywordTextAt(keyword_tables::kFinder, at, k);
+  }
 };
 #include "log/block_scan_loop.inc"
 }  // namespace sixteen
@@ -181,6 +156,9 @@ struct Lanes {
 
 #endif  // VANTOR_HAS_X86_VECTORS
 
+// The ways of marking a block, each named by the bytes it marks a step.
+enum class MarkingWay : int { kThirtyTwoBytes = 32, kSixteenBytes = 16, kPortable = 1 };
+
 // The one probe of the processor, made once.
 MarkingWay ProbeProcessor() {
 #ifdef VANTOR_HAS_X86_VECTORS
@@ -194,11 +172,26 @@ MarkingWay ProbeProcessor() {
   return MarkingWay::kPortable;
 }
 
+// The widest way this processor can take.
 const MarkingWay kProcessorWay = ProbeProcessor();
+
+bool ProcessorHas(MarkingWay way) {
+  return way == MarkingWay::kPortable ||
+         (way == MarkingWay::kSixteenBytes && kProcessorWay != MarkingWay::kPortable) ||
+         kProcessorWay == MarkingWay::kThirtyTwoBytes;
+}
+
+// The way that marks `bytesAStep` bytes a step (32, 16 or 1), or the
+// processor's own where the processor lacks that way.
+MarkingWay WayMarking(int bytesAStep) {
+  MarkingWay way = static_cast<MarkingWay>(bytesAStep);
+  bool known = way == MarkingWay::kThirtyTwoBytes || way == MarkingWay::kSixteenBytes ||
+               way == MarkingWay::kPortable;
+  return known && ProcessorHas(way) ? way : kProcessorWay;
+}
 
 BlockLines ScanBlock(char* bytes, std::size_t count, bool final, MarkingWay way, LogScan& scan) {
 #ifdef VANTOR_HAS_X86_VECTORS
-  if (!ProcessorHas(way)) way = kProcessorWay;
   if (way == MarkingWay::kThirtyTwoBytes) {
     return thirtyTwo::ScanBlockWith<thirtyTwo::Lanes>(bytes, count, final, scan.marks, scan.tally);
   }
@@ -229,44 +222,7 @@ void CarryRest(LogScan& scan, const char* bytes, std::size_t rest, std::size_t e
   if (withReturn) to[text] = kCarriageReturn;
 }
 
-}  // namespace
-
-MarkingWay ProcessorWay() { return kProcessorWay; }
-
-bool ProcessorHas(MarkingWay way) {
-  return way == MarkingWay::kPortable ||
-         (way == MarkingWay::kSixteenBytes && kProcessorWay != MarkingWay::kPortable) ||
-         kProcessorWay == MarkingWay::kThirtyTwoBytes;
-}
-
-void ResetLogScan(LogScan& scan) {
-  scan.carried = 0;
-  scan.ended = false;
-  scan.lines = 0;
-  scan.tally = KeywordTally{};
-}
-
-void ScanReadBlock(LogScan& scan, std::size_t got, MarkingWay way) {
-  if (scan.ended || got == 0) return;
-  char* bytes = ReadArea(scan) - scan.carried;
-  BlockLines taken = ScanBlock(bytes, scan.carried + got, false, way, scan);
-  scan.lines += static_cast<std::int64_t>(taken.lines);
-  CarryRest(scan, bytes, taken.rest, taken.end);
-  if (taken.ended) FinishLogScan(scan, way);
-}
-
-// Zero bytes only lengthen the line they are in. After the first of them
-// that line's end is known not to be a CR just before them, and once it
-// holds 79 bytes it keeps no more: from 80 zeros on, the state of the scan
-// is the same however many follow, so only so many are scanned.
-void ScanZeroBytes(LogScan& scan, std::uint64_t count, MarkingWay way) {
-  constexpr std::size_t kTaken = kRetainedLineLength + 1;
-  std::size_t taken = count < kTaken ? static_cast<std::size_t>(count) : kTaken;
-  std::memset(ReadArea(scan), 0, taken);
-  ScanReadBlock(scan, taken, way);
-}
-
-void FinishLogScan(LogScan& scan, MarkingWay way) {
+void FinishLogScanIn(LogScan& scan, MarkingWay way) {
   if (scan.ended && scan.carried == 0) return;
   scan.ended = true;
   if (scan.carried == 0) return;
@@ -278,6 +234,54 @@ void FinishLogScan(LogScan& scan, MarkingWay way) {
   scan.carried = 0;
   BlockLines taken = ScanBlock(bytes, count, true, way, scan);
   scan.lines += static_cast<std::int64_t>(taken.lines);
+}
+
+void ScanReadBlockIn(LogScan& scan, std::size_t got, MarkingWay way) {
+  if (scan.ended || got == 0) return;
+  char* bytes = ReadArea(scan) - scan.carried;
+  BlockLines taken = ScanBlock(bytes, scan.carried + got, false, way, scan);
+  scan.lines += static_cast<std::int64_t>(taken.lines);
+  CarryRest(scan, bytes, taken.rest, taken.end);
+  if (taken.ended) FinishLogScanIn(scan, way);
+}
+
+}  // namespace
+
+void ResetLogScan(LogScan& scan) {
+  scan.carried = 0;
+  scan.ended = false;
+  scan.lines = 0;
+  scan.tally = KeywordTally{};
+}
+
+void ScanReadBlock(LogScan& scan, std::size_t got) { ScanReadBlockIn(scan, got, kProcessorWay); }
+
+void FinishLogScan(LogScan& scan) { FinishLogScanIn(scan, kProcessorWay); }
+
+// Zero bytes only lengthen the line they are in. After the first of them
+// that line's end is known not to be a CR just before them, and once it
+// holds 79 bytes it keeps no more: from 80 zeros on, the state of the scan
+// is the same however many follow, so only so many are scanned.
+void ScanZeroBytes(LogScan& scan, std::uint64_t count) {
+  constexpr std::size_t kTaken = kRetainedLineLength + 1;
+  std::size_t taken = count < kTaken ? static_cast<std::size_t>(count) : kTaken;
+  std::memset(ReadArea(scan), 0, taken);
+  ScanReadBlock(scan, taken);
+}
+
+// The scan in a way of the caller's choosing, for the tests, the fuzz
+// target and the benchmark that compare the ways (tests/marking_ways.h
+// declares these).
+bool ProcessorMarks(int bytesAStep) {
+  return WayMarking(bytesAStep) == static_cast<MarkingWay>(bytesAStep);
+}
+
+void ScanReadBlockMarking(LogScan& scan, std::size_t got, int bytesAStep) {
+  ScanReadBlockIn(scan, got, WayMarking(bytesAStep));
+}
+
+void FinishLogScanMarking(LogScan& scan, int bytesAStep) {
+  FinishLogScanIn(scan, WayMarking(bytesAStep));
 }
 
 void AddTally(const KeywordTally& tally, std::int64_t* counters) {

@@ -17,6 +17,10 @@
 // block's end is carried into the next block and taken there (CarryRest
 // in block_scan.cpp says how); the last line of a log without a line end
 // is taken at the end (FinishLogScan).
+//
+// The marking is done in the widest way the processor has: 32 bytes a step
+// (AVX2), 16 (SSSE3) or byte by byte, probed once; all give the same
+// result (block_scan.cpp).
 #pragma once
 
 #include <cstddef>
@@ -27,16 +31,6 @@
 namespace vantor {
 
 constexpr std::size_t kRetainedLineLength = 79;
-
-// How a block is marked: 32 bytes a step (AVX2, with the bit-count
-// instructions of the same processors), 16 bytes a step (SSSE3), or byte
-// by byte. All give the same result; the choice is there for processors
-// that lack the vector instructions, and so that tests can compare them.
-enum class MarkingWay { kThirtyTwoBytes, kSixteenBytes, kPortable };
-
-// The widest way this processor can take, found once.
-MarkingWay ProcessorWay();
-bool ProcessorHas(MarkingWay way);
 
 // The log is read in blocks of up to this many bytes.
 constexpr std::size_t kLogBlockSize = 256 * 1024;
@@ -81,16 +75,16 @@ void ResetLogScan(LogScan& scan);
 // line whose end is not yet known (none read yet, or a CR as the last byte
 // read, which an LF may follow) is carried on. Sets `ended` at a Ctrl-Z;
 // nothing more may be given then.
-void ScanReadBlock(LogScan& scan, std::size_t got, MarkingWay way);
+void ScanReadBlock(LogScan& scan, std::size_t got);
 
 // `count` bytes of value 0 (a hole of a sparse log, passed over without
 // reading it), taken as if they had been read: they hold no line end, so
 // they run on the line they are in, whose searched text they end.
-void ScanZeroBytes(LogScan& scan, std::uint64_t count, MarkingWay way);
+void ScanZeroBytes(LogScan& scan, std::uint64_t count);
 
 // At the physical end of the file: the carried line, when there is one,
 // is the last line.
-void FinishLogScan(LogScan& scan, MarkingWay way);
+void FinishLogScan(LogScan& scan);
 
 // Adds the tally's counts of keywords 1 to 84 to `counters`.
 void AddTally(const KeywordTally& tally, std::int64_t* counters);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keyword_oracle.h"
+#include "marking_ways.h"
 
 namespace vantor {
 namespace {
@@ -16,6 +17,8 @@ namespace {
 using namespace std::string_literals;
 
 using Figures = test::PlainFigures;
+using test::MarkingWay;
+using test::WaysToTest;
 
 Figures IndependentCount(const std::string& log) { return test::CountByPlainTests(log); }
 
@@ -28,23 +31,13 @@ Figures ScanCount(const std::string& log, std::size_t blockSize, MarkingWay way)
   for (std::size_t at = 0; at < log.size() && !scan.ended; at += blockSize) {
     std::size_t count = std::min(blockSize, log.size() - at);
     std::memcpy(ReadArea(scan), log.data() + at, count);
-    ScanReadBlock(scan, count, way);
+    test::ScanReadBlock(scan, count, way);
   }
-  FinishLogScan(scan, way);
+  test::FinishLogScan(scan, way);
   Figures figures;
   figures.lines = scan.lines;
   AddTally(scan.tally, figures.counts);
   return figures;
-}
-
-// Every way this processor has: the portable one always, on every machine.
-std::vector<MarkingWay> WaysToTest() {
-  std::vector<MarkingWay> ways;
-  for (MarkingWay way :
-       {MarkingWay::kThirtyTwoBytes, MarkingWay::kSixteenBytes, MarkingWay::kPortable}) {
-    if (ProcessorHas(way)) ways.push_back(way);
-  }
-  return ways;
 }
 
 void ExpectSameFigures(const std::string& log, std::size_t blockSize, MarkingWay way,
@@ -60,9 +53,12 @@ void ExpectSameFigures(const std::string& log, std::size_t blockSize, MarkingWay
   }
 }
 
-TEST(BlockScan, ThePortableWayIsAlwaysThereAndTheProbeNamesAWayTheProcessorHas) {
-  EXPECT_TRUE(ProcessorHas(MarkingWay::kPortable));
-  EXPECT_TRUE(ProcessorHas(ProcessorWay()));
+// A processor with the widest way has the narrower ones too.
+TEST(BlockScan, ThePortableWayIsAlwaysThereAndAWayBringsTheNarrowerOnes) {
+  EXPECT_TRUE(test::ProcessorHas(MarkingWay::kPortable));
+  if (test::ProcessorHas(MarkingWay::kThirtyTwoBytes)) {
+    EXPECT_TRUE(test::ProcessorHas(MarkingWay::kSixteenBytes));
+  }
 }
 
 struct LogCase {
@@ -213,9 +209,9 @@ TEST(BlockScan, NoKeywordBeginsBeforeTheFirstLineOfABlock) {
     // the third block then begins after the room that held it.
     for (const char* block : {"xxDOO", "\r\n", "R BUL\r\n"}) {
       std::memcpy(ReadArea(scan), block, std::strlen(block));
-      ScanReadBlock(scan, std::strlen(block), way);
+      test::ScanReadBlock(scan, std::strlen(block), way);
     }
-    FinishLogScan(scan, way);
+    test::FinishLogScan(scan, way);
     Figures figures;
     AddTally(scan.tally, figures.counts);
     EXPECT_EQ(scan.lines, 2) << static_cast<int>(way);
@@ -234,22 +230,21 @@ TEST(BlockScan, CountsEachLineOnceWhateverBlockItEndsIn) {
     for (MarkingWay way : WaysToTest()) {
       for (std::size_t blockSize = 1; blockSize <= 130; ++blockSize) {
         ResetLogScan(scan);
-        std::int64_t seen = 0;
+        // The lines whose end is known from bytes [0, decided): one at
+        // each LF, and at each CR once the byte after it has been read.
+        std::int64_t known = 0;
+        std::size_t decided = 0;
         for (std::size_t at = 0; at < log.size(); at += blockSize) {
           std::size_t count = std::min(blockSize, log.size() - at);
           std::memcpy(ReadArea(scan), log.data() + at, count);
-          ScanReadBlock(scan, count, way);
-          // A line is counted once its LF has been read, or the byte after
-          // its CR.
-          std::int64_t known = 0;
-          for (std::size_t i = 0; i < at + count; ++i) {
-            known += log[i] == '\n' || (log[i] == '\r' && i + 1 < at + count && log[i + 1] != '\n');
+          test::ScanReadBlock(scan, count, way);
+          for (; decided < at + count; ++decided) {
+            if (log[decided] == '\r' && decided + 1 == at + count) break;
+            known += log[decided] == '\n' || (log[decided] == '\r' && log[decided + 1] != '\n');
           }
           ASSERT_EQ(scan.lines, known) << blockSize << " " << at;
-          ASSERT_GE(scan.lines, seen);
-          seen = scan.lines;
         }
-        FinishLogScan(scan, way);
+        test::FinishLogScan(scan, way);
         ASSERT_EQ(scan.lines, IndependentCount(log).lines) << blockSize;
       }
     }
@@ -263,18 +258,18 @@ struct LogPiece {
   std::uint64_t zeros = 0;  // a hole after the data
 };
 
-Figures ScanWithHoles(const std::vector<LogPiece>& pieces, std::size_t blockSize, MarkingWay way) {
+Figures ScanWithHoles(const std::vector<LogPiece>& pieces, std::size_t blockSize) {
   static LogScan scan;
   ResetLogScan(scan);
   for (const LogPiece& piece : pieces) {
     for (std::size_t at = 0; at < piece.data.size() && !scan.ended; at += blockSize) {
       std::size_t count = std::min(blockSize, piece.data.size() - at);
       std::memcpy(ReadArea(scan), piece.data.data() + at, count);
-      ScanReadBlock(scan, count, way);
+      vantor::ScanReadBlock(scan, count);
     }
-    if (piece.zeros != 0) ScanZeroBytes(scan, piece.zeros, way);
+    if (piece.zeros != 0) ScanZeroBytes(scan, piece.zeros);
   }
-  FinishLogScan(scan, way);
+  vantor::FinishLogScan(scan);
   Figures figures;
   figures.lines = scan.lines;
   AddTally(scan.tally, figures.counts);
@@ -316,15 +311,11 @@ TEST(BlockScan, AHoleCountsAsTheZeroBytesItHolds) {
   };
   for (const auto& c : cases) {
     Figures expected = IndependentCount(WrittenInFull(c.pieces));
-    for (MarkingWay way : WaysToTest()) {
-      for (std::size_t blockSize : {std::size_t{1}, std::size_t{7}, kLogBlockSize}) {
-        Figures actual = ScanWithHoles(c.pieces, blockSize, way);
-        SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockSize) + ", way " +
-                     std::to_string(static_cast<int>(way)));
-        ASSERT_EQ(actual.lines, expected.lines);
-        for (int k = 1; k <= kKeywordCount; ++k)
-          ASSERT_EQ(actual.counts[k], expected.counts[k]) << k;
-      }
+    for (std::size_t blockSize : {std::size_t{1}, std::size_t{7}, kLogBlockSize}) {
+      Figures actual = ScanWithHoles(c.pieces, blockSize);
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockSize));
+      ASSERT_EQ(actual.lines, expected.lines);
+      for (int k = 1; k <= kKeywordCount; ++k) ASSERT_EQ(actual.counts[k], expected.counts[k]) << k;
     }
   }
 }

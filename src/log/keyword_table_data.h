@@ -1,7 +1,8 @@
 // The keyword finder's data that `vantor-bucket-search` (bench/) chose:
-// where a keyword's key stands in it, and the bucket of each key.
-// keyword_table_build.h builds the finder's tables from these and the
-// keyword table, and stops the build where they disagree.
+// where a keyword's key stands in it, and the bucket of each key. They only
+// tune: keyword_table_build.h builds the finder's tables from the keyword
+// table, and a keyword or key that these do not name gets a place and a
+// bucket of its own there.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +48,9 @@ inline constexpr KeyPlace kKeyPlaces[] = {
 // decides how many texts the nibble tables let through: their key bytes'
 // nibbles mix. The table is the one that `vantor-bucket-search` (bench/)
 // found, with the keys above, to let the fewest four-byte texts through on
-// a sample callers log and on English prose; a filler at compile time
-// cannot weigh the texts that logs hold, and let about a fifth more through
-// with the first four bytes as keys. One bucket a line, as the search
-// prints them.
+// a sample callers log and on English prose; the default at compile time
+// for a key not listed here cannot weigh the texts that logs hold. One
+// bucket a line, as the search prints them.
 struct KeyBucket {
   std::string_view key;
   int bucket;

@@ -107,8 +107,7 @@ void ScanCallersLog() {
   HostPath logPath;
   logPath.Append(LogDirectory());
   logPath.Append("Callers.Log");
-  FileHandle log = OpenForReadingOrFail(logPath, kOpenLogSite);
-  NoteOpenTried(CallersLogFile, 0);
+  FileHandle log = OpenForReadingOrFail(logPath, kOpenLogSite, &CallersLogFile);
 
   SetTextColour(kLightCyan);
   MoveCursor(kLabelColumn, kProgressRow);
@@ -116,18 +115,17 @@ void ScanCallersLog() {
   SetTextColour(kWhite);
 
   RunStatistics.linesScanned = 0;
-  const MarkingWay way = ProcessorWay();
   ResetLogScan(logScan);
   ShownNumber shown;
   while (!logScan.ended) {
     platform::InputPart part =
         ReadInputPartOrFail(log, ReadArea(logScan), kLogBlockSize, kReadLogSite);
     if (part.zeros != 0) {
-      ScanZeroBytes(logScan, part.zeros, way);
+      ScanZeroBytes(logScan, part.zeros);
     } else if (part.bytes == 0) {
-      FinishLogScan(logScan, way);
+      FinishLogScan(logScan);
     } else {
-      ScanReadBlock(logScan, part.bytes, way);
+      ScanReadBlock(logScan, part.bytes);
     }
     RunStatistics.linesScanned = logScan.lines;
     ShowLineNumber(shown, logScan.lines);

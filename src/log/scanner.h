@@ -12,7 +12,8 @@ namespace vantor {
 // Callers.Log into RunStatistics, with the progress and summary rows 7 and 8.
 void ScanCallersLog();
 
-// The callers log as the scan opened it; not noted when the open failed.
+// The callers log as the scan opened it, or found it missing; not noted
+// when the open failed for another reason.
 extern ReadEntry CallersLogFile;
 
 // After the pass: the local logons' counter cleared when they are left

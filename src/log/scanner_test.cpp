@@ -22,7 +22,6 @@
 namespace vantor {
 namespace {
 
-using test::ProcessEnded;
 using test::ResetProcess;
 using test::ScreenRow;
 
@@ -158,7 +157,7 @@ TEST_F(ScanTest, MissingLogEndsTheRunWithError2BeforeAnythingIsShown) {
   try {
     ScanCallersLog();
     FAIL() << "the scan went on without a log";
-  } catch (const ProcessEnded& end) {
+  } catch (const RunEnded& end) {
     EXPECT_EQ(end.exitCode, 2);
   }
   EXPECT_EQ(ScreenRow(7), "Runtime error 002 at 2200:0010.");
@@ -246,7 +245,7 @@ TEST_F(ScanTest, BreakAtAnyPointFollowsTheNumberOfTheLinesCounted) {
     try {
       ScanCallersLog();
       FAIL() << "no break at test " << n;
-    } catch (const ProcessEnded& end) {
+    } catch (const RunEnded& end) {
       EXPECT_EQ(end.exitCode, 255);
     }
     std::string row = ScreenRow(7);

@@ -14,6 +14,7 @@
 #include "platform/created_files_posix.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
+#include "unnamed_files_refused.h"
 
 namespace vantor::platform {
 namespace {
@@ -88,7 +89,7 @@ TEST(CommittedFiles, ReadBackRefusesAnythingPutInPlaceOfTheCommittedFile) {
   scratch.Enter();
   for (bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "without a name" : "under a hidden name");
-    UseUnnamedTemporaries(unnamed);
+    test::RefuseUnnamedFiles(!unnamed);
     WriteWholeFile(scratch / "secret", "not for the bulletin");
     const struct {
       const char* what;
@@ -142,7 +143,7 @@ TEST(CommittedFiles, ReadBackRefusesAnythingPutInPlaceOfTheCommittedFile) {
     FileHandle read = kNoFile;
     EXPECT_EQ(OpenCommittedForReading("Temp3.BBS", &read), 5);
   }
-  UseUnnamedTemporaries(true);
+  test::RefuseUnnamedFiles(false);
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ struct PendingCreate {
 // The program creates one file at a time; a few slots leave room.
 constexpr int kMaxPendingCreates = 4;
 PendingCreate pendingCreates[kMaxPendingCreates];
-bool unnamedTemporaries = true;
 
 // The word in every hidden name, so that the clean-up can never take an
 // operator's own ".MODEM.BBS.backup" for one of its leftovers.
@@ -109,7 +108,10 @@ unsigned long HiddenNumber(unsigned long seed, int attempt) {
 
 constexpr int kHiddenNameAttempts = 100;
 
-// The file without a name in the target's directory; -1 with errno set.
+// The file without a name in the target's directory (O_TMPFILE), so even
+// a killed process leaves nothing behind: it gets a hidden name only for
+// the moment of the commit. -1 with errno set; a file system without
+// O_TMPFILE gets a hidden name from the start (OpenNamed).
 int OpenUnnamed(int directory) {
   return ::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
@@ -272,8 +274,6 @@ int TakeOverOwnerAndMode(const PendingCreate& pending) {
 
 }  // namespace
 
-void UseUnnamedTemporaries(bool use) { unnamedTemporaries = use; }
-
 // A target whose entry is a symbolic link of root or the run's user (a
 // bulletin kept elsewhere) has the file it leads to replaced, so the link
 // stays; a link that leads to nothing is replaced itself.
@@ -323,8 +323,8 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTempora
   slot->directory = entry.ReleaseDirectory();
 
   slot->temporary.Truncate(0);
-  int fd = unnamedTemporaries ? OpenUnnamed(slot->directory) : -1;
-  if (fd < 0 && (!unnamedTemporaries || UnnamedUnsupported(errno))) fd = OpenNamed(*slot);
+  int fd = OpenUnnamed(slot->directory);
+  if (fd < 0 && UnnamedUnsupported(errno)) fd = OpenNamed(*slot);
   if (fd < 0) {
     int error =
         errno == ENAMETOOLONG ? PathStatusError(PathStatus::kTooLong, false) : CreateError(errno);

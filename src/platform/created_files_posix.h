@@ -21,13 +21,6 @@ GroupReason GroupNotKeptReason(gid_t group);
 // 0, or the error number the create would end the run with.
 int WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry);
 
-// True (the default): a new file starts without any name (O_TMPFILE) where
-// the file system allows it, so even a killed process leaves nothing
-// behind; it gets a hidden name only for the moment of the commit. False: a
-// hidden name from the start, as on file systems without O_TMPFILE. Tests
-// run both ways.
-void UseUnnamedTemporaries(bool use);
-
 // Whether a directory entry is a hidden name that a create of the file
 // `name` makes: exactly "." + name + ".vantor-new-" and eight lower-case hex
 // digits (the name cut to 200 bytes). Only such entries are ever removed as

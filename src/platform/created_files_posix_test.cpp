@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "scratch_directory.h"
+#include "unnamed_files_refused.h"
 
 namespace vantor::platform {
 namespace {
@@ -38,14 +39,14 @@ class CreatedFilesTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     scratch.Enter();
-    UseUnnamedTemporaries(GetParam());
+    test::RefuseUnnamedFiles(!GetParam());
     if (GetParam() && !UnnamedFilesWork(scratch.Path())) {
       GTEST_SKIP() << "the file system here has no O_TMPFILE";
     }
   }
   void TearDown() override {
     AbandonAllCreated();
-    UseUnnamedTemporaries(true);
+    test::RefuseUnnamedFiles(false);
   }
   // The entries each file being written adds to its directory.
   std::size_t EntriesWhileWriting() const { return GetParam() ? 0 : 1; }
@@ -166,12 +167,12 @@ TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
 TEST(NamedCreatedFiles, TheHiddenNameIsInTheFormTheCleanUpRemoves) {
   ScratchDirectory scratch;
   scratch.Enter();
-  UseUnnamedTemporaries(false);
+  test::RefuseUnnamedFiles(true);
   FileHandle file = kNoFile;
   int created = CreateReplacing("GENERAL.CLR", &file);
   Names whileWritten = Entries(scratch.Path());
   AbandonCreated(file);
-  UseUnnamedTemporaries(true);
+  test::RefuseUnnamedFiles(false);
   ASSERT_EQ(created, 0);
   ASSERT_EQ(whileWritten.size(), 1u);
   EXPECT_TRUE(IsTemporaryNameOf(*whileWritten.begin(), "GENERAL.CLR")) << *whileWritten.begin();

@@ -17,8 +17,6 @@ namespace vantor::platform {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -85,18 +83,6 @@ int MatchLetterCase(PosixPath& path, std::size_t nameStart) {
   bool fits = path.Append(best[0] != '\0' && readError == 0 ? std::string_view(best) : name);
   (void)fits;  // the matched name is as long as the name it stands for
   return readError;
-}
-
-// Takes the last component off, unless there is none above `rootLength` or
-// it is a ".." that could not be resolved. False when nothing was taken.
-bool DropLastComponent(PosixPath& path, std::size_t rootLength) {
-  if (path.length <= rootLength) return false;
-  std::string_view text = path.View();
-  std::size_t slash = text.rfind('/');
-  std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-  if (text.substr(start) == "..") return false;
-  path.Truncate(slash == std::string_view::npos || slash < rootLength ? rootLength : slash);
-  return true;
 }
 
 bool AppendComponent(PosixPath& path, std::string_view component) {
@@ -166,23 +152,33 @@ PathStatus KeptTableEntry(int index, PosixPath& root) {
 
 }  // namespace
 
-bool ParseDriveMap(std::string_view text, DriveMap* map) {
+bool ParseDriveMap(std::string_view text, DriveMap* map, DriveMapFault* fault) {
   *map = DriveMap{};
+  auto refuse = [&](std::string_view entry, std::string_view reason) {
+    if (fault != nullptr) *fault = {entry, reason};
+    return false;
+  };
   while (!text.empty()) {
     std::size_t end = text.find(';');
     std::string_view entry = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (entry.empty()) continue;
-    if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') return false;
     for (char c : entry) {
-      if (static_cast<unsigned char>(c) < 32) return false;
+      if (static_cast<unsigned char>(c) < 32) return refuse(entry, "holds a control character");
+    }
+    if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') {
+      return refuse(entry, "is not LETTER=DIRECTORY");
     }
     std::string_view root = entry.substr(2);
-    if (root[0] != '/' || root.size() >= PosixPath::kCapacity) return false;
+    if (root[0] != '/') return refuse(entry, "names a relative directory, not an absolute one");
+    if (root.size() >= PosixPath::kCapacity) {
+      return refuse(entry, "names a directory longer than a path may be");
+    }
     std::string_view& slot = map->roots[DriveIndex(entry[0])];
-    if (!slot.empty()) return false;
+    if (!slot.empty()) return refuse(entry, "gives its drive letter a second time");
     slot = root;
   }
+  if (fault != nullptr) *fault = {};
   return true;
 }
 
@@ -190,9 +186,9 @@ bool DriveMapFromEnvironment(DriveMap* map) {
   return ParseDriveMap(EnvironmentValue("VANTOR_DRIVES"), map);
 }
 
-bool DriveMapWellFormed() {
+bool DriveMapWellFormed(DriveMapFault* fault) {
   DriveMap map;
-  return DriveMapFromEnvironment(&map);
+  return ParseDriveMap(EnvironmentValue("VANTOR_DRIVES"), &map, fault);
 }
 
 std::string_view DriveReason() { return {driveReason, driveReasonLength}; }
@@ -270,80 +266,6 @@ void RecordLastOperation(const PosixPath& path) {
   (void)fits;  // the same capacity
 }
 
-namespace {
-
-PathStatus Translate(std::string_view hostPath, PosixPath* translated) {
-  PosixPath& path = *translated;
-  path.Truncate(0);
-  // DOS refuses a name with such a byte; here it would end or bend the path.
-  for (char c : hostPath) {
-    if (static_cast<unsigned char>(c) < 32) return PathStatus::kBadName;
-  }
-  std::size_t rootLength = 0;
-  bool relative = false;
-  if (hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) && hostPath[1] == ':') {
-    PathStatus drive = DriveRoot(hostPath[0], &path);
-    if (drive != PathStatus::kOk) return drive;
-    rootLength = path.length;
-    hostPath.remove_prefix(2);
-  } else if (!hostPath.empty() && IsSeparator(hostPath[0])) {
-    // A POSIX path that names an entry as it stands is taken as it stands,
-    // so a directory read back from the system (with a "\" in a name, say)
-    // leads where it came from. Only an entry that is surely there counts:
-    // a host path whose "\" parts make one name too long for the system
-    // is still split at them.
-    struct stat info;
-    if (hostPath[0] == '/' && path.Append(hostPath) && ::lstat(path.CString(), &info) == 0) {
-      return PathStatus::kOk;
-    }
-    path.Truncate(0);
-    if (!path.Append("/")) return PathStatus::kTooLong;
-    rootLength = 1;
-  } else {
-    relative = true;
-  }
-  bool givenEmpty = hostPath.empty() && relative;
-  bool endsWithSeparator = !hostPath.empty() && IsSeparator(hostPath.back());
-
-  while (!hostPath.empty()) {
-    std::size_t end = 0;
-    while (end < hostPath.size() && !IsSeparator(hostPath[end])) ++end;
-    std::string_view component = hostPath.substr(0, end);
-    hostPath.remove_prefix(end < hostPath.size() ? end + 1 : end);
-    if (component.empty() || component == ".") continue;
-    if (component == "..") {
-      // Above the start of a relative path ".." stays for the system to
-      // resolve; at a root it stays at the root.
-      if (!DropLastComponent(path, rootLength) && relative && !AppendComponent(path, "..")) {
-        return PathStatus::kTooLong;
-      }
-      continue;
-    }
-    if (component.size() > NAME_MAX) return PathStatus::kTooLong;
-    if (!AppendComponent(path, component)) return PathStatus::kTooLong;
-    if (!Exists(path.CString())) {
-      if (int error = MatchLetterCase(path, path.length - component.size()); error != 0) {
-        return PathStatus::UnreadableDirectory(error);
-      }
-    }
-  }
-  if (endsWithSeparator && !path.Empty() && path.bytes[path.length - 1] != '/' &&
-      !path.Append("/")) {
-    return PathStatus::kTooLong;
-  }
-  // "A\.." is the current directory itself; only an empty path stays empty.
-  if (path.Empty() && !givenEmpty && !path.Append(".")) return PathStatus::kTooLong;
-  return PathStatus::kOk;
-}
-
-}  // namespace
-
-PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated) {
-  PathStatus status = Translate(hostPath, translated);
-  RecordLastOperation(*translated);
-  return status;
-}
-
 std::string_view PathOfLastOperation() { return lastOperationPath.View(); }
 
 int PathStatusError(PathStatus status, bool changeOfDirectory) {
@@ -354,24 +276,10 @@ int PathStatusError(PathStatus status, bool changeOfDirectory) {
       return FailBecause(changeOfDirectory ? 15 : 3, DriveReason());
     case PathStatus::kUnreadableDirectoryKind:
       return ErrorNumberFromErrno(status.readErrno);
-    case PathStatus::kBadNameKind:
-      return 3;
     case PathStatus::kTooLongKind:
       break;
   }
   return ErrorNumberFromErrno(ENAMETOOLONG);
-}
-
-int MissingEntryError(const PosixPath& path) {
-  PosixPath directory;
-  std::string_view text = path.View();
-  while (text.size() > 1 && text.back() == '/') text.remove_suffix(1);
-  std::size_t slash = text.rfind('/');
-  if (slash == std::string_view::npos) return 2;  // in the current directory
-  bool fits = directory.Append(text.substr(0, slash == 0 ? 1 : slash));
-  (void)fits;  // shorter than `path`
-  struct stat info;
-  return ::stat(directory.CString(), &info) == 0 && S_ISDIR(info.st_mode) ? 2 : 3;
 }
 
 }  // namespace vantor::platform

@@ -1,24 +1,17 @@
-// Paths as the host writes them, on a POSIX file system.
+// The host's drives and letter case, on a POSIX file system.
 //
-// "\" and "/" both separate components. A leading letter and colon names a
-// drive. Its root is looked up first in the drive map of the environment
-// variable VANTOR_DRIVES (for boards under DOSBox or dosemu, see
-// ParseDriveMap), then in the Wine prefix's drive table: the directory
+// A drive letter's root is looked up first in the drive map of the
+// environment variable VANTOR_DRIVES (for boards under DOSBox or dosemu,
+// see ParseDriveMap), then in the Wine prefix's drive table: the directory
 // $WINEPREFIX/dosdevices (default $HOME/.wine/dosdevices), whose entries
 // "c:", "d:", ... link to the drives' roots. A letter neither maps is no
-// drive; nothing is hard-wired. There is no current directory per drive: "D:TEXT\" is TEXT in
-// the root of D:, as "D:\TEXT\" is. Without a drive, a path is a POSIX path,
-// absolute or relative to the current directory; one starting with "/" that
-// exists exactly as written is used as it is.
+// drive; nothing is hard-wired.
 //
 // The host's file system ignores letter case, so a component that does not
 // exist under its exact name stands for the entry of its directory that
 // differs from it only in ASCII letter case (the first in byte order when
 // several do). A component matching nothing is kept as written, which is
-// the name a new file gets. "." is dropped; ".." takes the previous
-// component away as the host reads it, and never climbs above a drive's root
-// or "/". A path that holds a byte below 32 (NUL included) names nothing, as
-// the host's system refuses such a name: it is never cut short there.
+// the name a new file gets.
 #pragma once
 
 #include <dirent.h>
@@ -26,22 +19,23 @@
 
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/posix_path.h"
 
 namespace vantor::platform {
 
-// How a translation went. A directory that could not be read to its end
-// while a name was looked up ignoring case (an I/O error) is no answer at
-// all: the path is refused with that error, never taken as "not found".
+// How the look-up of a drive's root went. A directory that could not be
+// read to its end while a name was looked up ignoring case (an I/O error)
+// is no answer at all: the drive is refused with that error, never taken as
+// "not found".
 struct PathStatus {
-  enum Kind { kOkKind, kUnmappedDriveKind, kTooLongKind, kUnreadableDirectoryKind, kBadNameKind };
+  enum Kind { kOkKind, kUnmappedDriveKind, kTooLongKind, kUnreadableDirectoryKind };
   Kind kind = kOkKind;
   int readErrno = 0;  // the errno of the failed directory read
 
   static const PathStatus kOk;
   static const PathStatus kUnmappedDrive;
   static const PathStatus kTooLong;
-  static const PathStatus kBadName;  // a byte below 32
   static constexpr PathStatus UnreadableDirectory(int errnoValue) {
     return {kUnreadableDirectoryKind, errnoValue};
   }
@@ -53,7 +47,6 @@ struct PathStatus {
 inline constexpr PathStatus PathStatus::kOk{PathStatus::kOkKind, 0};
 inline constexpr PathStatus PathStatus::kUnmappedDrive{PathStatus::kUnmappedDriveKind, 0};
 inline constexpr PathStatus PathStatus::kTooLong{PathStatus::kTooLongKind, 0};
-inline constexpr PathStatus PathStatus::kBadName{PathStatus::kBadNameKind, 0};
 
 // The drive map: the root directory of each drive letter it names (empty
 // for the others), as views into the text it was parsed from.
@@ -69,8 +62,8 @@ struct DriveMap {
 // text is malformed: an entry without its letter and "=", a root that is
 // empty, relative (the run changes its current directory, so it would name
 // different directories at different moments) or longer than a path may
-// be, or a letter given twice.
-bool ParseDriveMap(std::string_view text, DriveMap* map);
+// be, or a letter given twice; `*fault`, when given, then names the entry.
+bool ParseDriveMap(std::string_view text, DriveMap* map, DriveMapFault* fault = nullptr);
 
 // Whether VANTOR_DRIVES, when it is set, is a well-formed drive map.
 bool DriveMapFromEnvironment(DriveMap* map);
@@ -80,9 +73,6 @@ bool DriveMapFromEnvironment(DriveMap* map);
 // several do, empty for none. Gives the errno of a read that failed before
 // the end (`best` then empty), else 0.
 int FirstCaseMatch(DIR* directory, std::string_view name, char (&best)[NAME_MAX + 1]);
-
-// The POSIX path of `hostPath` on the real file system.
-PathStatus TranslateHostPath(std::string_view hostPath, PosixPath* translated);
 
 // The root of drive `letter` as the drive table links it.
 PathStatus DriveRoot(char letter, PosixPath* root);
@@ -102,17 +92,13 @@ int KeptDriveRoot(char letter);
 // that root came from, in the words of the operator's error line.
 std::string_view DriveReason();
 
-// The program's error number for a path that could not be translated: an
-// unknown drive is 15 for a change of directory, 3 in any other path; a
-// byte below 32 is 3; an unreadable directory gives its read error's number.
+// The program's error number for a drive's root that could not be looked
+// up: an unknown drive is 15 for a change of directory, 3 in any other
+// path; an unreadable directory gives its read error's number.
 int PathStatusError(PathStatus status, bool changeOfDirectory);
 
 // Records `path` (relative to the current directory, or absolute) as the
 // entry of the latest operation on a host path.
 void RecordLastOperation(const PosixPath& path);
-
-// The error number of ENOENT for `path`: 2 when its directory exists (the
-// file itself is missing), 3 when the directory does not.
-int MissingEntryError(const PosixPath& path);
 
 }  // namespace vantor::platform

@@ -5,19 +5,20 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/dos_path_posix.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
-#include "translated_path.h"
+#include "walked_path.h"
 
 namespace vantor::platform {
 namespace {
 
 using test::MakeDirectories;
 using test::ScratchDirectory;
-using test::TranslatedPath;
+using test::WalkedPath;
 using test::WriteWholeFile;
 
 // The map as "c=ROOT d=ROOT" for the letters it names, "<malformed>" when
@@ -66,6 +67,32 @@ TEST(DriveMap, ParsesLettersAndAbsoluteRoots) {
   for (const Row& row : kRows) EXPECT_EQ(Parsed(row.text), row.expected) << row.text;
 }
 
+// A malformed map names its first entry refused, and why.
+TEST(DriveMap, AMalformedMapNamesItsFirstEntryRefused) {
+  const std::string kLong = "C=/" + std::string(PATH_MAX, 'x');
+  struct Row {
+    std::string text;
+    std::string entry, reason;
+  };
+  const Row kRows[] = {
+      {"C=/srv/c;;D=/srv/d", "", ""},
+      {"C=/srv/c;D:/srv/d;E", "D:/srv/d", "is not LETTER=DIRECTORY"},
+      {";C=", "C=", "is not LETTER=DIRECTORY"},
+      {"C=/srv/c;D=srv/d", "D=srv/d", "names a relative directory, not an absolute one"},
+      {"C=/srv/\x1b[2J", "C=/srv/\x1b[2J", "holds a control character"},
+      {kLong, kLong, "names a directory longer than a path may be"},
+      {"c=/srv/c;C=/srv/other", "C=/srv/other", "gives its drive letter a second time"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.text.substr(0, 40));
+    DriveMap map;
+    DriveMapFault fault{"stale", "stale"};
+    EXPECT_EQ(ParseDriveMap(row.text, &map, &fault), row.entry.empty());
+    EXPECT_EQ(fault.entry, row.entry);
+    EXPECT_EQ(fault.reason, row.reason);
+  }
+}
+
 // A board under DOSBox: C: and E: in the map, D: only in the Wine prefix,
 // which also has a C: of its own that the map hides.
 class DriveMapTest : public ::testing::Test {
@@ -93,28 +120,24 @@ TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
   std::string drives = "c=" + scratch / "dosbox/c" + ";E=" + scratch / "missing";
   ::setenv("VANTOR_DRIVES", drives.c_str(), 1);
   EXPECT_TRUE(DriveMapWellFormed());
-  const std::string c = scratch / "dosbox/c";
   struct Row {
     std::string hostPath;
     std::string expected;
   };
   const Row kRows[] = {
-      {"C:\\SF\\SFNODE.DAT", c + "/SF/SFNODE.DAT"},
-      {"c:\\sf\\text\\MODEM.BBS", c + "/SF/TEXT/MODEM.BBS"},  // letter case of the names
-      {"C:SF\\TEXT\\", c + "/SF/TEXT/"},
-      {"C:\\..\\..\\SF", c + "/SF"},  // never above the mapped root
-      {"C:", c},
-      {"D:\\SF", scratch / "wine/dosdevices/d:/SF"},  // not in the map: the Wine prefix
-      {"E:\\SF", scratch / "missing/SF"},             // mapped, though not there
-      {"F:\\SF", "<unmapped>"},
+      {"C:\\SF\\SFNODE.DAT", "dosbox/c/SF/SFNODE.DAT"},
+      {"c:\\sf\\text\\MODEM.BBS", "dosbox/c/SF/TEXT/MODEM.BBS"},  // letter case of the names
+      {"C:SF\\TEXT\\", "dosbox/c/SF/TEXT"},
+      {"C:\\..\\..\\SF", "dosbox/c/SF"},    // never above the mapped root
+      {"D:\\SF", "wine/dosdevices/d:/SF"},  // not in the map: the Wine prefix
+      {"E:\\SF", "ENOENT missing"},         // mapped, though not there
+      {"F:\\SF", "ENOENT "},
   };
   for (const Row& row : kRows)
-    EXPECT_EQ(TranslatedPath(row.hostPath), row.expected) << row.hostPath;
+    EXPECT_EQ(WalkedPath(row.hostPath, scratch.Path()), row.expected) << row.hostPath;
 
   EXPECT_EQ(ChangeToDrive('c'), 0);
-  HostPath current;
-  ASSERT_EQ(GetCurrentDirectory(&current), 0);
-  EXPECT_EQ(std::string(current.View()), c);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "dosbox/c"));
   EXPECT_EQ(ChangeDirectory("C:\\SF\\TEXT"), 0);
   EXPECT_EQ(ChangeToDrive('E'), 15);  // a mapped root that is not there is no drive
   EXPECT_EQ(ChangeDirectory("E:\\SF"), 3);
@@ -123,13 +146,13 @@ TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
 TEST_F(DriveMapTest, MalformedMapMapsNoDrive) {
   ::setenv("VANTOR_DRIVES", ("C=" + scratch / "dosbox/c" + ";D=relative").c_str(), 1);
   EXPECT_FALSE(DriveMapWellFormed());
-  EXPECT_EQ(TranslatedPath("C:\\SF"), "<unmapped>");
-  EXPECT_EQ(TranslatedPath("D:\\SF"), "<unmapped>");  // not even the Wine prefix's
+  EXPECT_EQ(WalkedPath("C:\\SF", scratch.Path()), "ENOENT ");
+  EXPECT_EQ(WalkedPath("D:\\SF", scratch.Path()), "ENOENT ");  // not even the Wine prefix's
   EXPECT_EQ(ChangeToDrive('C'), 15);
 
   ::setenv("VANTOR_DRIVES", "", 1);  // set to nothing: no map, no fault
   EXPECT_TRUE(DriveMapWellFormed());
-  EXPECT_EQ(TranslatedPath("C:\\SF"), scratch / "wine/dosdevices/c:/SF");
+  EXPECT_EQ(WalkedPath("C:\\SF", scratch.Path()), "wine/dosdevices/c:/SF");
 }
 
 }  // namespace

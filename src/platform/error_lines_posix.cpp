@@ -11,10 +11,24 @@ namespace vantor::platform {
 
 namespace {
 
-// The lines kept while the screen is mirrored to the terminal; what does not
-// fit is dropped, the first lines (which tell the first failure) kept.
-char keptLines[8192];
-std::size_t keptLength = 0;
+// Lines waiting to be written to standard error; what does not fit is
+// dropped, the first lines (which tell the first failure) kept.
+struct LineStore {
+  char bytes[8192];
+  std::size_t length = 0;
+
+  void Keep(const char* line, std::size_t lineLength) {
+    if (lineLength > sizeof bytes - length) return;
+    std::memcpy(bytes + length, line, lineLength);
+    length += lineLength;
+  }
+};
+
+// The lines kept while the screen is mirrored to the terminal.
+LineStore keptLines;
+// The informing lines that quiet output holds back out of a terminal.
+LineStore heldLines;
+bool quiet = false;
 
 // Gives the errno of the write that failed, 0 when all went out.
 int WriteAll(int fd, const char* bytes, std::size_t length) {
@@ -28,27 +42,51 @@ int WriteAll(int fd, const char* bytes, std::size_t length) {
   return 0;
 }
 
-}  // namespace
+void WriteToStandardError(const char* bytes, std::size_t length) {
+  int ignored = WriteAll(STDERR_FILENO, bytes, length);
+  (void)ignored;  // nothing more can be told when standard error fails too
+}
 
-void WriteErrorLine(std::string_view line) {
+void WriteHeldLines() {
+  WriteToStandardError(heldLines.bytes, heldLines.length);
+  heldLines.length = 0;
+}
+
+enum class LineKind { kError, kInforming };
+
+void WriteLine(std::string_view line, LineKind kind) {
   char text[1024];
   std::size_t length = line.size() < sizeof text - 1 ? line.size() : sizeof text - 1;
   std::memcpy(text, line.data(), length);
   text[length++] = '\n';
-  if (!MirroringToTerminal()) {
-    int ignored = WriteAll(STDERR_FILENO, text, length);
-    (void)ignored;  // nothing more can be told when standard error fails too
-    return;
+  if (MirroringToTerminal()) {
+    keptLines.Keep(text, length);
+  } else if (kind == LineKind::kInforming && OutputQuiet()) {
+    heldLines.Keep(text, length);
+  } else {
+    if (kind == LineKind::kError) WriteHeldLines();
+    WriteToStandardError(text, length);
   }
-  if (length > sizeof keptLines - keptLength) return;
-  std::memcpy(keptLines + keptLength, text, length);
-  keptLength += length;
 }
 
-void WriteKeptErrorLines() {
-  int ignored = WriteAll(STDERR_FILENO, keptLines, keptLength);
-  (void)ignored;
-  keptLength = 0;
+}  // namespace
+
+void WriteErrorLine(std::string_view line) { WriteLine(line, LineKind::kError); }
+
+void WriteInformingLine(std::string_view line) { WriteLine(line, LineKind::kInforming); }
+
+void MakeOutputQuiet() { quiet = true; }
+
+bool OutputQuiet() { return quiet && !MirroringToTerminal(); }
+
+void WriteKeptErrorLines(bool runFailed) {
+  if (runFailed) {
+    WriteHeldLines();
+  } else {
+    heldLines.length = 0;
+  }
+  WriteToStandardError(keptLines.bytes, keptLines.length);
+  keptLines.length = 0;
 }
 
 int WriteStandardOutput(std::string_view bytes) {

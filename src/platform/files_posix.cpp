@@ -1,4 +1,5 @@
-// Reading and erasing files by host path, and the lock of a directory.
+// Reading and erasing files by host path, the lock of a directory, and the
+// size of an open file.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -187,6 +188,12 @@ int CloseReading(FileHandle file) {
   return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno);
 }
 
+std::int64_t SizeOfOpenFile(FileHandle file) {
+  struct stat info;
+  if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return info.st_size;
+}
+
 namespace {
 
 // The directory itself is the entry this operation uses.
@@ -200,11 +207,41 @@ void RecordDirectoryOfLastOperation() {
   RecordLastOperation(directory);
 }
 
+// One try at the lock of the open directory `fd`: 0, kLockHeld or an errno
+// value. A file system without locks counts as locked: the run goes on
+// without one, in the directory it reached all the same.
+int LockOnce(int fd) {
+  int error = 0;
+  do {
+    error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+  } while (error == EINTR);
+  if (error == EWOULDBLOCK) return kLockHeld;
+  return error == ENOLCK || error == EOPNOTSUPP ? 0 : error;
+}
+
+// Keeps the locked `fd`, checked as `info`, for the rest of the process,
+// and holds its directory as the text directory.
+int KeepLocked(int fd, const struct stat& info, WalkedDirectory* reached) {
+  int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) {
+    int error = errno;
+    ::close(fd);
+    return ErrorNumberFromErrno(error);
+  }
+  HoldTextDirectory(reached, held);
+  if (lockedDirectory >= 0) ::close(lockedDirectory);
+  lockedDirectory = fd;
+  lockedDevice = info.st_dev;
+  lockedInode = info.st_ino;
+  return 0;
+}
+
 }  // namespace
 
 int TryLockDirectoryOf(std::string_view hostPath) {
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) {
+  WalkedDirectory reached;
+  if (int error = WalkHostPath(hostPath, &entry, &reached); error != 0) {
     return error == ENOENT || error == ENOTDIR ? 0 : WalkError(error);
   }
   if (!entry.NamesDirectory()) RecordDirectoryOfLastOperation();
@@ -222,21 +259,12 @@ int TryLockDirectoryOf(std::string_view hostPath) {
     ::close(fd);
     return 0;
   }
-  int error = 0;
-  do {
-    error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-  } while (error == EINTR);
-  if (error != 0) {
+  int locked = LockOnce(fd);
+  if (locked != 0) {
     ::close(fd);
-    if (error == EWOULDBLOCK) return kLockHeld;
-    // No locks on this file system: the run goes on without one.
-    return error == ENOLCK || error == EOPNOTSUPP ? 0 : ErrorNumberFromErrno(error);
+    return locked == kLockHeld ? kLockHeld : ErrorNumberFromErrno(locked);
   }
-  if (lockedDirectory >= 0) ::close(lockedDirectory);
-  lockedDirectory = fd;
-  lockedDevice = info.st_dev;
-  lockedInode = info.st_ino;
-  return 0;
+  return KeepLocked(fd, info, &reached);
 }
 
 // The entry itself is removed: a link, not what it leads to.

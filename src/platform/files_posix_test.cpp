@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -228,29 +230,41 @@ TEST_F(HostFilesTest, ErasesWhateverTheCaseAndReportsWhatIsMissing) {
 }
 
 TEST_F(HostFilesTest, ChangesDirectoryAndDrive) {
-  HostPath start;
-  ASSERT_EQ(GetCurrentDirectory(&start), 0);
-  EXPECT_EQ(start.View(), std::filesystem::current_path().string());
-
+  DirectoryHandle start = kNoDirectory;
+  ASSERT_EQ(HoldCurrentDirectory(&start), 0);
   EXPECT_EQ(ChangeDirectory("board\\logs\\"), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "Board/LOGS"));
-  EXPECT_EQ(ChangeDirectory(start), 0);
+  ASSERT_EQ(std::rename((scratch / "Board").c_str(), (scratch / "Moved").c_str()), 0);
+  EXPECT_EQ(ReturnToDirectory(start), 0);  // the very directory, under its new name
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch.Path()));
+  ASSERT_EQ(std::rename((scratch / "Moved").c_str(), (scratch / "Board").c_str()), 0);
+  ::symlink("Board/LOGS", (scratch / "Own").c_str());
+  EXPECT_EQ(ChangeDirectory("own"), 0);  // a link of this user, at the end of the path
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "Board/LOGS"));
   EXPECT_EQ(ChangeToDrive('C'), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c"));
   EXPECT_EQ(ChangeDirectory("c:\\sf"), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c/SF"));
 
   struct Row {
-    const char* hostPath;
+    std::string hostPath;
     int expected;
+    std::string reason;
   };
-  static constexpr Row kRows[] = {
-      {"Q:\\SF", 15},  // no such drive
-      {"X:\\", 3},     // the drive's root is gone
-      {"C:\\NOSUCH", 3},
+  const Row kRows[] = {
+      {"Q:\\SF", 15,
+       "drive Q: is mapped neither by VANTOR_DRIVES nor by the drive table " +
+           scratch / "wine/dosdevices"},
+      {"X:\\", 3, "No such file or directory"},  // the drive's root is gone
+      {"C:\\NOSUCH", 3, "No such file or directory"},
+      {scratch / "Board/LOGS/Callers.Log", 3, "Not a directory"},
+      {scratch / "Board/LOGS/Callers.Log/x", 3, "Not a directory"},
+      {scratch / "Board/TE\tXT", 3, "No such file or directory"},
   };
-  for (const Row& row : kRows)
+  for (const Row& row : kRows) {
     EXPECT_EQ(ChangeDirectory(row.hostPath), row.expected) << row.hostPath;
+    EXPECT_EQ(ReasonOfFailure(row.expected), row.reason) << row.hostPath;
+  }
   EXPECT_EQ(ChangeToDrive('q'), 15);
   EXPECT_EQ(ChangeToDrive('X'), 15);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c/SF"));

@@ -75,10 +75,7 @@ class ForeignLinkTest : public ::testing::Test {
     scratch.Enter();
     start = std::filesystem::current_path().string() + "/";
   }
-  void TearDown() override {
-    AbandonAllCreated();
-    ForgetDirectoryHandles();
-  }
+  void TearDown() override { AbandonAllCreated(); }
 
   // The entry the walk named last, relative to the start, after the
   // errno's name when it failed; `follow` follows the entry's own links.
@@ -109,6 +106,17 @@ TEST_F(ForeignLinkTest, TheWalkStopsAtOneAnywhereInThePath) {
   };
   for (const Row& row : kRows)
     EXPECT_EQ(Reached(row.hostPath, row.follow), row.expected) << row.hostPath;
+}
+
+// A change of directory is a walk too: refused with 5 and the words, and
+// the current directory stays.
+TEST_F(ForeignLinkTest, AChangeOfDirectoryRefusesOne) {
+  for (const char* hostPath : {"Board\\Linked", "Board\\Chain\\"}) {
+    SCOPED_TRACE(hostPath);
+    EXPECT_EQ(ChangeDirectory(hostPath), 5);
+    EXPECT_EQ(ReasonOfFailure(5), "a symbolic link owned by another account");
+    EXPECT_EQ(std::filesystem::current_path().string() + "/", start);
+  }
 }
 
 // The create is refused with 5, the link and the file it leads to stay as

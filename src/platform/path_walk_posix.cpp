@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/dos_path_posix.h"
@@ -20,8 +19,6 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as the system itself follows at most
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool CopyName(std::string_view name, char (&to)[NAME_MAX + 1]) {
   if (name.size() > NAME_MAX) return false;
   std::memcpy(to, name.data(), name.size());
@@ -32,74 +29,9 @@ bool CopyName(std::string_view name, char (&to)[NAME_MAX + 1]) {
 // The latest walk named a drive that no table maps: its ENOENT says so.
 bool unmappedDriveMet = false;
 
-// The host path taken apart without touching the file system: where it
-// starts, and its components joined by "/" with "." dropped and ".." taken
-// away as the host reads it (above the start of a relative path it stays,
-// for the walk to climb; at a root it stays at the root).
-struct HostPathParts {
-  enum class Root { kCurrent, kSlash, kDrive } root = Root::kCurrent;
-  PosixPath rootPath;           // a drive's root
-  char drive = 0;               // its letter
-  PosixPath components;         // "A/B/C"
-  bool namesDirectory = false;  // ended with a separator or ".."
-};
-
-bool DropLastComponent(PosixPath& components) {
-  std::string_view text = components.View();
-  if (text.empty()) return false;
-  std::size_t slash = text.rfind('/');
-  std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-  if (text.substr(start) == "..") return false;
-  components.Truncate(slash == std::string_view::npos ? 0 : slash);
-  return true;
-}
-
 bool AppendComponent(PosixPath& path, std::string_view component) {
   if (!path.Empty() && path.bytes[path.length - 1] != '/' && !path.Append("/")) return false;
   return path.Append(component);
-}
-
-int SplitHostPath(std::string_view hostPath, bool atBackslash, HostPathParts* parts) {
-  auto separates = [atBackslash](char c) { return c == '/' || (atBackslash && c == '\\'); };
-  if (hostPath.size() >= 2 && IsAsciiLetter(hostPath[0]) && hostPath[1] == ':') {
-    PathStatus drive = DriveRoot(hostPath[0], &parts->rootPath);
-    if (drive == PathStatus::kUnmappedDrive) {
-      unmappedDriveMet = true;
-      return ENOENT;
-    }
-    if (drive == PathStatus::kTooLong) return ENAMETOOLONG;
-    if (drive != PathStatus::kOk) return drive.readErrno;
-    parts->root = HostPathParts::Root::kDrive;
-    parts->drive = hostPath[0];
-    hostPath.remove_prefix(2);
-  } else if (!hostPath.empty() && separates(hostPath[0])) {
-    parts->root = HostPathParts::Root::kSlash;
-  }
-  PosixPath& components = parts->components;
-  bool relative = parts->root == HostPathParts::Root::kCurrent;
-  std::string_view last;
-  bool endsWithSeparator = !hostPath.empty() && separates(hostPath.back());
-  while (!hostPath.empty()) {
-    std::size_t end = 0;
-    while (end < hostPath.size() && !separates(hostPath[end])) ++end;
-    std::string_view component = hostPath.substr(0, end);
-    hostPath.remove_prefix(end < hostPath.size() ? end + 1 : end);
-    if (!component.empty()) last = component;
-    if (component.empty() || component == ".") continue;
-    if (component == "..") {
-      if (!DropLastComponent(components) && relative && !AppendComponent(components, "..")) {
-        return ENAMETOOLONG;
-      }
-      continue;
-    }
-    if (component.size() > NAME_MAX || !AppendComponent(components, component)) {
-      return ENAMETOOLONG;
-    }
-  }
-  // An empty path names no entry at all (its name is empty).
-  parts->namesDirectory =
-      !last.empty() && (components.Empty() || endsWithSeparator || last == "." || last == "..");
-  return 0;
 }
 
 // The directory a walk stands in.
@@ -124,6 +56,25 @@ int OpenDirectoryAsSet(const char* path) {
   if (handle < 0 && errno == ENOTDIR) errno = ENOENT;
   return handle;
 }
+
+int Duplicate(int handle) { return ::fcntl(handle, F_DUPFD_CLOEXEC, 0); }
+
+// A handle closed on every way out, unless it is handed on.
+struct OwnedHandle {
+  int handle = -1;
+
+  explicit OwnedHandle(int held) : handle(held) {}
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  ~OwnedHandle() {
+    if (handle >= 0) ::close(handle);
+  }
+  int Release() {
+    int held = handle;
+    handle = -1;
+    return held;
+  }
+};
 
 // Finds `name` in `directory`: under its exact spelling, or (`matchCase`)
 // as the entry that differs from it only in ASCII letter case, the first in
@@ -164,26 +115,28 @@ int ReadTrustedLink(int link, const struct stat& info, Walker& walker, PosixPath
 
 int StepInto(Walker& walker, std::string_view name, bool matchCase, char (&found)[NAME_MAX + 1]);
 
+// Walks the directories of `way`, a link's target as it is written, from
+// the walker's directory.
+int StepAlong(Walker& walker, std::string_view way) {
+  PathComponents components{way, PathSeparators::kPosix};
+  for (std::string_view component; NextComponent(components, &component);) {
+    char ignored[NAME_MAX + 1];
+    if (int error = StepInto(walker, component, false, ignored); error != 0) return error;
+  }
+  return 0;
+}
+
 // Walks the directory that a link's target names, from the directory that
 // holds the link.
 int StepThroughLink(Walker& walker, int link, const struct stat& info) {
   PosixPath target;
   if (int error = ReadTrustedLink(link, info, walker, &target); error != 0) return error;
-  std::string_view rest = target.View();
-  if (rest.front() == '/') {
+  if (target.bytes[0] == '/') {
     int root = OpenDirectoryAsSet("/");
     if (root < 0) return errno;
     walker.Replace(root);
   }
-  while (!rest.empty()) {
-    std::size_t end = rest.find('/');
-    std::string_view component = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (component.empty() || component == ".") continue;
-    char ignored[NAME_MAX + 1];
-    if (int error = StepInto(walker, component, false, ignored); error != 0) return error;
-  }
-  return 0;
+  return StepAlong(walker, target.View());
 }
 
 // Makes the directory `name` of the walker's directory the walker's.
@@ -215,105 +168,58 @@ int StepInto(Walker& walker, std::string_view name, bool matchCase, char (&found
   return error;
 }
 
-// The directories kept open: the directory part of a walked path, by what
-// names it (where the walk started and the components on the way).
-struct KeptDirectory {
-  PosixPath key;
-  PosixPath shown;
+// The text directory from its lock on, and how the walks that stand in it
+// reach it.
+struct HeldDirectory {
+  WalkedDirectory reached;
+  dev_t startDevice = 0;
+  ino_t startInode = 0;
   int handle = -1;
 };
-constexpr int kMaxKeptDirectories = 8;
-KeptDirectory keptDirectories[kMaxKeptDirectories];
-int nextKeptSlot = 0;
+HeldDirectory heldTextDirectory;
 
-bool KeyOf(const HostPathParts& parts, bool exact, std::string_view directoryPart, PosixPath* key) {
-  char start[64];
-  switch (parts.root) {
-    case HostPathParts::Root::kCurrent: {
-      // A relative path means another directory after a change of directory.
-      struct stat current;
-      if (::stat(".", &current) != 0) return false;
-      std::snprintf(start, sizeof start, ".%llu:%llu|",
-                    static_cast<unsigned long long>(current.st_dev),
-                    static_cast<unsigned long long>(current.st_ino));
-      break;
-    }
-    case HostPathParts::Root::kSlash:
-      std::snprintf(start, sizeof start, "/|");
-      break;
-    case HostPathParts::Root::kDrive:
-      std::snprintf(start, sizeof start, "D");
-      break;
-  }
-  key->Truncate(0);
-  if (!key->Append(exact ? "E" : "H") || !key->Append(start)) return false;
-  if (parts.root == HostPathParts::Root::kDrive &&
-      (!key->Append(parts.rootPath.View()) || !key->Append("|"))) {
+bool StandsInTextDirectory(int start, bool exact, std::string_view components) {
+  const HeldDirectory& held = heldTextDirectory;
+  if (held.handle < 0 || held.reached.exact != exact || held.reached.components != components) {
     return false;
   }
-  return key->Append(directoryPart);
+  struct stat info;
+  return ::fstat(start, &info) == 0 && info.st_dev == held.startDevice &&
+         info.st_ino == held.startInode;
 }
 
-const KeptDirectory* FindKept(const PosixPath& key) {
-  for (const KeptDirectory& kept : keptDirectories) {
-    if (kept.handle < 0 || kept.key.View() != key.View()) continue;
-    // A directory removed since (a test's tree rebuilt) is walked afresh.
-    struct stat info;
-    if (::fstat(kept.handle, &info) == 0 && info.st_nlink > 0) return &kept;
-  }
-  return nullptr;
-}
-
-void Keep(const PosixPath& key, const PosixPath& shown, int handle) {
-  for (KeptDirectory& kept : keptDirectories) {
-    if (kept.handle >= 0 && kept.key.View() == key.View()) {
-      ::close(kept.handle);
-      kept.handle = -1;
-    }
-  }
-  KeptDirectory& slot = keptDirectories[nextKeptSlot];
-  nextKeptSlot = (nextKeptSlot + 1) % kMaxKeptDirectories;
-  int copy = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return;
-  if (slot.handle >= 0) ::close(slot.handle);
-  slot.handle = copy;
-  slot.key.Truncate(0);
-  slot.shown.Truncate(0);
-  bool fits = slot.key.Append(key.View()) && slot.shown.Append(shown.View());
-  if (!fits) {
-    ::close(slot.handle);
-    slot.handle = -1;
-  }
-}
-
-bool RootShown(const HostPathParts& parts, PosixPath* shown) {
+// Where the walk of `form` starts, as the operator is shown it: the current
+// directory, "/", or the drive's root. Gives 0 or an errno value.
+int StartShown(const HostPathForm& form, PosixPath* shown) {
   shown->Truncate(0);
-  switch (parts.root) {
-    case HostPathParts::Root::kCurrent:
-      if (::getcwd(shown->bytes, PosixPath::kCapacity) == nullptr) return false;
-      shown->length = std::strlen(shown->bytes);
-      return true;
-    case HostPathParts::Root::kSlash:
-      return shown->Append("/");
-    case HostPathParts::Root::kDrive:
-      return shown->Append(parts.rootPath.View());
+  switch (form.start) {
+    case HostPathStart::kCurrentDirectory:
+      if (::getcwd(shown->bytes, PosixPath::kCapacity) == nullptr) {
+        shown->Truncate(0);
+      } else {
+        shown->length = std::strlen(shown->bytes);
+      }
+      return 0;
+    case HostPathStart::kSlash:
+      return shown->Append("/") ? 0 : ENAMETOOLONG;
+    case HostPathStart::kDrive:
+      break;
   }
-  return false;
+  PathStatus drive = DriveRoot(form.drive, shown);
+  if (drive == PathStatus::kUnmappedDrive) unmappedDriveMet = true;
+  if (drive == PathStatus::kTooLong) return ENAMETOOLONG;
+  return drive == PathStatus::kOk ? 0 : drive.readErrno != 0 ? drive.readErrno : ENOENT;
 }
 
-int OpenRoot(const HostPathParts& parts) {
-  switch (parts.root) {
-    case HostPathParts::Root::kCurrent:
-      return OpenDirectoryAsSet(".");
-    case HostPathParts::Root::kSlash:
-      return OpenDirectoryAsSet("/");
-    case HostPathParts::Root::kDrive:
-      if (int kept = KeptDriveRoot(parts.drive); kept >= 0) {
-        return ::fcntl(kept, F_DUPFD_CLOEXEC, 0);
-      }
-      return OpenDirectoryAsSet(parts.rootPath.CString());
+// The directory a walk of `form` starts in, `shown` as StartShown gave it:
+// a drive's root kept open since the drive table was kept, else the one
+// that its path names now.
+int OpenStart(const HostPathForm& form, const PosixPath& shown) {
+  if (form.start == HostPathStart::kCurrentDirectory) return OpenDirectoryAsSet(".");
+  if (int kept = form.start == HostPathStart::kDrive ? KeptDriveRoot(form.drive) : -1; kept >= 0) {
+    return Duplicate(kept);
   }
-  return -1;
+  return OpenDirectoryAsSet(shown.CString());
 }
 
 void RecordShown(PosixPath& shown, std::string_view name) {
@@ -321,73 +227,61 @@ void RecordShown(PosixPath& shown, std::string_view name) {
   RecordLastOperation(shown);
 }
 
-// One walk of `hostPath`, split at "\" as well as "/" unless `exact`.
-int Walk(std::string_view hostPath, bool exact, WalkedEntry* entry) {
-  HostPathParts parts;
-  if (int error = SplitHostPath(hostPath, !exact, &parts); error != 0) {
-    RecordLastOperation(PosixPath());
-    return error;
+// Makes the held text directory the walker's. One removed since is gone
+// for good, whatever was made in its place: ENOENT, `name` in it named.
+int EnterTextDirectory(Walker& walker, std::string_view name, PosixPath& shown) {
+  shown.Truncate(0);
+  bool copied = shown.Append(heldTextDirectory.reached.shown.View());
+  (void)copied;  // the same capacity
+  struct stat info;
+  if (::fstat(heldTextDirectory.handle, &info) != 0) return errno;
+  if (info.st_nlink == 0) {
+    RecordShown(shown, name);
+    return ENOENT;
   }
-  std::string_view components = parts.components.View();
-  std::string_view directoryPart = components;
-  std::string_view name;
-  if (!parts.namesDirectory) {
-    std::size_t slash = components.rfind('/');
-    directoryPart =
-        slash == std::string_view::npos ? components.substr(0, 0) : components.substr(0, slash);
-    name = slash == std::string_view::npos ? components : components.substr(slash + 1);
-  }
+  walker.Replace(Duplicate(heldTextDirectory.handle));
+  return walker.directory < 0 ? errno : 0;
+}
 
-  Walker walker;
-  PosixPath shown;
-  PosixPath key;
-  bool keyed = KeyOf(parts, exact, directoryPart, &key);
-  if (const KeptDirectory* kept = keyed ? FindKept(key) : nullptr; kept != nullptr) {
-    walker.directory = ::fcntl(kept->handle, F_DUPFD_CLOEXEC, 0);
-    if (walker.directory < 0) return errno;
-    bool fits = shown.Append(kept->shown.View());
-    (void)fits;  // the same capacity
-  } else {
-    if (!RootShown(parts, &shown)) shown.Truncate(0);
-    walker.directory = OpenRoot(parts);
-    if (walker.directory < 0) {
-      int error = errno;
+// Steps through `directories`, the components before the entry `name`,
+// `shown` following. On a failure the operator is told the component that
+// refused (a link named as the link), or, when a directory on the way is
+// missing, the whole path that was tried, as written from there on.
+int WalkDirectories(Walker& walker, std::string_view directories, std::string_view name,
+                    bool matchCase, PosixPath& shown) {
+  PathComponents components{directories, PathSeparators::kPosix};
+  for (std::string_view component; NextComponent(components, &component);) {
+    char found[NAME_MAX + 1];
+    int error = StepInto(walker, component, matchCase, found);
+    if (error == ENOENT || error == ENAMETOOLONG) {
+      bool fits = AppendComponent(shown, component) &&
+                  (components.rest.empty() || AppendComponent(shown, components.rest)) &&
+                  (name.empty() || AppendComponent(shown, name));
+      if (!fits) shown.Truncate(0);
       RecordLastOperation(shown);
       return error;
     }
-    std::string_view rest = directoryPart;
-    while (!rest.empty()) {
-      std::size_t end = rest.find('/');
-      std::string_view component = rest.substr(0, end);
-      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-      char found[NAME_MAX + 1];
-      if (int error = StepInto(walker, component, !exact, found); error != 0) {
-        if (error == ENOENT || error == ENAMETOOLONG) {
-          // A directory on the way is missing: the operator is told the
-          // whole path that was tried, as written from here on.
-          bool fits = AppendComponent(shown, component) &&
-                      (rest.empty() || AppendComponent(shown, rest)) &&
-                      (name.empty() || AppendComponent(shown, name));
-          if (!fits) shown.Truncate(0);
-          RecordLastOperation(shown);
-        } else {
-          RecordShown(shown, found);  // the entry that refused, a link named as the link
-        }
-        return error;
-      }
-      if (!AppendComponent(shown, found)) shown.Truncate(0);
+    if (error != 0) {
+      RecordShown(shown, found);
+      return error;
     }
-    if (keyed) Keep(key, shown, walker.directory);
+    if (!AppendComponent(shown, found)) shown.Truncate(0);
   }
+  return 0;
+}
 
-  if (parts.namesDirectory) {
+// Hands the walker's directory over to `entry`, with the entry's name there
+// after the letter-case match.
+int ArriveAtEntry(Walker& walker, std::string_view name, bool namesDirectory, bool matchCase,
+                  PosixPath& shown, WalkedEntry* entry) {
+  if (namesDirectory) {
     std::strcpy(entry->name, ".");
     RecordLastOperation(shown);
   } else {
     char wanted[NAME_MAX + 1];
     bool fits = CopyName(name, wanted);
-    (void)fits;  // checked by the split
-    int error = LookUp(walker.directory, wanted, !exact, entry->name);
+    (void)fits;  // checked by the parse
+    int error = LookUp(walker.directory, wanted, matchCase, entry->name);
     RecordShown(shown, entry->name);
     if (error != 0 && error != ENOENT) return error;
   }
@@ -395,6 +289,68 @@ int Walk(std::string_view hostPath, bool exact, WalkedEntry* entry) {
   entry->directory = walker.directory;
   walker.directory = -1;
   return 0;
+}
+
+// Takes `hostPath` apart, split as `separators` says, and finds where its
+// walk starts, as the operator is shown it. A path no walk may follow is
+// refused here with its errno, the path of the operation recorded.
+int TakeApart(std::string_view hostPath, PathSeparators separators, HostPathForm* form,
+              PosixPath* shown) {
+  bool fits = ParseHostPath(hostPath, separators, form);
+  if (int error = StartShown(*form, shown); error != 0) {
+    RecordLastOperation(PosixPath());
+    return error;
+  }
+  // DOS refuses a name with such a byte; here it would end or bend the
+  // path. Nothing is looked up, the path is named as it was written.
+  if (form->holdsControlByte) {
+    if (!fits || !AppendComponent(*shown, form->components.View())) shown->Truncate(0);
+    RecordLastOperation(*shown);
+    return ENOENT;
+  }
+  if (!fits) {
+    RecordLastOperation(PosixPath());
+    return ENAMETOOLONG;
+  }
+  return 0;
+}
+
+void NoteReached(WalkedDirectory* reached, OwnedHandle& start, bool exact,
+                 std::string_view directories, const PosixPath& shown) {
+  if (reached->start >= 0) ::close(reached->start);
+  reached->start = start.Release();
+  reached->exact = exact;
+  reached->components.Assign(directories);
+  reached->shown.Truncate(0);
+  bool copied = reached->shown.Append(shown.View());
+  (void)copied;  // the same capacity
+}
+
+// One walk of `hostPath`: at "/" alone for a POSIX path as it stands,
+// whose names are taken exactly as they are.
+int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entry,
+         WalkedDirectory* reached) {
+  HostPathForm form;
+  PosixPath shown;
+  if (int error = TakeApart(hostPath, separators, &form, &shown); error != 0) return error;
+  Walker walker;
+  walker.directory = OpenStart(form, shown);
+  if (walker.directory < 0) {
+    int error = errno;
+    RecordLastOperation(shown);
+    return error;
+  }
+  OwnedHandle start(reached != nullptr ? Duplicate(walker.directory) : -1);
+  if (reached != nullptr && start.handle < 0) return errno;
+
+  bool exact = separators == PathSeparators::kPosix;
+  std::string_view directories = DirectoryPart(form);
+  int error = StandsInTextDirectory(walker.directory, exact, directories)
+                  ? EnterTextDirectory(walker, EntryName(form), shown)
+                  : WalkDirectories(walker, directories, EntryName(form), !exact, shown);
+  if (error != 0) return error;
+  if (reached != nullptr) NoteReached(reached, start, exact, directories, shown);
+  return ArriveAtEntry(walker, EntryName(form), form.namesDirectory, !exact, shown, entry);
 }
 
 bool EntryExists(const WalkedEntry& entry) {
@@ -414,29 +370,43 @@ int WalkedEntry::ReleaseDirectory() {
   return handle;
 }
 
-bool HoldsControlByte(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 32) return true;
-  }
-  return false;
+WalkedDirectory::~WalkedDirectory() {
+  if (start >= 0) ::close(start);
 }
 
-int WalkHostPath(std::string_view hostPath, WalkedEntry* entry) {
+int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached) {
   ForgetUntrustedLink();
   unmappedDriveMet = false;
-  // DOS refuses such a name; here it would end or bend the path.
-  if (HoldsControlByte(hostPath)) {
-    RecordLastOperation(PosixPath());
-    return ENOENT;
-  }
   // A POSIX path that names an entry as it stands is taken as it stands,
   // so a directory read back from the system (with a "\" in a name, say)
   // leads where it came from.
   if (!hostPath.empty() && hostPath[0] == '/' && hostPath.find('\\') != std::string_view::npos &&
-      Walk(hostPath, true, entry) == 0 && (entry->NamesDirectory() || EntryExists(*entry))) {
+      Walk(hostPath, PathSeparators::kPosix, entry, reached) == 0 &&
+      (entry->NamesDirectory() || EntryExists(*entry))) {
     return 0;
   }
-  return Walk(hostPath, false, entry);
+  return Walk(hostPath, PathSeparators::kHost, entry, reached);
+}
+
+void HoldTextDirectory(WalkedDirectory* reached, int directory) {
+  HeldDirectory& held = heldTextDirectory;
+  struct stat start;
+  if (::fstat(reached->start, &start) != 0) {
+    ::close(directory);
+    return;
+  }
+  if (held.handle >= 0) ::close(held.handle);
+  if (held.reached.start >= 0) ::close(held.reached.start);
+  held.handle = directory;
+  held.startDevice = start.st_dev;
+  held.startInode = start.st_ino;
+  held.reached.start = reached->start;
+  reached->start = -1;
+  held.reached.exact = reached->exact;
+  held.reached.components = reached->components;
+  held.reached.shown.Truncate(0);
+  bool copied = held.reached.shown.Append(reached->shown.View());
+  (void)copied;  // the same capacity
 }
 
 namespace {
@@ -455,19 +425,9 @@ int StepToTarget(Walker& walker, const PosixPath& target, WalkedEntry* entry) {
   }
   char leadsTo[NAME_MAX + 1];
   if (!CopyName(last, leadsTo)) return ENAMETOOLONG;
-  walker.Replace(text.front() == '/' ? OpenDirectoryAsSet("/")
-                                     : ::fcntl(entry->directory, F_DUPFD_CLOEXEC, 0));
+  walker.Replace(text.front() == '/' ? OpenDirectoryAsSet("/") : Duplicate(entry->directory));
   if (walker.directory < 0) return errno;
-  while (!way.empty()) {
-    std::size_t end = way.find('/');
-    std::string_view component = way.substr(0, end);
-    way.remove_prefix(end == std::string_view::npos ? way.size() : end + 1);
-    if (component.empty() || component == ".") continue;
-    char ignored[NAME_MAX + 1];
-    if (int error = StepInto(walker, component, false, ignored); error != 0) {
-      return error == ENOTDIR ? ENOENT : error;
-    }
-  }
+  if (int error = StepAlong(walker, way); error != 0) return error == ENOTDIR ? ENOENT : error;
   struct stat there;
   if (std::strcmp(leadsTo, ".") != 0 &&
       ::fstatat(walker.directory, leadsTo, &there, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -486,7 +446,7 @@ int FollowFinalLinks(WalkedEntry* entry) {
   Walker walker;
   // The link itself, for a chain that leads to nothing.
   WalkedEntry first;
-  first.directory = ::fcntl(entry->directory, F_DUPFD_CLOEXEC, 0);
+  first.directory = Duplicate(entry->directory);
   if (first.directory < 0) return errno;
   std::strcpy(first.name, entry->name);
   for (;;) {
@@ -521,11 +481,6 @@ int WalkError(int errnoValue) {
   return errnoValue == EPERM ? WithUntrustedLinkReason(number) : number;
 }
 
-void ForgetDirectoryHandles() {
-  for (KeptDirectory& kept : keptDirectories) {
-    if (kept.handle >= 0) ::close(kept.handle);
-    kept.handle = -1;
-  }
-}
+bool WalkMetUnmappedDrive() { return unmappedDriveMet; }
 
 }  // namespace vantor::platform

@@ -2,32 +2,39 @@
 //
 // The board's own account may write the directories below the operator's
 // settings, and may swap any name there between two calls. So a path is
-// never handed to the system whole: each component is opened (O_PATH,
-// O_NOFOLLOW) from the handle of the directory before it and checked on
-// that handle. A symbolic link is followed only when root or this process's
-// user owns it; it is read through the handle that was checked and its
-// target walked on from the directory that holds the link ("/" for an
-// absolute one), never looked up again by name. Any other link ends the
-// walk with EPERM. A component that does not exist under its exact name is
-// matched ignoring ASCII case in its directory, read through the same
-// handle; the components of a link's target are taken as they are written.
+// never handed to the system whole: it is taken apart as the host reads it
+// (base/host_path.h), and each component is opened (O_PATH, O_NOFOLLOW)
+// from the handle of the directory before it and checked on that handle. A
+// symbolic link is followed only when root or this process's user owns it;
+// it is read through the handle that was checked and its target walked on
+// from the directory that holds the link ("/" for an absolute one), never
+// looked up again by name. Any other link ends the walk with EPERM. A
+// component that does not exist under its exact name is matched ignoring
+// ASCII case in its directory, read through the same handle; the components
+// of a link's target are taken as they are written.
 //
-// The roots that the operator's settings name are followed as set: a
-// drive's root (the drive map or the Wine prefix's table), "/" and the
-// current directory (the SFPATH directory or the start directory).
+// A walk starts at a root that the operator's settings name, followed as
+// it is set: a drive's root (the drive map or the Wine prefix's table), "/",
+// or the current directory (the start directory; during the node record's
+// stage, the SFPATH directory, itself reached by a walk).
 //
-// The directory of each walked path is kept open for the rest of the
-// process: a later walk of the same directory text gets the same directory,
-// whatever was renamed or swapped on the way meanwhile.
+// The text directory, once locked, is held for the rest of the process: a
+// later walk of the same directory text from the same start stands in it,
+// whatever was renamed, removed or put in its place on the way meanwhile.
+// Every other walk is made afresh.
 #pragma once
 
 #include <climits>
 #include <cstddef>
 #include <string_view>
 
+#include "base/byte_string.h"
+#include "base/host_path.h"
 #include "platform/posix_path.h"
 
 namespace vantor::platform {
+
+static_assert(kLongestHostName == NAME_MAX && kLongestHostPath + 1 == PATH_MAX);
 
 // An entry that a walk reached: the directory that holds it and its name
 // there, which may not exist (the name a new file gets).
@@ -45,14 +52,38 @@ struct WalkedEntry {
   bool NamesDirectory() const { return name[0] == '.' && name[1] == '\0'; }
 };
 
+// How a walk reached the directory of its entry. Its key is the directory
+// the walk started from, held open so that no other directory can come to
+// have its device and inode, and the components on the way as the host
+// path gives them: two walks with the same key stand in the same directory.
+struct WalkedDirectory {
+  int start = -1;      // an O_PATH handle of its own, closed with the record
+  bool exact = false;  // walked as a POSIX path as it stands
+  HostPath components;
+  PosixPath shown;  // the directory as the operator is shown it
+
+  WalkedDirectory() = default;
+  WalkedDirectory(const WalkedDirectory&) = delete;
+  WalkedDirectory& operator=(const WalkedDirectory&) = delete;
+  ~WalkedDirectory();
+};
+
 // Walks `hostPath` to the directory of its last component and matches that
 // component's letter case there. Gives 0 or an errno value: ENOENT for a
 // path that names nothing that can exist (a byte below 32 anywhere in it, a
 // drive the drive table does not map, a directory on the way missing),
 // ENOTDIR, EPERM for another account's link, ELOOP, ENAMETOOLONG, or the
 // error of a directory that could not be read. Records the entry, or the
-// component the walk stopped at, as the path of the latest operation.
-int WalkHostPath(std::string_view hostPath, WalkedEntry* entry);
+// component the walk stopped at (the whole path as written from there on,
+// when it holds a byte below 32 or a directory is missing), as the path of
+// the latest operation. `reached`, when given, tells how the walk reached
+// the entry's directory.
+int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr);
+
+// Holds `directory` (a handle of its own, taken over) as the text
+// directory, in place of the one held before: the directory that the walk
+// `reached` tells of (its start taken over too).
+void HoldTextDirectory(WalkedDirectory* reached, int directory);
 
 // When the entry is a symbolic link of root or this user, makes `entry` the
 // entry it leads to, through every such link. A link that leads to nothing
@@ -64,10 +95,7 @@ int FollowFinalLinks(WalkedEntry* entry);
 // unreachable directory on the way is 3.
 int WalkError(int errnoValue);
 
-// Whether `text` holds a byte below 32, which no host name may hold.
-bool HoldsControlByte(std::string_view text);
-
-// Closes the directories kept open (for tests that rebuild their trees).
-void ForgetDirectoryHandles();
+// Whether the latest walk met a drive that no table maps.
+bool WalkMetUnmappedDrive();
 
 }  // namespace vantor::platform

@@ -1,5 +1,5 @@
 // The walk of host paths from directory handles: where it arrives, which
-// links it follows, and the directories it keeps.
+// links it follows, and the text directory it holds once that is locked.
 #include "platform/path_walk_posix.h"
 
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include "dos_board.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
+#include "walked_path.h"
 
 namespace vantor::platform {
 namespace {
@@ -42,10 +43,7 @@ class PathWalkTest : public ::testing::Test {
     ::symlink("nowhere/x", (scratch / "Board/TEXT/Gone").c_str());
     start = std::filesystem::current_path().string();
   }
-  void TearDown() override {
-    test::LeaveDosBoard();
-    ForgetDirectoryHandles();
-  }
+  void TearDown() override { test::LeaveDosBoard(); }
 
   // Where the walk arrived ("Board/TEXT/X", relative to the start), or the
   // errno's name and the component it stopped at; `follow` follows the
@@ -53,10 +51,8 @@ class PathWalkTest : public ::testing::Test {
   std::string Reached(std::string_view hostPath, bool follow = false) {
     WalkedEntry entry;
     int error = WalkHostPath(hostPath, &entry);
-    std::string shown(PathOfLastOperation());
-    for (const std::string& prefix : {start + "/", scratch.Path().string() + "/"}) {
-      if (shown.compare(0, prefix.size(), prefix) == 0) shown.erase(0, prefix.size());
-    }
+    std::string shown = test::RelativeTo(std::string(PathOfLastOperation()), start);
+    shown = test::RelativeTo(shown, scratch.Path());
     if (error != 0) return std::string(strerrorname_np(error)) + " " + shown;
     if (follow && (error = FollowFinalLinks(&entry)) != 0) return strerrorname_np(error);
     if (!follow) return shown;
@@ -67,7 +63,7 @@ class PathWalkTest : public ::testing::Test {
   std::string DirectoryOf(const WalkedEntry& entry) {
     struct stat held {};
     ::fstat(entry.directory, &held);
-    for (const char* name : {"Board/LOGS", "Board/TEXT", "Board", "."}) {
+    for (const char* name : {"Board/LOGS", "Board/TEXT", "Board/OLD", "Board", "."}) {
       struct stat info {};
       if (::stat(name, &info) == 0 && info.st_ino == held.st_ino && info.st_dev == held.st_dev)
         return name;
@@ -87,21 +83,30 @@ TEST_F(PathWalkTest, ArrivesAtTheEntryTheHostMeans) {
   const Row kRows[] = {
       {"Board\\LOGS\\Callers.Log", "Board/LOGS/Callers.Log"},
       {"BOARD\\logs\\CALLERS.LOG", "Board/LOGS/Callers.Log"},
+      {"board/Logs\\callers.log", "Board/LOGS/Callers.Log"},
       {"board\\text\\NEW.BBS", "Board/TEXT/NEW.BBS"},  // a new name as given
       {"board\\text\\dup.txt", "Board/TEXT/DUP.TXT"},  // the first in byte order
       {"Board\\TEXT\\Dup.txt", "Board/TEXT/Dup.txt"},  // an exact name wins
       {"Board\\.\\LOGS\\..\\TEXT\\\\X", "Board/TEXT/X"},
       {"board\\text\\", "Board/TEXT"},  // the directory itself
+      {"Board\\..", "."},
+      {"", ""},  // names nothing
       {"C:\\..\\sf\\text\\X.BBS", "wine/dosdevices/c:/SF/TEXT/X.BBS"},
       {"..\\" + scratch.Path().filename().string() + "\\board\\LOGS",
        "../" + scratch.Path().filename().string() + "/Board/LOGS"},
+      {"Board\\..\\..\\Other", "../Other"},
+      {"\\..\\" + scratch.Path().string().substr(1) + "\\board", "Board"},
       {scratch / "Back\\Slash", "Back\\Slash"},  // an existing POSIX path as is
+      // Split at "\\" although it would be too long a name as one.
+      {scratch / ("Board\\TEXT\\" + std::string(250, 'N')), "Board/TEXT/" + std::string(250, 'N')},
       {"board\\MISSING\\File", "ENOENT Board/MISSING/File"},
       {"Board\\LOGS\\Callers.Log\\x", "ENOTDIR Board/LOGS/Callers.Log"},
       {"E:\\SF\\X", "ENOENT "},  // no such drive
-      // A byte below 32 ends nothing: the path names nothing at all.
-      {std::string("Board\\LOGS\\Callers.Log\0.BAK", 27), "ENOENT "},
-      {"Board\\TE\tXT\\X", "ENOENT "},
+      // A byte below 32 ends nothing: the path names nothing at all, and is
+      // named as it was written.
+      {std::string("Board\\LOGS\\Callers.Log\0.BAK", 27),
+       std::string("ENOENT Board/LOGS/Callers.Log\0.BAK", 34)},
+      {"board\\TE\tXT\\X", "ENOENT board/TE\tXT/X"},
       {"Board\\" + std::string(NAME_MAX + 1, 'x'), "ENAMETOOLONG "},
   };
   for (const Row& row : kRows) EXPECT_EQ(Reached(row.hostPath), row.expected) << row.hostPath;
@@ -129,29 +134,46 @@ TEST_F(PathWalkTest, FollowsLinksOfThisUserFromTheirOwnDirectory) {
     EXPECT_EQ(Reached(row.hostPath, row.follow), row.expected) << row.hostPath;
 }
 
-// Once walked, a directory is the same directory for the rest of the
-// process, whatever is renamed or put in its place on the way to it.
-TEST_F(PathWalkTest, KeepsTheDirectoryOfEachPathItWalked) {
-  WalkedEntry first;
-  ASSERT_EQ(WalkHostPath("Board\\TEXT\\MODEM.BBS", &first), 0);
-  ASSERT_EQ(std::rename("Board/TEXT", "Board/OLD"), 0);
-  ASSERT_EQ(::symlink("LOGS", "Board/TEXT"), 0);
-  EXPECT_EQ(Reached("Board\\TEXT\\DOOR.BBS", true), "<elsewhere>|DOOR.BBS");
-  WalkedEntry again;
-  ASSERT_EQ(WalkHostPath("Board\\TEXT\\DOOR.BBS", &again), 0);
-  struct stat kept {};
-  struct stat old {};
-  ASSERT_EQ(::fstat(again.directory, &kept), 0);
-  ASSERT_EQ(::stat("Board/OLD", &old), 0);
-  EXPECT_EQ(kept.st_ino, old.st_ino);
-  ForgetDirectoryHandles();
-  EXPECT_EQ(Reached("Board\\TEXT\\DOOR.BBS", true), "Board/LOGS|DOOR.BBS");
+TEST_F(PathWalkTest, LongPathsWorkUpToTheSystemsLimit) {
+  std::string deep = "Board";
+  while (deep.size() < 200) deep += "/Directory";
+  MakeDirectories(scratch / deep);
+  std::string hostPath = deep;
+  for (char& ch : hostPath) ch = ch == '/' ? '\\' : static_cast<char>(std::toupper(ch));
+  EXPECT_EQ(Reached(hostPath + "\\FILE"), deep + "/FILE");
+  std::string tooLong;
+  while (tooLong.size() < PATH_MAX) tooLong += "abcdefgh\\";
+  EXPECT_EQ(Reached(tooLong), "ENAMETOOLONG ");
 }
 
-// In a case lookup, only a name that is not there means "not found".
+// Once locked, the text directory is the directory every later walk of the
+// same directory text arrives in, whatever is renamed, put in its place or
+// made anew on the way to it; any other spelling is walked afresh.
+TEST_F(PathWalkTest, TheLockedTextDirectoryIsTheOneEveryLaterWalkReaches) {
+  ASSERT_EQ(TryLockDirectoryOf("Board\\TEXT\\MODEM.BBS"), 0);
+  ASSERT_EQ(std::rename("Board/TEXT", "Board/OLD"), 0);
+  ASSERT_EQ(::symlink("LOGS", "Board/TEXT"), 0);
+  EXPECT_EQ(Reached("Board\\TEXT\\DOOR.BBS", true), "Board/OLD|DOOR.BBS");
+  EXPECT_EQ(Reached("BOARD\\TEXT\\DOOR.BBS", true), "Board/LOGS|DOOR.BBS");
+  EXPECT_EQ(Reached(scratch / "Board/TEXT/DOOR.BBS", true), "Board/LOGS|DOOR.BBS");
+
+  // The locked directory removed and another made in its place: nothing
+  // is written into that one.
+  std::filesystem::remove_all(scratch / "Board/OLD");
+  std::filesystem::remove(scratch / "Board/TEXT");
+  MakeDirectories(scratch / "Board/TEXT");
+  FileHandle file = kNoFile;
+  int created = CreateReplacing("Board\\TEXT\\MODEM.BBS", &file);
+  if (created == 0) created = CommitCreated(file);
+  EXPECT_EQ(created, 3);
+  EXPECT_TRUE(test::Entries(scratch / "Board/TEXT").empty());
+}
+
+// In a case lookup, only a name that is not there means "not found": a
+// directory that cannot be opened to be read is that error, for an open
+// and a change of directory alike.
 TEST_F(PathWalkTest, ACaseLookupThatCannotOpenItsDirectoryEndsWithThatError) {
-  WalkedEntry warm;  // keeps Board/LOGS open, so the walk needs one handle
-  ASSERT_EQ(WalkHostPath("Board\\LOGS\\Callers.Log", &warm), 0);
+  ASSERT_EQ(::chdir("Board"), 0);
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   int highest = ::fcntl(0, F_DUPFD, 0);
@@ -160,14 +182,14 @@ TEST_F(PathWalkTest, ACaseLookupThatCannotOpenItsDirectoryEndsWithThatError) {
   rlimit low = saved;
   low.rlim_cur = static_cast<rlim_t>(highest) + 16;
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  // One handle left: the walk's own, none for reading its directory.
   std::vector<int> filling;
   for (int fd; (fd = ::dup(0)) >= 0;) filling.push_back(fd);
   ::close(filling.back());
   filling.pop_back();
   FileHandle file = kNoFile;
-  int lookedUp = OpenForReading("Board\\LOGS\\CALLERS.LOG", &file);
-  filling.push_back(::dup(0));  // the walk's own handle is not needed here
-  int changed = ChangeDirectory("Board\\logs");
+  int lookedUp = OpenForReading("logs\\Callers.Log", &file);
+  int changed = ChangeDirectory("logs");
   for (int fd : filling) ::close(fd);
   ::setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_EQ(lookedUp, 4);

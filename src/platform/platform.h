@@ -13,10 +13,10 @@
 // or a POSIX path) and return an error number in the program's own numbering
 // (0 for success; see ErrorNumberFromErrno), never errno itself. A path that
 // holds a byte below 32 is refused with 3. Below the roots that the
-// operator's settings name (a drive's root, the current directory), a
+// operator's settings name (a drive's root, "/", the current directory), a
 // symbolic link in any part of a path is followed only when root or the
-// run's user owns it; any other is refused with 5. The directory that holds
-// an entry is reached once and kept for the process.
+// run's user owns it; any other is refused with 5. Once locked, the text
+// directory is the directory every later path to it reaches.
 #pragma once
 
 #include <cstddef>
@@ -112,6 +112,18 @@ void ActOnTerminationSignal(const ScreenModel& screen);
 // process ends, after the terminal is restored.
 void WriteErrorLine(std::string_view line);
 
+// A line that only informs, as the run goes on (a wait for the lock):
+// written as WriteErrorLine writes it, unless the output is quiet.
+void WriteInformingLine(std::string_view line);
+
+// --quiet. From here, when the screen is not mirrored to a terminal, the
+// end of the process writes no screen, and the lines of WriteInformingLine
+// are held back: they are written just before the next line of
+// WriteErrorLine (the run then fails), or when the process ends with a code
+// other than 0 or by a signal, and dropped when it ends with 0. On a
+// terminal nothing changes.
+void MakeOutputQuiet();
+
 // Bytes on standard output, for the words that answer there rather than on
 // the screen. Gives 0, or the error number of the write that failed (101
 // for a full device).
@@ -149,6 +161,9 @@ struct InputPart {
 };
 int ReadInputPart(FileHandle file, void* buffer, std::size_t capacity, InputPart* part);
 int CloseReading(FileHandle file);
+// The size of the file open as `file`, through the handle whatever its name
+// now leads to: 0 for a FIFO, and when the system cannot tell.
+std::int64_t SizeOfOpenFile(FileHandle file);
 
 // Creates a file that replaces `hostPath` only when CommitCreated succeeds:
 // until then the earlier file, if any, is untouched and the new content is
@@ -207,7 +222,11 @@ std::string_view PathOfLastOperation();
 constexpr int kLockHeld = -2;
 // Tries once, without waiting (flock LOCK_EX|LOCK_NB), to lock the
 // directory that holds `hostPath`'s entry, for the rest of the process, so
-// that two runs never write the same board's files at once. Gives 0 when
+// that two runs never write the same board's files at once. Locked (or on a
+// file system without locks), that directory is held as the text
+// directory: every later path with the same directory text (from the same
+// current directory) leads into it, whatever is renamed, removed or put in
+// its place on the way. Gives 0 when
 // locked, when this process holds it already, when the file system has no
 // locks (ENOLCK, EOPNOTSUPP: the run goes on unlocked), and when the
 // directory does not exist (its creates then report that); kLockHeld when
@@ -226,7 +245,8 @@ struct EntryProbe {
 };
 // Gives 0 when a run could create or replace the file, else the error
 // number the create or its commit would end the run with (ReasonOfFailure
-// tells why). The path is left empty when it cannot be translated.
+// tells why). The path is left empty when the walk names none (a drive
+// that no table maps, a path too long).
 int ProbeEntry(std::string_view hostPath, EntryProbe* probe);
 
 // Whether another process holds the lock that LockDirectoryOf would wait
@@ -234,15 +254,30 @@ int ProbeEntry(std::string_view hostPath, EntryProbe* probe);
 // tried, else the error number of opening the directory.
 int ProbeDirectoryLock(std::string_view hostPath, bool* held);
 
-// The current directory as a POSIX path.
-int GetCurrentDirectory(HostPath* directory);
-// Changes to a host path (drive letters resolved through the drive table).
+// A directory held open, to come back to.
+using DirectoryHandle = int;
+constexpr DirectoryHandle kNoDirectory = -1;
+// Holds the current directory.
+int HoldCurrentDirectory(DirectoryHandle* directory);
+// Makes the held directory current again, and lets it go.
+int ReturnToDirectory(DirectoryHandle directory);
+// Changes to the directory a host path names, walked as every host path is
+// (links of another account refused with 5, from "/", a drive's root or
+// the current directory): 3 when it names nothing, or anything but a
+// directory, 15 for a drive that the drive table does not map.
 int ChangeDirectory(std::string_view hostPath);
 // Changes to the root of a drive: 15 when the drive table does not map it.
 int ChangeToDrive(char letter);
+// What makes a drive map malformed: its first entry refused, and why in
+// the words of the operator's line ("is not LETTER=DIRECTORY").
+struct DriveMapFault {
+  std::string_view entry;
+  std::string_view reason;
+};
 // Whether the drive map in VANTOR_DRIVES is well formed (or not set): a
-// malformed one maps no drive, and the run refuses it at its start.
-bool DriveMapWellFormed();
+// malformed one maps no drive, and the run refuses it at its start, naming
+// `*fault`.
+bool DriveMapWellFormed(DriveMapFault* fault = nullptr);
 
 // The value of an environment variable, empty when it is not set.
 std::string_view EnvironmentValue(const char* name);

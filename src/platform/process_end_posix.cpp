@@ -40,13 +40,13 @@ void EndProcess(const ScreenModel& screen, int exitCode) {
     ReportScreenNotWritten(error);
     if ((exitCode & 0xFF) == 0) exitCode = ErrorNumberFromErrno(error, true);
   }
-  WriteKeptErrorLines();
+  WriteKeptErrorLines((exitCode & 0xFF) != 0);
   std::_Exit(exitCode & 0xFF);
 }
 
 void EndProcessWithoutScreen(int exitCode) {
   AbandonAllCreated();
-  WriteKeptErrorLines();
+  WriteKeptErrorLines((exitCode & 0xFF) != 0);
   std::_Exit(exitCode & 0xFF);
 }
 

@@ -122,7 +122,7 @@ void ActOnTerminationSignal(const ScreenModel& screen) {
   StopTone();
   AbandonAllCreated();
   RestoreTerminal(screen);
-  WriteKeptErrorLines();
+  WriteKeptErrorLines(true);
   EndBySignal(signalNumber);
 }
 

@@ -170,7 +170,7 @@ int FinishConsole(const ScreenModel& screen) {
   outputError = 0;
   if (mirroring != 0) {
     RestoreTerminal(screen);
-  } else {
+  } else if (!OutputQuiet()) {
     RenderScreenDump(screen, output);
     output.Drain();
   }

@@ -18,9 +18,15 @@ bool MirroringToTerminal();
 // watches the run, and its tones are neither sounded nor waited for.
 bool OutputTakesTheScreen();
 
-// The lines that WriteErrorLine kept while the screen was mirrored, written
-// to standard error once the terminal is restored.
-void WriteKeptErrorLines();
+// The lines that WriteErrorLine and WriteInformingLine kept while the
+// screen was mirrored, written to standard error once the terminal is
+// restored; and, when the run failed, the informing lines that quiet
+// output held back.
+void WriteKeptErrorLines(bool runFailed);
+
+// Whether MakeOutputQuiet was called out of a terminal: the screen is then
+// not written when the process ends.
+bool OutputQuiet();
 
 // After a termination signal: the terminal left usable (latest screen,
 // colours reset, cursor shown); nothing is written when it is not one.

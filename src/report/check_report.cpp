@@ -2,6 +2,7 @@
 
 #include "base/cp437.h"
 #include "base/number_text.h"
+#include "base/printable_text.h"
 #include "log/scanner.h"
 #include "report/utf8_text.h"
 
@@ -25,33 +26,15 @@ void AppendLabel(CheckReportText& text, std::string_view label) {
   for (std::size_t column = label.size() + 1; column < kLabelColumns; ++column) text.Append(' ');
 }
 
-// POSIX bytes for a terminal: each byte that is not valid UTF-8 as U+FFFD,
-// and a control character as "?", as ls shows it, so that no name can move
-// the cursor or change the colours of the screen it is read on.
-void AppendPosixBytes(CheckReportText& text, std::string_view bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t sequence = ValidUtf8Length(bytes, at);
-    if (sequence == 0) {
-      text.Append(kReplacementCharacter);
-      ++at;
-      continue;
-    }
-    unsigned char byte = static_cast<unsigned char>(bytes[at]);
-    if (sequence == 1 && (byte < 0x20 || byte == 0x7F)) {
-      text.Append('?');
-    } else {
-      text.Append(bytes.substr(at, sequence));
-    }
-    at += sequence;
-  }
-}
-
+// A name of VANTOR.CFG or the node record as the UTF-8 of its CP437
+// characters, which show every byte (the control bytes as the screen
+// font's glyphs), then shown as outside text.
 void AppendCp437(CheckReportText& text, std::string_view bytes) {
-  for (char byte : bytes) {
-    char utf8[kMaxUtf8PerByte];
-    text.Append(std::string_view(utf8, Cp437ToUtf8(static_cast<unsigned char>(byte), utf8)));
-  }
+  char utf8[ByteString::kCapacity * kMaxUtf8PerByte];
+  if (bytes.size() > ByteString::kCapacity) bytes = bytes.substr(0, ByteString::kCapacity);
+  std::size_t length = 0;
+  for (char byte : bytes) length += Cp437ToUtf8(static_cast<unsigned char>(byte), utf8 + length);
+  AppendPrintable(text, std::string_view(utf8, length));
 }
 
 void AppendFigure(CheckReportText& text, std::int64_t value) { AppendDecimal(text, value); }
@@ -63,14 +46,14 @@ void AppendSize(CheckReportText& text, std::int64_t size) {
 }
 
 void AppendBulletinPath(CheckReportText& text, const ReportedFile& file) {
-  AppendPosixBytes(text, file.directory);
+  AppendPrintable(text, file.directory);
   AppendCp437(text, file.name);
 }
 
 void WriteFileLine(CheckReportText& text, std::string_view label, const CheckedFile& file) {
   if (file.state == FileState::kNotReached) return;
   AppendLabel(text, label);
-  AppendPosixBytes(text, file.path);
+  AppendPrintable(text, file.path);
   if (file.state == FileState::kFound) {
     AppendSize(text, file.size);
   } else {
@@ -97,7 +80,7 @@ void WriteBulletinFileLine(CheckReportText& text, std::string_view kind, std::st
       break;
     case WriteVerdict::kRefused:
       text.Append(": cannot be written: ");
-      AppendPosixBytes(text, checked.reason);
+      AppendPrintable(text, checked.reason);
       break;
     case WriteVerdict::kNotTried:
       break;
@@ -135,7 +118,7 @@ void WriteWarnings(CheckReportText& text, const CheckFacts& facts) {
   }
   if (facts.scanned && facts.statistics.linesScanned == 0) {
     text.Append("warning: the callers log ");
-    AppendPosixBytes(text, facts.callersLog.path);
+    AppendPrintable(text, facts.callersLog.path);
     text.Append(" has no line at all\n");
   }
   for (const CheckedBulletin& bulletin : facts.bulletins) {
@@ -159,7 +142,7 @@ std::string_view WriteCheckReport(const CheckFacts& facts) {
   WriteFileLine(text, "callers log", facts.callersLog);
   if (!facts.boardName.Empty()) {
     AppendLabel(text, "board");
-    AppendPosixBytes(text, facts.boardName);
+    AppendPrintable(text, facts.boardName);
     text.Append('\n');
   }
 
@@ -175,7 +158,7 @@ std::string_view WriteCheckReport(const CheckFacts& facts) {
   }
   if (facts.lock != LockState::kNotTried) {
     AppendLabel(text, "lock");
-    AppendPosixBytes(text, facts.lockDirectory);
+    AppendPrintable(text, facts.lockDirectory);
     text.Append(facts.lock == LockState::kFree ? ": free\n"
                                                : ": held by another process; a run waits for it\n");
   }
@@ -201,7 +184,7 @@ std::string_view WriteCheckReport(const CheckFacts& facts) {
   if (facts.failure.Empty()) {
     text.Append("vantor: ready\n");
   } else {
-    AppendPosixBytes(text, facts.failure);
+    text.Append(facts.failure);  // an operator's line, already shown as such
     text.Append('\n');
   }
   return text.View();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/byte_string.h"
+#include "base/printable_text.h"
 #include "log/statistics.h"
 #include "report/json_report.h"
 #include "settings/host_node.h"
@@ -74,7 +75,9 @@ constexpr std::size_t CheckReportBound() {
       3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 + kBulletinKindCount * 2;
   constexpr std::size_t kPaths = 3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1;
   constexpr std::size_t kNames = 2 + 2 * kBulletinKindCount * 3;
-  return kLines * kWordsOfALine + kPaths * HostPath::kCapacity * 3 +
+  // A CP437 name shown doubles only its backslashes, so a byte of it takes
+  // no more than its 3 bytes of UTF-8.
+  return kLines * kWordsOfALine + kPaths * HostPath::kCapacity * kMaxPrintablePerByte +
          kNames * ByteString::kCapacity * 3;
 }
 

@@ -190,7 +190,8 @@ TEST(CheckReport, WarnsOfWhatIsNoFailureYetSurprisesOnABoard) {
        {"warning"}},
       {"log directory text of 28 characters",
        [](CheckFacts& facts) { facts.logDirectoryText.Assign("C:\\SF\\LOGS\\ABCDEFGHIJKLMNOPQ"); },
-       {"warning: the log directory text C:\\SF\\LOGS\\ABCDEFGHIJKLMNOPQ of SFNODE.DAT takes 28 "
+       {"warning: the log directory text C:\\\\SF\\\\LOGS\\\\ABCDEFGHIJKLMNOPQ of SFNODE.DAT takes "
+        "28 "
         "characters of its room of 28: a longer one would run into the text directory's field",
         "vantor: ready"},
        {}},
@@ -230,7 +231,8 @@ TEST(CheckReport, WarnsOfWhatIsNoFailureYetSurprisesOnABoard) {
 TEST(CheckReport, HostileBytesCannotReachTheTerminalAsControlsOrBrokenText) {
   // Every text at its capacity, of bytes that are controls or not UTF-8:
   // the report stays valid UTF-8 with no control byte but its line ends,
-  // and it is whole.
+  // and it is whole. The failure comes as the operator's line was told,
+  // its outside text shown already.
   auto facts = std::make_unique<CheckFacts>();
   std::string hostile;
   for (std::size_t i = 0; hostile.size() < HostPath::kCapacity; ++i) {
@@ -256,7 +258,7 @@ TEST(CheckReport, HostileBytesCannotReachTheTerminalAsControlsOrBrokenText) {
   }
   facts->lock = LockState::kHeld;
   facts->lockDirectory.Assign(hostile);
-  facts->failure.Assign(hostile);
+  AppendPrintable(facts->failure, hostile);
   std::string_view report = WriteCheckReport(*facts);
   EXPECT_LE(report.size(), CheckReportBound());
   for (std::size_t at = 0; at < report.size();) {
@@ -270,7 +272,7 @@ TEST(CheckReport, HostileBytesCannotReachTheTerminalAsControlsOrBrokenText) {
   }
   std::vector<std::string_view> lines = LinesOf(report);
   ASSERT_FALSE(lines.empty());
-  const std::string_view shown = "?[2J\uFFFD?\u00DB?[2J";
+  const std::string_view shown = "\\x1B[2J\\xFF\\x07\u00DB\\x1B[2J";
   EXPECT_EQ(lines.back().substr(0, shown.size()), shown) << "the failure, whole at the end";
   EXPECT_EQ(lines.front().substr(16, shown.size()), shown);
 }

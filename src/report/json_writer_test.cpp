@@ -44,6 +44,12 @@ TEST(JsonWriter, EscapesWhatAStringMayNotHoldAndReplacesWhatIsNotUtf8) {
       {"a\xE9\"\x01", "\"a\uFFFD\\\"\\u0001\"", true},
       {"\xE2\x82\n", "\"\uFFFD\uFFFD\\n\"", true},
       {"\xED\xA0\x80\\", "\"\uFFFD\uFFFD\uFFFD\\\\\"", true},
+      {"/srv/Caf\xE9/", "\"/srv/Caf\uFFFD/\"", true},  // Latin-1
+      {"\x82MODEM", "\"\uFFFDMODEM\"", true},          // CP437
+      {"\xC0\xAF", "\"\uFFFD\uFFFD\"", true},          // an overlong "/"
+      {"a\xFF\xC3\xA9\xFF", "\"a\uFFFD\xC3\xA9\uFFFD\"", true},
+      {"\xC3", "\"\uFFFD\"", true},                                // a lead byte at the end
+      {"\xF4\x90\x80\x80", "\"\uFFFD\uFFFD\uFFFD\uFFFD\"", true},  // above U+10FFFF
   };
   for (const Row& row : kRows) {
     bool replaced = !row.replaced;
@@ -59,12 +65,26 @@ TEST(JsonWriter, EscapesWhatAStringMayNotHoldAndReplacesWhatIsNotUtf8) {
 }
 
 TEST(JsonWriter, Cp437TextIsWrittenAsItsCharactersWithTheSameEscapes) {
-  char buffer[256];
-  JsonText json = StartJsonText(buffer, sizeof buffer);
-  BeginJsonString(json);
-  JsonStringCp437(json, "\"G\x82N\\\x01\xB3");
-  EndJsonString(json);
-  EXPECT_EQ(JsonTextView(json), "\"\\\"G\u00E9N\\\\\u263A\u2502\"");
+  struct Row {
+    std::string_view bytes;
+    std::string_view json;
+  };
+  static constexpr Row kRows[] = {
+      {"MODEM.BBS", "\"MODEM.BBS\""},
+      {"\"G\x82N\\\x01\xB3", "\"\\\"G\u00E9N\\\\\u263A\u2502\""},
+      {"G\x82N\x82RAL", "\"G\u00E9N\u00E9RAL\""},
+      {"\xB3\xC4\xFE", "\"\u2502\u2500\u25A0\""},
+      {"\x01\x7F", "\"\u263A\u2302\""},  // the screen font's glyphs, as the screen shows them
+      {"\xC3\xA9", "\"\u251C\u2310\""},  // UTF-8 bytes in VANTOR.CFG are two CP437 characters
+  };
+  for (const Row& row : kRows) {
+    char buffer[256];
+    JsonText json = StartJsonText(buffer, sizeof buffer);
+    BeginJsonString(json);
+    JsonStringCp437(json, row.bytes);
+    EndJsonString(json);
+    EXPECT_EQ(JsonTextView(json), row.json) << testing::PrintToString(row.bytes);
+  }
 }
 
 TEST(JsonWriter, SeparatesMembersAndElementsAtEveryDepth) {

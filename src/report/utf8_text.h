@@ -8,7 +8,8 @@
 
 namespace vantor {
 
-// The most bytes one input byte becomes in either conversion.
+// The most bytes one host byte becomes in UTF-8: a CP437 character, or
+// U+FFFD for a byte that is not part of valid UTF-8.
 constexpr std::size_t kMaxUtf8PerByte = 3;
 
 // U+FFFD, which stands for a byte that is not part of valid UTF-8.
@@ -19,15 +20,5 @@ inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 // byte without all its continuation bytes, an overlong form, a surrogate or
 // a code point above U+10FFFF.
 std::size_t ValidUtf8Length(std::string_view text, std::size_t at);
-
-// Writes the UTF-8 of the CP437 characters of `bytes` to `out` (room for
-// kMaxUtf8PerByte bytes per byte); gives the length written.
-std::size_t Cp437TextToUtf8(std::string_view bytes, char* out);
-
-// Writes `bytes` to `out` (room for kMaxUtf8PerByte bytes per byte) with
-// every byte that is not part of valid UTF-8 replaced by U+FFFD, one for
-// each such byte; gives the length written and sets `*replaced` when a byte
-// was replaced (it is never cleared).
-std::size_t PosixBytesToUtf8(std::string_view bytes, char* out, bool* replaced);
 
 }  // namespace vantor

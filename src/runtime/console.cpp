@@ -1,6 +1,8 @@
 #include "runtime/console.h"
 
 #include "platform/platform.h"
+#include "runtime/interrupted_line.h"
+#include "runtime/run_ended.h"
 
 namespace vantor {
 
@@ -116,10 +118,12 @@ void FlushConsole() { platform::FlushConsole(Screen); }
 void ActOnArrivedSignal() {
   platform::ActOnTerminationSignal(Screen);
   if (!platform::UserBreakPending()) return;
-  if (ScreenHidden()) platform::EndProcessWithoutScreen(255);
-  ModelWrite(Screen, "^C\r\n", nullptr);
-  RestoreCursor();
-  platform::EndProcess(Screen, 255);
+  platform::WriteErrorLine(InterruptedLine());
+  if (!ScreenHidden()) {
+    ModelWrite(Screen, "^C\r\n", nullptr);
+    RestoreCursor();
+  }
+  throw RunEnded{kUserBreakExitCode, true};
 }
 
 void ErrorTone() {

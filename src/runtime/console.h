@@ -17,10 +17,11 @@ extern ScreenModel Screen;
 // Takes the size and start-up mode from the platform.
 void SetUpConsole();
 
-// For a run whose only output is a report (decided before the console's
-// stage, which it never calls): the stages still write to the screen model,
-// but nothing of it is drawn or dumped, no tone is played and no wait made,
-// and every end of the process goes through platform::EndProcessWithoutScreen.
+// For a run whose only output is on standard output, a report or the
+// answer to --help or --version (decided before the console's stage, which
+// it never calls): the stages still write to the screen model, but nothing
+// of it is drawn or dumped, no tone is played and no wait made, and the
+// process ends through platform::EndProcessWithoutScreen.
 struct ConsoleModeRecord {
   bool screenHidden = false;
 };
@@ -51,9 +52,11 @@ void FlushConsole();
 void ErrorTone();
 
 // When the user pressed the break key: "^C" and a line end at the cursor,
-// the cursor visible again, exit code 255. Also ends the process on any of
-// the six signals that end a run (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
-// SIGALRM), by that signal. Returns when nothing is pending.
+// the operator told on standard error (InterruptedLine), the cursor visible
+// again, and the run ended with 255 (RunEnded, marked as a break; a hidden
+// screen gets neither the caret nor the cursor). The six signals that end a
+// run (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM) end the process
+// here, in the platform, by that signal. Returns when nothing is pending.
 void ActOnArrivedSignal();
 // ActOnArrivedSignal when a signal has arrived: every console write and
 // file operation asks, so the test is inline.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/number_text.h"
+#include "base/printable_text.h"
 
 namespace vantor {
 
@@ -16,6 +17,9 @@ constexpr std::int64_t kLockTellMilliseconds = 1000;
 constexpr std::int64_t kLockGiveUpMilliseconds = 60000;
 // The host's error number for a lock violation.
 constexpr int kLockViolation = 33;
+// The error numbers of a file, or a directory of its path, that is missing.
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
 
 // The files open now, each with the entry it was opened as, so that a
 // failed read or write names its own file whatever was opened since (the
@@ -69,13 +73,13 @@ void TellOfReplacedGroup(FileHandle file) {
   platform::ReplacedGroup replaced;
   if (!platform::GroupReplacedAtLastCommit(&replaced)) return;
   FailureLineText line("vantor: put in place ");
-  line.Append(PathOpenedAs(file));
+  AppendPrintable(line, PathOpenedAs(file));
   line.Append(" with the group ");
   AppendDecimal(line, replaced.taken);
   line.Append(" of the run's user, as the earlier file's group ");
   AppendDecimal(line, replaced.earlier);
   line.Append(" cannot be kept by it");
-  platform::WriteErrorLine(line);
+  InformOperator(line);
 }
 
 }  // namespace
@@ -89,9 +93,13 @@ int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
   }
 }
 
-FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site) {
+FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site, ReadEntry* noted) {
   FileHandle file = platform::kNoFile;
-  FailIfError(OpenForReadingActingOnSignals(hostPath, &file), site);
+  int error = OpenForReadingActingOnSignals(hostPath, &file);
+  if (noted != nullptr && (error == 0 || error == kFileNotFound || error == kPathNotFound)) {
+    NoteOpenTried(*noted, error, file);
+  }
+  FailIfError(error, site);
   return file;
 }
 
@@ -173,10 +181,10 @@ void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
     std::int64_t waited = platform::MonotonicMilliseconds() - start;
     if (waited >= kLockGiveUpMilliseconds) RunFailureReport(kLockViolation, site, directory);
     if (!told && waited >= kLockTellMilliseconds) {
-      HostPath line("vantor: waiting for the lock of ");
-      line.Append(directory);
+      FailureLineText line("vantor: waiting for the lock of ");
+      AppendPrintable(line, directory);
       line.Append(", held by another process");
-      platform::WriteErrorLine(line);
+      InformOperator(line);
       told = true;
     }
     platform::Pause(kLockRetryMilliseconds);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -15,16 +16,20 @@ namespace vantor {
 using platform::FileHandle;
 
 // A file a stage reads: the entry it opened or tried to open, as an absolute
-// POSIX path (empty before the try), and whether it opened.
+// POSIX path (empty before the try), whether it opened, and its size as it
+// opened, taken through the handle the stage reads, never by the name again.
 struct ReadEntry {
   HostPath path;
   bool opened = false;
+  std::int64_t size = 0;
 };
 
-// Notes the try that just gave `error` (PathOfLastOperation is its entry).
-inline void NoteOpenTried(ReadEntry& entry, int error) {
+// Notes the try that just gave `error` (PathOfLastOperation is its entry,
+// `file` the handle when it opened).
+inline void NoteOpenTried(ReadEntry& entry, int error, FileHandle file) {
   entry.path.Assign(platform::PathOfLastOperation());
   entry.opened = error == 0;
+  entry.size = entry.opened ? platform::SizeOfOpenFile(file) : 0;
 }
 
 // Opens for reading as platform::OpenForReading does, acting on every
@@ -33,7 +38,10 @@ inline void NoteOpenTried(ReadEntry& entry, int error) {
 // failure the stage reports in its own words.
 int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file);
 
-FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site);
+// Notes the try in `*noted`, when given, if the file opened or is missing
+// (2 or 3); a file refused for another reason is told by its failure alone.
+FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site,
+                                ReadEntry* noted = nullptr);
 // Opens a file this run committed, refusing anything put in its place.
 FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site);
 // Gives the number of bytes read, 0 at the end of the file.

@@ -82,11 +82,14 @@ TEST(LockWait, ToldAfterASecondAndGivenUpAfterAMinute) {
     std::vector<std::string> told;
     if (c.told)
       told = {"vantor: waiting for the lock of " + directory + ", held by another process"};
+    if (c.exitCode == 255)
+      told.push_back("vantor: interrupted; no bulletin of this run was written");
     if (c.exitCode == 33) {
       told.push_back("vantor: cannot lock the directory " + directory +
                      ": another process has held the lock for a minute");
     }
     EXPECT_EQ(Double.errorLines, told);
+    EXPECT_EQ(Double.informingLines.size(), c.told ? 1u : 0u) << "the wait only informs";
     if (c.exitCode == 33) {
       EXPECT_GE(Double.clock, 60000);
       EXPECT_LT(Double.clock, 60500);

@@ -1,6 +1,7 @@
 #include "runtime/run_end.h"
 
 #include "base/colours.h"
+#include "base/printable_text.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 
@@ -22,12 +23,14 @@ void TellOperator(std::string_view line) {
   platform::WriteErrorLine(line);
 }
 
+void InformOperator(std::string_view line) { platform::WriteInformingLine(line); }
+
 int WriteAnswer(std::string_view bytes) {
   int error = platform::WriteStandardOutput(bytes);
   if (error != 0) {
     FailureLineText line("vantor: standard output could not be written: ");
     std::string_view reason = platform::ReasonOfFailure(error);
-    line.Append(reason.empty() ? ReasonOfErrorNumber(error) : reason);
+    AppendPrintable(line, reason.empty() ? ReasonOfErrorNumber(error) : reason);
     TellOperator(line);
   }
   return error;
@@ -65,11 +68,11 @@ FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view 
     if (path.empty()) path = platform::PathOfLastOperation();
     if (!path.empty()) {
       line.Append(' ');
-      line.Append(path);
+      AppendPrintable(line, path);
     }
   }
   line.Append(": ");
-  line.Append(FailureReason(errorNumber, site));
+  AppendPrintable(line, FailureReason(errorNumber, site));
   return line;
 }
 
@@ -90,13 +93,13 @@ FailureLineText NotFoundLine(std::string_view name, int errorNumber) {
     std::size_t slash = path.rfind('/');
     line.Append(name);
     line.Append(" not found in ");
-    line.Append(slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
+    AppendPrintable(line, slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
   } else {
     line.Append("cannot open ");
-    line.Append(path);
+    AppendPrintable(line, path);
   }
   line.Append(": ");
-  line.Append(reason);
+  AppendPrintable(line, reason);
   return line;
 }
 
@@ -136,14 +139,11 @@ void EndOwnScreen(ColourAtEnd colour, CursorAtEnd cursor, int exitCode) {
   EndProgram(exitCode);
 }
 
-void EndProgram(int exitCode) {
-  if (!ScreenHidden()) platform::EndProcess(Screen, exitCode);
-  if (RunEnd.beforeHiddenEnd != nullptr) {
-    HiddenEndCall call = RunEnd.beforeHiddenEnd;
-    RunEnd.beforeHiddenEnd = nullptr;  // once, however the call itself ends
-    call(exitCode);
-  }
-  platform::EndProcessWithoutScreen(exitCode);
+void EndProgram(int exitCode) { throw RunEnded{exitCode}; }
+
+void EndProcessAfterRun(const RunEnded& ended) {
+  if (!ScreenHidden()) platform::EndProcess(Screen, ended.exitCode);
+  platform::EndProcessWithoutScreen(ended.exitCode);
 }
 
 }  // namespace vantor

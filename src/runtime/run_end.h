@@ -1,6 +1,7 @@
 // The ends of a run that the program decides: the failure report of a file
-// or directory operation, and the end of the process with an exit code.
-// (The user break is acted on by the console, at its next write.)
+// or directory operation, and the end of the run with an exit code, which
+// throws RunEnded (run_ended.h). (The user break is acted on by the
+// console, at its next write.)
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "base/byte_string.h"
 #include "base/failure_sites.h"
 #include "platform/platform.h"
+#include "runtime/run_ended.h"
 
 namespace vantor {
 
@@ -26,18 +28,18 @@ enum class CursorAtEnd { kRestored, kAsItIs };
 // Ends the run in the program's own words: tells the operator
 // `operatorLine`, shows `screenLine` in light magenta and then `whiteLine`,
 // when there is one, in white, sounds the error tone, sets the colour and
-// cursor as asked and ends the process with kOwnMessageExitCode.
+// cursor as asked and ends the run with kOwnMessageExitCode.
 [[noreturn]] void EndWithOwnMessage(std::string_view operatorLine, std::string_view screenLine,
                                     std::string_view whiteLine, ColourAtEnd colour,
                                     CursorAtEnd cursor);
 
 // The last steps of a screen the program ends in its own words: the colour
-// and cursor as asked, then the end of the process with `exitCode`.
+// and cursor as asked, then the end of the run with `exitCode`.
 [[noreturn]] void EndOwnScreen(ColourAtEnd colour, CursorAtEnd cursor, int exitCode);
 
 // Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,
 // tells the operator on standard error what failed and why (see
-// FailureLine), makes the cursor visible and ends the process with
+// FailureLine), makes the cursor visible and ends the run with
 // `errorNumber`. `path` is the file the operation was about, when the
 // caller knows it better than the platform's latest path.
 [[noreturn]] void RunFailureReport(int errorNumber, FailureSite site, std::string_view path = {});
@@ -64,18 +66,23 @@ std::string_view ReasonOfErrorNumber(int errorNumber);
 // check repeats it in its report.
 void TellOperator(std::string_view line);
 
-// Called once, with the exit code, when a run with the hidden screen ends
-// through EndProgram: a set-up check writes its report so far there.
-using HiddenEndCall = void (*)(int exitCode);
+// Tells the operator something that only informs, as the run goes on (a
+// wait for the lock): the one way such lines go, so that --quiet can hold
+// them all back out of a terminal until the run fails.
+void InformOperator(std::string_view line);
 
 struct RunEndRecord {
   FailureLineText firstToldLine;  // empty while none was told
-  HiddenEndCall beforeHiddenEnd = nullptr;
 };
 extern RunEndRecord RunEnd;
 
-// Ends the process with `exitCode` (the cursor left as it is).
+// Ends the run with `exitCode` (the cursor left as it is): throws RunEnded.
 [[noreturn]] void EndProgram(int exitCode);
+
+// Ends the process as the run's end asks: with the screen as the run left
+// it (on the terminal, or as text), or without any when the screen is
+// hidden. Files still being created are abandoned. Called by main alone.
+[[noreturn]] void EndProcessAfterRun(const RunEnded& ended);
 
 // Writes an answer on standard output; when that fails, tells the operator
 // why. Gives the write's error number, 0 when it was written.

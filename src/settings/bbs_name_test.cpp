@@ -30,22 +30,33 @@ TEST(BbsName, ThirtyCharactersThatCp437ShowsAsTheyAreGiven) {
   const std::string kThirty(30, 'N');
   std::string thirtyAccented;
   for (int i = 0; i < 30; ++i) thirtyAccented += "\u00E9";
+  // Of a value that is not valid: why, by its first character that fails.
   const struct {
     std::string value;
     std::optional<std::string> name;  // nullopt: not valid
+    std::string fault;
   } cases[] = {
-      {"", ""},
-      {"Caf\u00E9 Ol\u00E9 BBS", "Caf\x82 Ol\x82 BBS"},
-      {"  The Board  ", "  The Board  "},
-      {kThirty, kThirty},
-      {thirtyAccented, std::string(30, '\x82')},
-      {kThirty + "N", std::nullopt},
-      {thirtyAccented + "\u00E9", std::nullopt},
-      {"Cafe\u0301", std::nullopt},  // decomposed: e and a combining accent
-      {"Caf\xE9", std::nullopt},     // Latin-1, not UTF-8
-      {"Board\r\n", std::nullopt},
-      {"\u263A Board", std::nullopt},  // the glyph of byte 1
-      {"Board \u20AC", std::nullopt},  // no CP437 byte shows it
+      {"", "", ""},
+      {"Caf\u00E9 Ol\u00E9 BBS", "Caf\x82 Ol\x82 BBS", ""},
+      {"  The Board  ", "  The Board  ", ""},
+      {kThirty, kThirty, ""},
+      {thirtyAccented, std::string(30, '\x82'), ""},
+      {kThirty + "N", std::nullopt, "it has 31 characters, at most 30"},
+      {thirtyAccented + "\u00E9\u00F8\xFF", std::nullopt, "it has 33 characters, at most 30"},
+      {"Bj\u00F8rn", std::nullopt, "character 3 '\u00F8' is not in code page 437"},
+      {"Cafe\u0301", std::nullopt, "character 5 '\u0301' is not in code page 437"},  // decomposed
+      {"Board \u20AC", std::nullopt, "character 7 '\u20AC' is not in code page 437"},
+      {"Caf\u00E9\xC3", std::nullopt, "byte 6 (\\xC3) is not UTF-8"},
+      {"Caf\xE9", std::nullopt, "byte 4 (\\xE9) is not UTF-8"},  // Latin-1
+      {"A\u263A Board", std::nullopt, "character 2 '\u263A' stands for a control code"},
+      {"Board\r\n", std::nullopt, "character 6 '\\x0D' stands for a control code"},
+      {"\x1B[2J", std::nullopt, "character 1 '\\x1B' stands for a control code"},
+      {"A\u009B"
+       "31m",
+       std::nullopt, "character 2 '\\u{009B}' is not in code page 437"},
+      {"\u202E"
+       "DRAOB",
+       std::nullopt, "character 1 '\\u{202E}' is not in code page 437"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -56,6 +67,7 @@ TEST(BbsName, ThirtyCharactersThatCp437ShowsAsTheyAreGiven) {
     if (c.name) {
       EXPECT_EQ(std::string(name.View()), *c.name);
     }
+    EXPECT_EQ(BbsNameFault(c.value).View(), c.fault);
   }
 }
 
@@ -98,6 +110,7 @@ TEST_F(LoadBbsNameStage, ValidNameIsKeptAndTheRecordRead) {
     } else {
       setenv("VANTOR_BBS_NAME", c.value, 1);
     }
+    TakeBbsNameGiven();
     EXPECT_EQ(ExitCodeOf(LoadHostNodeRecord), std::nullopt);
     EXPECT_EQ(std::string(BbsName.View()), c.name);
     EXPECT_EQ(TextDirectory(), "TEXT\\");
@@ -109,9 +122,13 @@ TEST_F(LoadBbsNameStage, ValidNameIsKeptAndTheRecordRead) {
 TEST_F(LoadBbsNameStage, NameNotValidIsReportedOnRow1WithExitCode1) {
   setenv("VANTOR_BBS_NAME", "Cafe\u0301", 1);
   setenv("SFPATH", "missing", 1);
+  TakeBbsNameGiven();
   EXPECT_EQ(ExitCodeOf(LoadHostNodeRecord), 1);
   EXPECT_EQ(ScreenRow(1), std::string(" ■ Sorry... VANTOR_BBS_NAME Is Not Valid"_cp437));
   EXPECT_EQ(ScreenRow(2), "");
+  EXPECT_EQ(Double.errorLines, std::vector<std::string>{"vantor: VANTOR_BBS_NAME is not valid: "
+                                                        "character 5 '\u0301' is not in code "
+                                                        "page 437"});
   EXPECT_EQ(Screen.At(2, 1).attribute.foreground, kLightMagenta);
   EXPECT_EQ(Screen.attribute.foreground, kLightGrey);
   EXPECT_TRUE(Screen.cursorVisible);

@@ -1,24 +1,22 @@
 // The words of the command line and what they ask the run to do.
+//
+// A word that begins with "--" is an option wherever it stands, until a
+// lone "--", which ends the options: every word after it is a plain word,
+// whatever it begins with. An argument that begins with "--" (while the
+// options go on) is one option whole, blanks and control bytes included,
+// so that an option's value may hold any byte; every other argument is
+// split into words at every byte from 0 to 32, so the single argument
+// "/A Bull" gives two words. The plain words are the parameters of the
+// table of command lines (DecideCommandOutcome).
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "base/byte_string.h"
 
 namespace vantor {
-
-// Only the first two words are kept; the rest are only counted, and so are
-// the words of two dashes among them all.
-struct CommandWords {
-  int count = 0;
-  ByteString first;
-  ByteString second;
-  int longWords = 0;  // words that begin with "--", wherever they stand
-};
-
-// Adds the words of one argument. Words are split at every byte from 0 to
-// 32, so the single argument "/A Bull" gives two words.
-void AppendCommandWords(CommandWords& words, std::string_view argument);
 
 enum class CommandOutcome {
   kUsageText,    // --help: the usage text on standard output
@@ -34,21 +32,82 @@ enum class CommandOutcome {
   kReservedBulletinName,  // the combined name would be one of the temporary bulletins
 };
 
-// The words of two dashes that the program knows, with what each asks for
-// as the first word. Any other word that begins with "--", and these in any
-// other place, is a wrong parameter; so is any word after one that must be
-// the only word.
-struct LongWord {
+// Where an option may stand.
+enum class OptionPlace {
+  kFirstWord,  // answered as the first word, whatever follows; refused anywhere else
+  kOnlyWord,   // the run's only word, but for the output options
+  kAnyRun,     // an output option: with any run and any other, the dry runs included
+};
+
+// A flag is the word alone; a value is given as --name=VALUE, and that
+// value (the rest of the argument, whole) may not be empty nor hold a byte
+// below 32.
+enum class OptionKind { kFlag, kValue };
+
+struct OptionRow {
   std::string_view word;
-  CommandOutcome outcome;
-  bool onlyWord = false;
+  OptionKind kind;
+  OptionPlace place;
+  CommandOutcome outcome = CommandOutcome::kNormalRun;  // what a first or only word asks for
 };
-inline constexpr LongWord kLongWords[] = {
-    {"--help", CommandOutcome::kUsageText},
-    {"--version", CommandOutcome::kVersionLine},
-    {"--check", CommandOutcome::kCheckRun, true},
-    {"--json", CommandOutcome::kJsonRun, true},
+
+// The options the program knows. Every other word of two dashes is a
+// wrong parameter, and so is an option given twice.
+inline constexpr OptionRow kOptionRows[] = {
+    {"--help", OptionKind::kFlag, OptionPlace::kFirstWord, CommandOutcome::kUsageText},
+    {"--version", OptionKind::kFlag, OptionPlace::kFirstWord, CommandOutcome::kVersionLine},
+    {"--check", OptionKind::kFlag, OptionPlace::kOnlyWord, CommandOutcome::kCheckRun},
+    {"--json", OptionKind::kFlag, OptionPlace::kOnlyWord, CommandOutcome::kJsonRun},
+    // A run that ends with 0 writes nothing to standard output.
+    {"--quiet", OptionKind::kFlag, OptionPlace::kAnyRun},
 };
+constexpr int kOptionCount = static_cast<int>(std::size(kOptionRows));
+
+// The row of an option by its word, -1 for none.
+constexpr int OptionIndex(std::string_view word) {
+  for (int row = 0; row < kOptionCount; ++row) {
+    if (kOptionRows[row].word == word) return row;
+  }
+  return -1;
+}
+constexpr int kQuietOption = OptionIndex("--quiet");
+
+// How an option word stands to one row.
+enum class OptionMatch {
+  kOther,          // another word
+  kGiven,          // the row's option, as it is given
+  kValueMissing,   // the row's word without "=" where it wants a value
+  kValueNotValid,  // a value that is empty or holds a byte below 32
+};
+struct OptionWordMatch {
+  OptionMatch match = OptionMatch::kOther;
+  std::string_view value;  // of a value option given
+};
+OptionWordMatch MatchOption(std::string_view word, const OptionRow& row);
+
+// The words of the command line, as far as the run needs them. Its views
+// are into the arguments, which stay for the whole process.
+struct CommandWords {
+  int count = 0;  // the plain words
+  ByteString first;
+  ByteString second;
+  int words = 0;                          // every word, the options and a lone "--" included
+  bool firstWordIsHelpSwitch = false;     // /H or /h, as the very first word
+  int firstWordOption = -1;               // the row of the very first word, when an option given
+  bool optionsEnded = false;              // a lone "--" came
+  int given[kOptionCount] = {};           // how often each option came
+  std::string_view values[kOptionCount];  // of the value options given
+  // The option words refused (unknown, given twice, out of place, without
+  // their value), and the words that a dry run's option must stand without
+  // (the plain words and the only-word options); each after a blank, in
+  // their order, for the operator's error line.
+  int refusedOptions = 0;
+  FixedBytes<1024> refused;
+  FixedBytes<1024> standing;
+};
+
+// Adds the words of one argument.
+void AppendCommandWords(CommandWords& words, std::string_view argument);
 
 // Compares the words whole and with case, as the operator typed them.
 bool IsHelpSwitch(std::string_view word);
@@ -59,6 +118,12 @@ bool IsLongWord(std::string_view word);  // begins with "--"
 bool IsTemporaryBulletinName(std::string_view name);
 
 CommandOutcome DecideCommandOutcome(const CommandWords& words);
+
+// The words a wrong-parameters outcome refused, separated by blanks.
+std::string_view RefusedWords(const CommandWords& words);
+
+// Whether --quiet came.
+inline bool QuietAsked(const CommandWords& words) { return words.given[kQuietOption] > 0; }
 
 // Whether the outcome is answered on standard output before the console is
 // set up, reading and writing no file.

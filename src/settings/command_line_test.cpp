@@ -89,12 +89,11 @@ TEST(CommandOutcome, EveryCommandLine) {
       {{"--check"}, O::kCheckRun, true},
       // The dry runs only as the only word.
       {{"--json", "One"}, O::kWrongParameters, true},
-      {{"--check", "/A", "Bull"}, O::kWrongParameters, true},
+      {{"--check", "/A", "Bull"}, O::kWrongParameters, false},
       {{"--check", "--json"}, O::kWrongParameters, true},
       {{"/A", "--check"}, O::kWrongParameters, false},
       {{"One", "--json"}, O::kWrongParameters, true},
       {{"--JSON"}, O::kWrongParameters, true},
-      {{"--"}, O::kWrongParameters, true},
       {{"--HELP"}, O::kWrongParameters, true},
       {{"--help=all"}, O::kWrongParameters, true},
       {{"One", "--help"}, O::kWrongParameters, true},
@@ -104,6 +103,37 @@ TEST(CommandOutcome, EveryCommandLine) {
       {{"/H", "--x"}, O::kHelpScreen, false},
       {{"-x", "y"}, O::kNormalRun, true},
       {{"/A", "-x"}, O::kAppendRun, false},
+      // Options anywhere; --quiet with any run, the dry runs included.
+      {{"--quiet"}, O::kNormalRun, true},
+      {{"--quiet", "/A", "Bull"}, O::kAppendRun, false},
+      {{"/a", "Bull", "--quiet"}, O::kAppendRun, false},
+      {{"One", "--quiet", "Two"}, O::kNormalRun, true},
+      {{"--quiet", "--json"}, O::kJsonRun, true},
+      {{"--check", "--quiet"}, O::kCheckRun, true},
+      {{"--quiet", "/H"}, O::kHelpScreen, false},
+      {{"--quiet", "Bull"}, O::kWrongParameters, true},
+      {{"--quiet", "--help"}, O::kWrongParameters, true},
+      {{"--help", "--quiet"}, O::kUsageText, false},
+      {{"--quiet", "/A"}, O::kMissingBulletinName, false},
+      // An option twice, or with a value it does not take.
+      {{"--quiet", "--quiet"}, O::kWrongParameters, true},
+      {{"--json", "--json"}, O::kWrongParameters, true},
+      {{"--quiet=yes"}, O::kWrongParameters, true},
+      {{"--quiet", "/A", "Bull", "--x"}, O::kWrongParameters, false},
+      // A lone "--" ends the options: every word after it is a plain word.
+      {{"--"}, O::kNormalRun, true},
+      {{"--", "--x", "y"}, O::kNormalRun, true},
+      {{"--", "--json"}, O::kWrongParameters, true},
+      {{"--", "--"}, O::kWrongParameters, true},
+      {{"--", "--help"}, O::kWrongParameters, true},
+      {{"--", "/H"}, O::kHelpScreen, false},
+      {{"/A", "--", "--x"}, O::kAppendRun, false},
+      {{"/A --", "--x"}, O::kAppendRun, false},
+      {{"--quiet", "--", "/A", "--quiet"}, O::kAppendRun, false},
+      {{"--json", "--"}, O::kJsonRun, true},
+      // An argument of two dashes is one option, whole.
+      {{"--quiet /A"}, O::kWrongParameters, true},
+      {{"/A --quiet", "Bull"}, O::kAppendRun, false},
   };
   for (const auto& c : cases) {
     CommandWords words = WordsOf(c.words);
@@ -112,6 +142,78 @@ TEST(CommandOutcome, EveryCommandLine) {
     EXPECT_EQ(DecideCommandOutcome(words), c.outcome);
     EXPECT_EQ(ReadsConfigFile(words), c.readsConfig);
   }
+}
+
+// The words that a wrong-parameters error names: the options refused, else
+// the words a dry run must stand without, else the one stray word.
+TEST(CommandOutcome, WrongParametersNameTheWordsRefused) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string refused;
+  } cases[] = {
+      {{"--x", "One", "--y"}, "--x --y"},
+      {{"--quiet", "--quiet"}, "--quiet"},
+      {{"/A", "--help", "Bull"}, "--help"},
+      {{"--json", "One", "--json"}, "--json"},
+      {{"--x y\tz"}, "--x y\tz"},
+      {{"--json", "One"}, "--json One"},
+      {{"One", "--check"}, "One --check"},
+      {{"--check", "--quiet", "--json"}, "--check --json"},
+      {{"--quiet", "--json", "/A Bull"}, "--json /A Bull"},
+      {{"/help"}, "/help"},
+      {{"--", "--x"}, "--x"},
+  };
+  for (const auto& c : cases) {
+    CommandWords words = WordsOf(c.arguments);
+    SCOPED_TRACE(c.refused);
+    EXPECT_EQ(DecideCommandOutcome(words), CommandOutcome::kWrongParameters);
+    EXPECT_EQ(RefusedWords(words), c.refused);
+  }
+}
+
+// How an option word stands to a row: a flag only as its word alone, a
+// value only after "=", whole, neither empty nor with a byte below 32.
+TEST(CommandOutcome, AnOptionWordMatchesItsRowByItsKind) {
+  constexpr OptionRow kValueRow{"--history", OptionKind::kValue, OptionPlace::kAnyRun};
+  const OptionRow& flag = kOptionRows[kQuietOption];
+  using M = OptionMatch;
+  const struct {
+    std::string word;
+    const OptionRow& row;
+    M match;
+    std::string value;
+  } cases[] = {
+      {"--quiet", flag, M::kGiven, ""},
+      {"--quiet=1", flag, M::kOther, ""},
+      {"--quie", flag, M::kOther, ""},
+      {"--quietly", flag, M::kOther, ""},
+      {"--history=/srv/my board/h.jsonl", kValueRow, M::kGiven, "/srv/my board/h.jsonl"},
+      {"--history==", kValueRow, M::kGiven, "="},
+      {"--history", kValueRow, M::kValueMissing, ""},
+      {"--history=", kValueRow, M::kValueNotValid, ""},
+      {"--history=a\tb", kValueRow, M::kValueNotValid, ""},
+      {std::string("--history=a\0b", 13), kValueRow, M::kValueNotValid, ""},
+      {"--historyfile=a", kValueRow, M::kOther, ""},
+      {"--hist=a", kValueRow, M::kOther, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    OptionWordMatch match = MatchOption(c.word, c.row);
+    EXPECT_EQ(match.match, c.match);
+    EXPECT_EQ(match.value, c.value);
+  }
+}
+
+// An argument that begins with "--" is one option, never split, until a
+// lone "--"; after it, arguments are split as every other one is.
+TEST(CommandWords, AnArgumentOfTwoDashesIsOneOptionWhole) {
+  CommandWords words = WordsOf({"--quiet", "--a b", "/A\tBull", "--", "--c d"});
+  EXPECT_EQ(words.given[kQuietOption], 1);
+  EXPECT_EQ(words.refused.View(), "--a b");
+  EXPECT_EQ(words.count, 4);
+  EXPECT_EQ(words.first.View(), "/A");
+  EXPECT_EQ(words.second.View(), "Bull");
+  EXPECT_EQ(words.standing.View(), "/A Bull --c d");
 }
 
 // A byte below 32 always splits a word, so the combined name can never hold

@@ -13,6 +13,7 @@ struct ConfigCase {
   const char* name;
   std::string file;
   std::string lines[5];
+  bool byteOrderMark = false;
 };
 
 const ConfigCase kCases[] = {
@@ -48,12 +49,37 @@ const ConfigCase kCases[] = {
      std::string("\0a\0\r\nb\0\nc", 9),
      {std::string("\0a\0", 3), std::string("b\0", 2), "c", "", ""}},
     {"CP437 bytes kept", "\xFE\xCD\r\n", {"\xFE\xCD", "", "", "", ""}},
+    // The UTF-8 byte-order mark, at the start only.
+    {"a byte-order mark passed over",
+     "\xEF\xBB\xBFN\r\nMODEM\r\n",
+     {"N", "MODEM", "", "", ""},
+     true},
+    {"a byte-order mark alone", "\xEF\xBB\xBF", {"", "", "", "", ""}, true},
+    {"only one mark passed over",
+     "\xEF\xBB\xBF\xEF\xBB\xBFN",
+     {"\xEF\xBB\xBFN", "", "", "", ""},
+     true},
+    {"the mark's bytes past the start",
+     "N\r\n\xEF\xBB\xBF"
+     "A",
+     {"N",
+      "\xEF\xBB\xBF"
+      "A",
+      "", "", ""}},
+    {"part of a mark, then a letter", "\xEF\xBBN", {"\xEF\xBBN", "", "", "", ""}},
+    {"part of a mark, then the end", "\xEF\xBB", {"\xEF\xBB", "", "", "", ""}},
+    {"part of a mark, then a line end", "\xEF\r\nA", {"\xEF", "A", "", "", ""}},
+    {"part of a mark, then byte 26",
+     "\xEF\x1A"
+     "A",
+     {"\xEF", "", "", "", ""}},
 };
 
 void ExpectLines(const ConfigLines& config, const ConfigCase& c) {
   for (int line = 1; line <= kConfigLineCount; ++line) {
     EXPECT_EQ(config.lines[line].View(), c.lines[line - 1]) << "line " << line;
   }
+  EXPECT_EQ(config.byteOrderMark, c.byteOrderMark);
 }
 
 TEST(ConfigLines, WholeFileInOneBlock) {
@@ -61,6 +87,7 @@ TEST(ConfigLines, WholeFileInOneBlock) {
     SCOPED_TRACE(c.name);
     ConfigLines config;
     FeedConfigBytes(config, c.file);
+    EndConfigBytes(config);
     ExpectLines(config, c);
   }
 }
@@ -71,6 +98,7 @@ TEST(ConfigLines, OneByteBlocksReadTheSame) {
     SCOPED_TRACE(c.name);
     ConfigLines config;
     for (char byte : c.file) FeedConfigBytes(config, std::string_view(&byte, 1));
+    EndConfigBytes(config);
     ExpectLines(config, c);
   }
 }

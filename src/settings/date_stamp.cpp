@@ -3,6 +3,7 @@
 namespace vantor {
 
 ByteString DateStamp;
+platform::LocalDate RunDate;
 
 namespace {
 
@@ -24,7 +25,8 @@ ByteString FormatDateStamp(platform::LocalDate date, char separator) {
 }
 
 void MakeDateStamp(char separator) {
-  DateStamp = FormatDateStamp(platform::TodaysDate(), separator);
+  RunDate = platform::TodaysDate();
+  DateStamp = FormatDateStamp(RunDate, separator);
 }
 
 }  // namespace vantor

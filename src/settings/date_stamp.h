@@ -8,11 +8,13 @@
 namespace vantor {
 
 extern ByteString DateStamp;
+// The date the stamp was made from, whole, for the JSON report.
+extern platform::LocalDate RunDate;
 
 // Month, day and the last two digits of the year, two digits each.
 ByteString FormatDateStamp(platform::LocalDate date, char separator);
 
-// Fills DateStamp with today's date.
+// Fills DateStamp and RunDate with today's date, read once.
 void MakeDateStamp(char separator);
 
 }  // namespace vantor

@@ -46,7 +46,7 @@ const std::string_view kHelpLines[kHelpLineCount] = {
 };
 
 const std::string_view kUsageText =
-    "Usage: vantor [/A NAME | /H | --help | --version | --json | --check]\n"
+    "Usage: vantor [/A NAME | /H | --help | --version | --json | --check] [--quiet]\n"
     "\n"
     "Counts the callers log of the board whose directory SFPATH names, and\n"
     "writes its four statistics bulletins under the names VANTOR.CFG gives.\n"
@@ -57,6 +57,8 @@ const std::string_view kUsageText =
     "  --version  print the version and exit\n"
     "  --json     print the figures as one JSON line and write nothing\n"
     "  --check    check the set-up and write nothing\n"
+    "  --quiet    out of a terminal, a run that goes through writes nothing\n"
+    "  --         end the options: every word after it is a plain word\n"
     "\n"
     "Environment:\n"
     "  SFPATH           the board's directory, which holds SFNODE.DAT\n"

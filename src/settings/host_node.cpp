@@ -2,6 +2,8 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/host_path.h"
+#include "base/printable_text.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
@@ -26,11 +28,7 @@ constexpr FailureSite kRunAsOwnerSite = SiteOf(FailureSiteName::RunAsNodeFileOwn
 
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
 constexpr int kShortRecordError = 100;
-
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void FailIfError(int errorNumber, FailureSite site) {
   if (errorNumber != 0) RunFailureReport(errorNumber, site);
@@ -44,24 +42,21 @@ void FailIfError(int errorNumber, FailureSite site) {
 
 // A drive map the run cannot use ends it before any path is looked up,
 // rather than letting its drives look unmapped.
-[[noreturn]] void ShowDriveMapNotValid() {
-  EndWithOwnMessage(
-      "vantor: VANTOR_DRIVES is not valid: its entries are LETTER=DIRECTORY, each directory "
-      "absolute, separated by \";\", no letter twice",
-      " ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437, {}, ColourAtEnd::kLightGrey,
-      CursorAtEnd::kRestored);
+[[noreturn]] void ShowDriveMapNotValid(const platform::DriveMapFault& fault) {
+  FailureLineText line("vantor: VANTOR_DRIVES is not valid: the entry \"");
+  AppendPrintable(line, fault.entry);
+  line.Append("\" ");
+  line.Append(fault.reason);
+  EndWithOwnMessage(line, " ■ Sorry... VANTOR_DRIVES Is Not Valid"_cp437, {},
+                    ColourAtEnd::kLightGrey, CursorAtEnd::kRestored);
 }
 
-// Tells whether the current directory was changed.
-bool GoToHostDirectory() {
+void GoToHostDirectory() {
   HostDirectoryChange change = PlanHostDirectoryChange(platform::EnvironmentValue("SFPATH"));
   if (change.drive != 0) FailIfError(platform::ChangeToDrive(change.drive), kChangeDriveSite);
-  if (change.directory.empty()) return change.drive != 0;
-  int error = platform::ChangeDirectory(change.directory);
-  // Whatever part of the path is missing, it names a directory.
-  if (error == kFileNotFound) error = kPathNotFound;
-  FailIfError(error, kChangeDirectorySite);
-  return true;
+  if (!change.directory.empty()) {
+    FailIfError(platform::ChangeDirectory(change.directory), kChangeDirectorySite);
+  }
 }
 
 // A root run over the board account's node file acts with that account's
@@ -77,16 +72,16 @@ void RunAsTheNodeFilesOwner(FileHandle nodeFile) {
   if (error != 0) RunFailureReport(error, kRunAsOwnerSite, account);
   // A dry run writes its report and, on a failure, that failure's line only.
   if (!changed || ScreenHidden()) return;
-  FixedBytes<340> line("vantor: running as ");
-  line.Append(account);
-  platform::WriteErrorLine(line);
+  FailureLineText line("vantor: running as ");
+  AppendPrintable(line, account);
+  InformOperator(line);
 }
 
 void ReadFirstRecord() {
   FileHandle file = platform::kNoFile;
   // The node file is only read, so a read-only or host-owned file is fine.
   int error = OpenForReadingActingOnSignals(kNodeFileName, &file);
-  NoteOpenTried(NodeFile, error);
+  NoteOpenTried(NodeFile, error, file);
   if (error != 0) ShowNodeFileNotFound(error);
   RunAsTheNodeFilesOwner(file);
 
@@ -116,8 +111,8 @@ ByteString TextDirectory() { return LengthPrefixedText(HostNodeRecord, kTextDire
 HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
   std::string_view value = sfPath.substr(0, kSfPathLimit);
   HostDirectoryChange change;
-  if (value.size() >= 2 && value[1] == ':' && IsDriveLetter(value[0])) {
-    change.drive = value[0];
+  if (char drive = LeadingDrive(value); drive != 0) {
+    change.drive = drive;
     if (value.size() == 2) return change;
   }
   change.directory = value;
@@ -125,15 +120,15 @@ HostDirectoryChange PlanHostDirectoryChange(std::string_view sfPath) {
 }
 
 void LoadHostNodeRecord() {
-  if (!platform::DriveMapWellFormed()) ShowDriveMapNotValid();
+  if (platform::DriveMapFault fault; !platform::DriveMapWellFormed(&fault)) {
+    ShowDriveMapNotValid(fault);
+  }
   LoadBbsName();
-  HostPath startDirectory;
-  FailIfError(platform::GetCurrentDirectory(&startDirectory), kSaveDirectorySite);
-  bool moved = GoToHostDirectory();
+  platform::DirectoryHandle startDirectory = platform::kNoDirectory;
+  FailIfError(platform::HoldCurrentDirectory(&startDirectory), kSaveDirectorySite);
+  GoToHostDirectory();
   ReadFirstRecord();
-  // The saved directory is a POSIX path read back as a host path, where a
-  // backslash in a name would separate; so go back only when we moved.
-  if (moved) FailIfError(platform::ChangeDirectory(startDirectory), kReturnSite);
+  FailIfError(platform::ReturnToDirectory(startDirectory), kReturnSite);
 }
 
 }  // namespace vantor

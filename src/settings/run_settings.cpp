@@ -2,10 +2,12 @@
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
+#include "base/printable_text.h"
 #include "platform/platform.h"
 #include "runtime/console.h"
 #include "runtime/host_files.h"
 #include "runtime/run_end.h"
+#include "settings/bbs_name.h"
 #include "settings/config_lines.h"
 
 namespace vantor {
@@ -24,10 +26,9 @@ constexpr std::string_view kConfigFileName = "VANTOR.CFG";
 constexpr std::size_t kConfigBlockSize = 4096;
 
 [[noreturn]] void ShowParameterError(CommandOutcome outcome) {
-  FixedBytes<256> line("vantor: cannot take the command line: ");
-  line.Append(ParameterErrorReason(outcome));
-  EndWithOwnMessage(line, "  ■ Paramater Error, Halting The Program!"_cp437,
-                    ParameterErrorText(outcome), ColourAtEnd::kAsLastShown, CursorAtEnd::kAsItIs);
+  EndWithOwnMessage(ParameterErrorLine(outcome, CommandLine),
+                    "  ■ Paramater Error, Halting The Program!"_cp437, ParameterErrorText(outcome),
+                    ColourAtEnd::kAsLastShown, CursorAtEnd::kAsItIs);
 }
 
 // VANTOR.CFG missing, or a bulletin name in it that cannot be used: the
@@ -56,7 +57,7 @@ void CheckBulletinNames() {
     line.Append(' ');
     line.Append(fault);
     FailureLineText errorLine("vantor: cannot use ");
-    errorLine.Append(RunSettings.configFile.path);
+    AppendPrintable(errorLine, RunSettings.configFile.path);
     errorLine.Append(": line ");
     errorLine.Append(lineDigit);
     errorLine.Append(fault == "Is Empty" ? " is empty" : " holds a control character");
@@ -68,7 +69,7 @@ void ReadConfigFile() {
   FileHandle file = platform::kNoFile;
   // Whatever keeps the file from opening, the operator is told it is missing.
   int error = OpenForReadingActingOnSignals(kConfigFileName, &file);
-  NoteOpenTried(RunSettings.configFile, error);
+  NoteOpenTried(RunSettings.configFile, error, file);
   if (error != 0) ShowConfigNotFound(error);
 
   ConfigLines config;
@@ -78,11 +79,16 @@ void ReadConfigFile() {
     if (got == 0) break;
     FeedConfigBytes(config, std::string_view(block, got));
   }
+  EndConfigBytes(config);
   CloseReadingOrFail(file, kCloseConfigSite);
 
+  RunSettings.byteOrderMarkPassedOver = config.byteOrderMark;
   RunSettings.includeLocalLogons = IncludesLocalLogons(config.lines[1]);
   for (const BulletinKindRow& kind : kBulletinKinds) {
-    RunSettings.bulletinNames[kind.kind] = config.lines[kind.configLine];
+    const ByteString& line = config.lines[kind.configLine];
+    std::string_view name = WithoutEndBlanks(line);
+    RunSettings.bulletinNames[kind.kind] = name;
+    RunSettings.endBlanksDropped[kind.kind] = name.size() != line.Size();
   }
 }
 
@@ -108,26 +114,38 @@ std::string_view ParameterErrorText(CommandOutcome outcome) {
   }
 }
 
-std::string_view ParameterErrorReason(CommandOutcome outcome) {
+FailureLineText ParameterErrorLine(CommandOutcome outcome, const CommandWords& words) {
+  FailureLineText line("vantor: cannot take the command line: ");
   switch (outcome) {
     case CommandOutcome::kWrongParameters:
-      return "wrong parameters (see vantor --help)";
+      line.Append("wrong parameters: ");
+      AppendPrintable(line, RefusedWords(words));
+      line.Append(" (see vantor --help)");
+      break;
     case CommandOutcome::kTooManyParameters:
-      return "too many parameters (see vantor --help)";
+      line.Append("too many parameters (see vantor --help)");
+      break;
     case CommandOutcome::kMissingBulletinName:
-      return "/A needs the name of the combined bulletin";
+      line.Append("/A needs the name of the combined bulletin");
+      break;
     case CommandOutcome::kReservedBulletinName:
-      return "Temp1 to Temp4 cannot be the name of the combined bulletin";
+      line.Append("Temp1 to Temp4 cannot be the name of the combined bulletin");
+      break;
     default:
-      return {};
+      break;
   }
+  return line;
 }
 
 bool IncludesLocalLogons(std::string_view firstLine) { return firstLine != "N"; }
 
+std::string_view WithoutEndBlanks(std::string_view name) {
+  std::size_t end = name.find_last_not_of(' ');
+  return name.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
 // A byte below 32 could not be given to the system as part of a path: a
-// byte 0 would end it early, the rest DOS refuses in a name. A name of
-// blanks is a name.
+// byte 0 would end it early, the rest DOS refuses in a name.
 std::string_view BulletinNameFault(std::string_view name) {
   if (name.empty()) return "Is Empty";
   for (char byte : name) {
@@ -139,13 +157,16 @@ std::string_view BulletinNameFault(std::string_view name) {
 void AnswerOnStandardOutput() {
   CommandOutcome outcome = DecideCommandOutcome(CommandLine);
   if (!AnswersOnStandardOutput(outcome)) return;
-  int error = WriteAnswer(outcome == CommandOutcome::kUsageText ? kUsageText : kVersionLine);
-  platform::EndProcessWithoutScreen(error);
+  HideScreen();
+  EndProgram(WriteAnswer(outcome == CommandOutcome::kUsageText ? kUsageText : kVersionLine));
 }
 
 void ReadRunSettings() {
+  TakeBbsNameGiven();
   CommandOutcome outcome = DecideCommandOutcome(CommandLine);
   if (outcome == CommandOutcome::kHelpScreen) ShowHelpScreen();
+  // From here every end but a failure writes nothing to standard output.
+  if (QuietAsked(CommandLine)) platform::MakeOutputQuiet();
 
   RunSettings.appendMode = CommandLine.count > 0 && IsAppendSwitch(CommandLine.first);
   // A missing VANTOR.CFG is reported before a parameter error.

@@ -5,6 +5,7 @@
 #include "runtime/host_files.h"
 #include "settings/bulletin_kind.h"
 #include "settings/command_line.h"
+#include "settings/config_lines.h"
 #include "settings/help_screen.h"
 
 namespace vantor {
@@ -15,6 +16,11 @@ struct RunSettingsRecord {
   bool includeLocalLogons = true;
   ByKind<ByteString> bulletinNames;  // from VANTOR.CFG; empty in append mode
   ReadEntry configFile;              // VANTOR.CFG
+  // What was passed over in VANTOR.CFG, for a report to tell: the UTF-8
+  // byte-order mark at its start, and by kind the blanks at the end of its
+  // bulletin name.
+  bool byteOrderMarkPassedOver = false;
+  ByKind<bool> endBlanksDropped;
 };
 
 extern RunSettingsRecord RunSettings;
@@ -30,18 +36,23 @@ void SetCommandLine(int argc, char** argv);
 // untouched and no file read. Returns for every other command line.
 void AnswerOnStandardOutput();
 
-// Fills RunSettings, or shows the help screen or an error and ends
-// the run.
+// Takes VANTOR_BBS_NAME as given (TakeBbsNameGiven), then fills
+// RunSettings, or shows the help screen or an error and ends the run.
 void ReadRunSettings();
 
 // The second line of each parameter error; empty for the other outcomes.
 std::string_view ParameterErrorText(CommandOutcome outcome);
 
-// Why a parameter error is one, in the operator's stderr line.
-std::string_view ParameterErrorReason(CommandOutcome outcome);
+// The operator's stderr line of a parameter error: why it is one, and for
+// wrong parameters the words refused.
+FailureLineText ParameterErrorLine(CommandOutcome outcome, const CommandWords& words);
 
 // Line 1 of VANTOR.CFG: exactly "N" leaves local logons out.
 bool IncludesLocalLogons(std::string_view firstLine);
+
+// A bulletin name of VANTOR.CFG without the blanks at its end, which DOS
+// drops from a file name, so that "MODEM " names MODEM.BBS.
+std::string_view WithoutEndBlanks(std::string_view name);
 
 // What keeps a bulletin name of VANTOR.CFG from being used,
 // in the words of its message ("Is Empty", "Is Not Valid"); empty when the

@@ -140,14 +140,27 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
     std::string file;
     bool includeLocalLogons;
     std::string names[4];
+    bool byteOrderMark = false;
+    std::vector<int> blanksDroppedOnLines = {};
   } cases[] = {
       {kConfig, false, {"MODEM", "GENERAL", "MESSAGE", "DOORS"}},
       {"n\r\nA\r\nB\r\nC\r\nD\r\n", true, {"A", "B", "C", "D"}},
       {"No\r\nA\r\nB\r\nC\r\nD", true, {"A", "B", "C", "D"}},
       {"N \r\nA\r\nB\r\nC\r\nD\x1A\r\nE", true, {"A", "B", "C", "D"}},
       {"\r\nNONE\r\nNONE\r\nNONE\r\nNONE", true, {"NONE", "NONE", "NONE", "NONE"}},
-      // Blanks are a name, kept as they stand; so is every byte from 32 up.
-      {"\x01\r\n \r\n  A \r\n\x7F\r\n\xFF\xFE", true, {" ", "  A ", "\x7F", "\xFF\xFE"}},
+      // Blanks at the end of a name are dropped, as DOS drops them, those
+      // before it kept; every byte from 32 up is a name's.
+      {"\x01\r\n B\r\n  A  \r\n\x7F\r\n\xFF\xFE ",
+       true,
+       {" B", "  A", "\x7F", "\xFF\xFE"},
+       false,
+       {3, 5}},
+      // The byte-order mark of a file that Notepad saved.
+      {"\xEF\xBB\xBFN\r\nMODEM \r\nGENERAL\r\nMESSAGE\r\nDOORS\r\n",
+       false,
+       {"MODEM", "GENERAL", "MESSAGE", "DOORS"},
+       true,
+       {2}},
       {"N\nMODEM\nGENERAL\nMESSAGE\nDOORS\n", false, {"MODEM", "GENERAL", "MESSAGE", "DOORS"}},
       // A line end across the first block boundary.
       {std::string(4095, 'a') + "\r\nB\r\nC\r\nD\r\nE\r\n", true, {"B", "C", "D", "E"}},
@@ -165,6 +178,12 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
     EXPECT_EQ(RunSettings.includeLocalLogons, c.includeLocalLogons);
     for (std::size_t kind = 0; kind < kBulletinKindCount; ++kind) {
       EXPECT_EQ(RunSettings.bulletinNames.entries[kind].View(), c.names[kind]) << kind;
+    }
+    EXPECT_EQ(RunSettings.byteOrderMarkPassedOver, c.byteOrderMark);
+    for (const BulletinKindRow& kind : kBulletinKinds) {
+      bool dropped =
+          std::count(c.blanksDroppedOnLines.begin(), c.blanksDroppedOnLines.end(), kind.configLine);
+      EXPECT_EQ(RunSettings.endBlanksDropped[kind.kind], dropped) << "line " << kind.configLine;
     }
   }
 }
@@ -187,6 +206,8 @@ TEST(ReadRunSettings, AnEmptyOrControlByteNameEndsWithExitCode1) {
        "D\r\n",
        kSorry + "5 Is Empty"},
       {"N\r\nA\r\nB\r\n\r\nD\r\n", kSorry + "4 Is Empty"},
+      {"N\r\nA\r\n   \r\nC\r\nD\r\n", kSorry + "3 Is Empty"},
+      {"N\r\nA\r\nB\r\nC\r\n \x1A", kSorry + "5 Is Empty"},
       {"N\r\n" + kNul + "../../etc/passwd\r\nB\r\nC\r\nD\r\n", kSorry + "2 Is Not Valid"},
       {"N\r\nA\r\nB\r\nC\r\nDOORS" + kNul, kSorry + "5 Is Not Valid"},
       {"N\r\nA\r\nMESS\tAGE\r\nC\r\nD\r\n", kSorry + "3 Is Not Valid"},

@@ -1,0 +1,84 @@
+// The stages of a run in their order, and which of them a dry run runs.
+#pragma once
+
+#include <cstddef>
+
+#include "bulletin/bulletin_path.h"
+#include "bulletin/bulletins.h"
+#include "bulletin/combined_bulletin.h"
+#include "bulletin/palette.h"
+#include "driver/banner.h"
+#include "log/most_used_door.h"
+#include "log/scanner.h"
+#include "runtime/console.h"
+#include "settings/date_stamp.h"
+#include "settings/host_node.h"
+#include "settings/run_settings.h"
+
+namespace vantor {
+
+// What a dry run (--check, --json) does with a stage: runs it as a run
+// does, or leaves it out. It runs the reads and the count, and leaves out
+// every stage that draws, sounds, locks or writes; its report stands in
+// for what those would have done.
+enum class InDryRun { kRuns, kLeftOut };
+
+struct Stage {
+  void (*run)();
+  InDryRun inDryRun;
+};
+
+inline void StartConsole() {
+  SetUpConsole();
+  ClearScreen();
+}
+
+inline void MakeRunDateStamp() { MakeDateStamp('-'); }
+
+// The stages of a run, in their order. A run follows each with a flush of
+// the console; a stage that ends the run throws RunEnded there.
+inline constexpr Stage kStages[] = {
+    // 1: the console, its size and mode, cleared
+    {StartConsole, InDryRun::kLeftOut},
+    // 2: command line and VANTOR.CFG
+    {ReadRunSettings, InDryRun::kRuns},
+    // 3: the date every bulletin carries
+    {MakeRunDateStamp, InDryRun::kRuns},
+    // 4: the cursor hidden for the run
+    {HideCursor, InDryRun::kLeftOut},
+    // 5: the colour escapes of the bulletins
+    {SetUpAnsiPalette, InDryRun::kLeftOut},
+    // 6: the board's name, SFNODE.DAT, its directories
+    {LoadHostNodeRecord, InDryRun::kRuns},
+    // 7: the banner and its tones
+    {ShowBanner, InDryRun::kLeftOut},
+    // 8: the 84 counts of the callers log
+    {ScanCallersLog, InDryRun::kRuns},
+    // 9: the most-used door
+    {FindMostUsedDoor, InDryRun::kRuns},
+    // 10: no other run writes the board's files from here
+    {LockTextDirectory, InDryRun::kLeftOut},
+    // 11 to 14: the bulletins, in the order of their kinds
+    {WriteModemBulletin, InDryRun::kLeftOut},
+    {WriteGeneralBulletin, InDryRun::kLeftOut},
+    {WriteMessageBulletin, InDryRun::kLeftOut},
+    {WriteDoorBulletin, InDryRun::kLeftOut},
+    // 15: the four joined into one in append mode
+    {JoinCombinedBulletinInAppendMode, InDryRun::kLeftOut},
+    // 16: the bulletins named NONE erased
+    {RemoveNoneBulletins, InDryRun::kLeftOut},
+    // 17: the cursor shown again
+    {RestoreCursor, InDryRun::kLeftOut},
+};
+
+inline constexpr std::size_t kStageCount = sizeof kStages / sizeof kStages[0];
+
+// The place of `stage` in kStages, from 0; kStageCount when it has none.
+constexpr std::size_t PlaceOfStage(void (*stage)()) {
+  for (std::size_t place = 0; place < kStageCount; ++place) {
+    if (kStages[place].run == stage) return place;
+  }
+  return kStageCount;
+}
+
+}  // namespace vantor
