@@ -1,7 +1,6 @@
 #include "platform/dos_path_posix.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,26 +127,29 @@ PathStatus FindTableEntry(PosixPath& root) {
   return ::lstat(root.CString(), &info) == 0 ? PathStatus::kOk : PathStatus::kUnmappedDrive;
 }
 
-// The drive table as KeepDriveTable found it: each drive's answer, and
-// for a drive it gave, the last two bytes of its root (for a drive of the
-// Wine prefix's table, the table's entry as the table spells it, "c:" or
-// "C:") and the root open.
+// The drive table as KeepDriveTable found it: each drive's answer, and for
+// a drive it gave, the directory that the table's entry led to, as a path
+// (plain bytes, so that no page of them is touched before the table is
+// kept).
 struct KeptDrive {
   PathStatus status;
-  char entry[2] = {};
-  int handle = -1;
+  std::size_t rootLength = 0;
 };
 KeptDrive keptDrives[26];
+char keptRoots[26][PosixPath::kCapacity];
 bool drivesKept = false;
 
-// The kept answer for drive `index`, its entry put at the end of `root`.
+// The kept answer for drive `index`, whose table entry ends `root`: the
+// directory it led to in place of the entry.
 PathStatus KeptTableEntry(int index, PosixPath& root) {
   const KeptDrive& kept = keptDrives[index];
-  if (kept.status == PathStatus::kOk) {
-    root.bytes[root.length - 2] = kept.entry[0];
-    root.bytes[root.length - 1] = kept.entry[1];
-  }
-  return kept.status;
+  if (kept.status != PathStatus::kOk) return kept.status;
+  SetDriveReason({"the directory ", std::string_view(keptRoots[index], kept.rootLength),
+                  " that the drive table's entry ", root.View(),
+                  " led to when the run started does not exist"});
+  root.Truncate(0);
+  bool fits = root.Append(std::string_view(keptRoots[index], kept.rootLength));
+  return fits ? PathStatus::kOk : PathStatus::kTooLong;
 }
 
 }  // namespace
@@ -220,12 +222,14 @@ PathStatus DriveRoot(char letter, PosixPath* root) {
                   " is mapped neither by VANTOR_DRIVES nor by the drive table ", root->View()});
   char entry[3] = {AsciiLower(letter), ':', '\0'};
   if (!AppendComponent(*root, entry)) return PathStatus::kTooLong;
-  PathStatus found = drivesKept ? KeptTableEntry(DriveIndex(letter), *root) : FindTableEntry(*root);
-  if (found != PathStatus::kOk) return found;
+  if (drivesKept) return KeptTableEntry(DriveIndex(letter), *root);
+  if (PathStatus found = FindTableEntry(*root); found != PathStatus::kOk) return found;
   SetDriveReason({"the drive table's entry ", root->View(), " leads to no directory"});
   return PathStatus::kOk;
 }
 
+// The directory each entry leads to is kept as its path, not as a handle
+// opened here: it is reached later with the powers the process has then.
 void KeepDriveTable() {
   if (drivesKept) return;
   for (int index = 0; index < 26; ++index) {
@@ -233,17 +237,13 @@ void KeepDriveTable() {
     PosixPath root;
     kept.status = DriveRoot(static_cast<char>('a' + index), &root);
     if (kept.status != PathStatus::kOk) continue;
-    if (root.length >= 2) {
-      kept.entry[0] = root.bytes[root.length - 2];
-      kept.entry[1] = root.bytes[root.length - 1];
+    // An entry that leads nowhere is kept as it is: it leads nowhere later.
+    if (::realpath(root.CString(), keptRoots[index]) == nullptr) {
+      std::memcpy(keptRoots[index], root.bytes, root.length + 1);
     }
-    kept.handle = ::open(root.CString(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    kept.rootLength = std::strlen(keptRoots[index]);
   }
   drivesKept = true;
-}
-
-int KeptDriveRoot(char letter) {
-  return drivesKept && IsAsciiLetter(letter) ? keptDrives[DriveIndex(letter)].handle : -1;
 }
 
 namespace {

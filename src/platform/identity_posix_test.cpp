@@ -231,13 +231,18 @@ TEST_F(RunAsOwnerTest, AChangeThatCannotBeMadeWholeFails) {
   }
 }
 
-// Root's drive table in a directory of root's alone: after the change the
-// drive's letter still leads to its root, which the account may enter.
+// Root's drive table in a directory of root's alone: after the change each
+// drive letter still leads to the directory the table gave it, which the
+// account reaches with its own powers: one that it may enter, and not one
+// inside root's own directory.
 TEST_F(RunAsOwnerTest, DriveLettersLeadWhereTheyLedForRoot) {
-  MakeDirectories(scratch / "drive_c/LOGS");
-  WriteWholeFile(scratch / "drive_c/LOGS/Callers.Log", "line 1\r\n");
   MakeDirectories(scratch / "root-only/wine/dosdevices");
+  for (const char* root : {"drive_c", "root-only/drive_d"}) {
+    MakeDirectories(scratch / (std::string(root) + "/LOGS"));
+    WriteWholeFile(scratch / (std::string(root) + "/LOGS/Callers.Log"), "line 1\r\n");
+  }
   ::symlink((scratch / "drive_c").c_str(), (scratch / "root-only/wine/dosdevices/c:").c_str());
+  ::symlink("../../drive_d", (scratch / "root-only/wine/dosdevices/d:").c_str());
   ASSERT_EQ(::chmod((scratch / "root-only").c_str(), 0700), 0);
   ::setenv("WINEPREFIX", (scratch / "root-only/wine").c_str(), 1);
   Outcome outcome = InChild(FileOf(kBoardUser, kBoardGroup), {}, [] {
@@ -246,7 +251,8 @@ TEST_F(RunAsOwnerTest, DriveLettersLeadWhereTheyLedForRoot) {
     std::size_t got = 0;
     return OpenForReading("C:\\LOGS\\CALLERS.LOG", &log) == 0 &&
            ReadBytes(log, bytes, sizeof bytes, &got) == 0 &&
-           std::string(bytes, got) == "line 1\r\n";
+           std::string(bytes, got) == "line 1\r\n" &&
+           OpenForReading("D:\\LOGS\\CALLERS.LOG", &log) == 5;
   });
   ::unsetenv("WINEPREFIX");
   EXPECT_TRUE(outcome.changed);

@@ -211,17 +211,6 @@ int StartShown(const HostPathForm& form, PosixPath* shown) {
   return drive == PathStatus::kOk ? 0 : drive.readErrno != 0 ? drive.readErrno : ENOENT;
 }
 
-// The directory a walk of `form` starts in, `shown` as StartShown gave it:
-// a drive's root kept open since the drive table was kept, else the one
-// that its path names now.
-int OpenStart(const HostPathForm& form, const PosixPath& shown) {
-  if (form.start == HostPathStart::kCurrentDirectory) return OpenDirectoryAsSet(".");
-  if (int kept = form.start == HostPathStart::kDrive ? KeptDriveRoot(form.drive) : -1; kept >= 0) {
-    return Duplicate(kept);
-  }
-  return OpenDirectoryAsSet(shown.CString());
-}
-
 void RecordShown(PosixPath& shown, std::string_view name) {
   if (!AppendComponent(shown, name)) shown.Truncate(0);
   RecordLastOperation(shown);
@@ -334,7 +323,8 @@ int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entr
   PosixPath shown;
   if (int error = TakeApart(hostPath, separators, &form, &shown); error != 0) return error;
   Walker walker;
-  walker.directory = OpenStart(form, shown);
+  bool current = form.start == HostPathStart::kCurrentDirectory;
+  walker.directory = OpenDirectoryAsSet(current ? "." : shown.CString());
   if (walker.directory < 0) {
     int error = errno;
     RecordLastOperation(shown);

@@ -205,8 +205,9 @@ using AccountName = FixedBytes<256>;
 // process, as su does: its groups from the group database and its primary
 // group from the password database (the file's gid alone for an account
 // that has no entry there), then its uid; then sets no-new-privileges and
-// makes sure that root cannot be taken back. The drive table's roots are
-// kept open first, so each drive letter leads where it led for root.
+// makes sure that root cannot be taken back. The drive table is kept
+// first: each drive letter leads to the directory it led to for root,
+// which the account then reaches with its own powers.
 // `*changed` tells whether it did; `*owner` is the account's name, or its
 // uid in digits when it has none. Gives 0, or the error number of the step
 // that failed (5, with its reason, when root could still be taken back):
