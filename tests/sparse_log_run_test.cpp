@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,6 @@ std::string SummaryRow(const std::string& output) {
 // line count are those of the same bytes written out in full.
 TEST(SparseLogRun, ASparseLogEndsAtOnceWithTheCountsOfItsData) {
   LargestFileDirectory largest;
-  if (largest.Path().empty()) GTEST_SKIP() << "no file system here holds a file of 2^63-1 bytes";
   const struct {
     const char* what;
     std::int64_t size;
@@ -132,7 +132,11 @@ TEST(SparseLogRun, ASparseLogEndsAtOnceWithTheCountsOfItsData) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Board sparse = MakeBoard("sparse-log");
-    std::string log = largest.Path() + "/Callers.Log";
+    if (c.size == kLargestFile && largest.Path().empty()) {
+      std::cout << "skipped (no file system here holds a file of 2^63-1 bytes): " << c.what << "\n";
+      continue;
+    }
+    std::string log = (c.size == kLargestFile ? largest.Path() : sparse.root) + "/Sparse.Log";
     WriteSparseLog(log, c.size, c.islands);
     std::filesystem::remove(sparse.logs + "/Callers.Log");
     std::filesystem::create_symlink(log, sparse.logs + "/Callers.Log");  // root's own link

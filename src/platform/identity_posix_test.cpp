@@ -236,15 +236,19 @@ TEST_F(RunAsOwnerTest, AChangeThatCannotBeMadeWholeFails) {
 // account reaches with its own powers: one that it may enter, and not one
 // inside root's own directory.
 TEST_F(RunAsOwnerTest, DriveLettersLeadWhereTheyLedForRoot) {
-  MakeDirectories(scratch / "root-only/wine/dosdevices");
+  std::string whyNot;
+  std::string shared = test::MakeSharedScratchDirectory("drive-table", &whyNot);
+  if (shared.empty()) GTEST_SKIP() << "another user could not reach the drives: " << whyNot;
+  auto at = [&shared](const std::string& relative) { return shared + "/" + relative; };
+  MakeDirectories(at("root-only/wine/dosdevices"));
   for (const char* root : {"drive_c", "root-only/drive_d"}) {
-    MakeDirectories(scratch / (std::string(root) + "/LOGS"));
-    WriteWholeFile(scratch / (std::string(root) + "/LOGS/Callers.Log"), "line 1\r\n");
+    MakeDirectories(at(std::string(root) + "/LOGS"));
+    WriteWholeFile(at(std::string(root) + "/LOGS/Callers.Log"), "line 1\r\n");
   }
-  ::symlink((scratch / "drive_c").c_str(), (scratch / "root-only/wine/dosdevices/c:").c_str());
-  ::symlink("../../drive_d", (scratch / "root-only/wine/dosdevices/d:").c_str());
-  ASSERT_EQ(::chmod((scratch / "root-only").c_str(), 0700), 0);
-  ::setenv("WINEPREFIX", (scratch / "root-only/wine").c_str(), 1);
+  ::symlink(at("drive_c").c_str(), at("root-only/wine/dosdevices/c:").c_str());
+  ::symlink("../../drive_d", at("root-only/wine/dosdevices/d:").c_str());
+  ASSERT_EQ(::chmod(at("root-only").c_str(), 0700), 0);
+  ::setenv("WINEPREFIX", at("root-only/wine").c_str(), 1);
   Outcome outcome = InChild(FileOf(kBoardUser, kBoardGroup), {}, [] {
     FileHandle log = kNoFile;
     char bytes[16];
