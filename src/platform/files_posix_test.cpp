@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "root_only.h"
 #include "scratch_directory.h"
 
 namespace vantor::platform {
@@ -96,7 +97,7 @@ TEST_F(HostFilesTest, ReadsOnlyRegularFilesAndOwnFifos) {
       EXPECT_EQ(CloseReading(file), 0);
     }
   }
-  if (::geteuid() != 0) return;  // another user's FIFO needs root to make
+  if (!test::RunsAsRoot("another user's FIFO, refused")) return;
   ASSERT_EQ(::mkfifo((scratch / "Board/LOGS/Fifo.Log").c_str(), 0666), 0);
   ASSERT_EQ(::chown((scratch / "Board/LOGS/Fifo.Log").c_str(), 3000, 2000), 0);
   FileHandle file = kNoFile;
@@ -205,7 +206,7 @@ TEST_F(HostFilesTest, TriesTheLockOnceAndTellsWhoHoldsIt) {
   ::close(other);
   EXPECT_EQ(TryLockDirectoryOf("Board\\TEXT\\MODEM.BBS"), 0);
   EXPECT_EQ(TryLockDirectoryOf("BOARD\\TEXT\\DOOR.BBS"), 0);  // held already
-  if (::geteuid() == 0) {
+  if (test::RunsAsRoot("a link of another account to the directory, refused")) {
     ::symlink("TEXT", (scratch / "Board/Foreign").c_str());
     ASSERT_EQ(::lchown((scratch / "Board/Foreign").c_str(), 3000, 2000), 0);
     EXPECT_EQ(TryLockDirectoryOf("Board\\Foreign\\MODEM.BBS"), 5);
