@@ -16,6 +16,7 @@
 
 #include "bulletin_world.h"
 #include "log/statistics.h"
+#include "root_only.h"
 #include "runtime/interrupted_line.h"
 
 namespace vantor::test {
@@ -122,7 +123,7 @@ TEST_F(BulletinSetRun, ARefusalLeavesTheEarlierFilesOfEveryKindNotYetPutInPlace)
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    if (c.needsRoot && geteuid() != 0) continue;  // only root gives a link to another account
+    if (c.needsRoot && !RunsAsRoot(c.what)) continue;
     EmptyTextDirectory();
     for (const std::string& name : kSet) Write(name, Earlier(name));
     Screen = ScreenModel{};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/number_text.h"
 #include "base/printable_text.h"
 
 namespace vantor {
@@ -67,6 +68,22 @@ void FailOnFileIfError(int errorNumber, FailureSite site, FileHandle file) {
   if (errorNumber != 0) FailIfError(errorNumber, site, PathOpenedAs(file));
 }
 
+// A run as the board's account puts a file in the account's own group
+// where the earlier file's group is not the account's to give: the operator
+// is told, since the board may have read the file through that group.
+void TellOfReplacedGroup(FileHandle file) {
+  platform::ReplacedGroup replaced;
+  if (!platform::GroupReplacedAtLastCommit(&replaced)) return;
+  FailureLineText line("vantor: put in place ");
+  AppendPrintable(line, PathOpenedAs(file));
+  line.Append(" with the group ");
+  AppendDecimal(line, replaced.taken);
+  line.Append(" of the run's user, as the earlier file's group ");
+  AppendDecimal(line, replaced.earlier);
+  line.Append(" cannot be kept by it");
+  InformOperator(line);
+}
+
 }  // namespace
 
 int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
@@ -109,6 +126,18 @@ std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, Fail
   }
 }
 
+platform::InputPart ReadInputPartOrFail(FileHandle file, void* buffer, std::size_t capacity,
+                                        FailureSite site) {
+  for (;;) {
+    ActOnPendingBreak();
+    platform::InputPart part;
+    int error = platform::ReadInputPart(file, buffer, capacity, &part);
+    if (error == platform::kInterrupted) continue;
+    FailOnFileIfError(error, site, file);
+    return part;
+  }
+}
+
 void CloseReadingOrFail(FileHandle file, FailureSite site) {
   FailOnFileIfError(platform::CloseReading(file), site, file);
   ForgetOpened(file);
@@ -136,12 +165,14 @@ void PutInPlaceOrFail(FileHandle file, FailureSite site, std::string_view afterR
   if (int error = platform::PutCreatedInPlace(file); error != 0) {
     RunFailureReport(error, site, PathOpenedAs(file), afterReason);
   }
+  TellOfReplacedGroup(file);
   ForgetOpened(file);
 }
 
 void CommitOrFail(FileHandle file, FailureSite site) {
   ActOnPendingBreak();
   FailOnFileIfError(platform::CommitCreated(file), site, file);
+  TellOfReplacedGroup(file);
   ForgetOpened(file);
 }
 
