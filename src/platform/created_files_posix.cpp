@@ -214,6 +214,17 @@ namespace {
 // leftovers: regular files of this user only, in the exact form of the
 // hidden names. A live run holds its hidden name for a moment only, so an
 // entry a minute old is no other run's.
+// Whether `info` is a file this process is writing or holds finished: a
+// set kept pending while the run is stopped may be older than a minute.
+bool HeldPending(const struct stat& info) {
+  for (const PendingCreate& other : pendingCreates) {
+    if (other.file != kNoFile && other.device == info.st_dev && other.inode == info.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void RemoveLeftTemporaries(const PendingCreate& pending) {
   int readable = ::openat(pending.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (readable < 0) return;
@@ -230,7 +241,7 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
     struct stat info;
     if (::fstatat(readable, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        now.tv_sec - info.st_mtim.tv_sec > 60) {
+        now.tv_sec - info.st_mtim.tv_sec > 60 && !HeldPending(info)) {
       ::unlinkat(readable, entry->d_name, 0);
     }
   }
@@ -469,8 +480,8 @@ int FinishCreated(FileHandle file) {
 
 // The entry is checked again, and the earlier file's owner and mode taken
 // over again, as it may have changed since the create. The rename replaces
-// the target's entry itself: a link planted there meanwhile is replaced,
-// never followed.
+// the target's entry itself: a link of root or the run's user put there
+// meanwhile is replaced, never followed.
 int PutCreatedInPlace(FileHandle file) {
   groupReplaced = false;
   PendingCreate* pending = FindPending(file);

@@ -279,6 +279,31 @@ TEST(NamedCreatedFiles, AFileOfAnotherMakingUnderTheHiddenNameStays) {
   EXPECT_EQ(ReadWholeFile(scratch / hidden), "another account's");
 }
 
+// Two files of one name pending at once (two kinds named alike), the later
+// one's hidden name a minute old (a run stopped meanwhile): putting the
+// first in place removes no file that the process holds.
+TEST(NamedCreatedFiles, TheCleanUpKeepsTheHiddenNamesOfFilesStillPending) {
+  ScratchDirectory scratch;
+  scratch.Enter();
+  test::RefuseUnnamedFiles(true);
+  FileHandle first = kNoFile;
+  FileHandle second = kNoFile;
+  int created = CreateReplacing("DOOR.BBS", &first);
+  Names beforeSecond = Entries(scratch.Path());
+  if (created == 0) created = CreateReplacing("DOOR.BBS", &second);
+  test::RefuseUnnamedFiles(false);
+  ASSERT_EQ(created, 0);
+  ASSERT_EQ(Write(second, "second"), 0);
+  ASSERT_EQ(FinishCreated(second), 0);
+  for (const std::string& name : Entries(scratch.Path())) {
+    if (beforeSecond.count(name) == 0) MakeOld(scratch / name);
+  }
+  ASSERT_EQ(CommitCreated(first), 0);
+  ASSERT_EQ(PutCreatedInPlace(second), 0);
+  EXPECT_EQ(ReadWholeFile(scratch / "DOOR.BBS"), "second");
+  EXPECT_EQ(Entries(scratch.Path()), (Names{"DOOR.BBS"}));
+}
+
 TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
   test::MakeDirectories(scratch / "Text");
   WriteWholeFile(scratch / "Text/Modem.Bbs", "old");
