@@ -223,8 +223,8 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
 // umask. The one it replaces is checked as the create checked it, since a
 // name of another file may have been put there meanwhile. The group is
 // kept or the commit fails with 5: a bulletin must not become unreadable
-// to the board's account. The owner is kept where the run
-// may give the file away (as root); otherwise the file stays the run's.
+// to the board's account. The owner is kept where the run may give the
+// file away (as root); otherwise the file stays the run's.
 // Mode failures are ignored: some file systems keep fixed modes.
 int TakeOverOwnerAndMode(const PendingCreate& pending) {
   FileHandle file = pending.file;

@@ -171,7 +171,8 @@ int TryLockDirectoryOf(std::string_view hostPath) {
   return KeepLocked(fd, info, &reached);
 }
 
-// The entry itself is removed: a link, not what it leads to.
+// The entry itself is removed: a link, not what it leads to; an entry of
+// many names only where it may be used (link_trust_posix.h).
 int EraseFile(std::string_view hostPath) {
   WalkedEntry entry;
   if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
