@@ -469,6 +469,33 @@ TEST_F(HardLinkedBoard, AnSfpathThroughRootsLinkInADirectoryOfTheBoardEndsTheRun
   }
 }
 
+// SFPATH through the operator's own link, in a directory of root's, to the
+// board's host directory, whose node file belongs to the board's account
+// and names root's own log and text directory: the link is followed, and
+// the run takes the account's identity at the node file, so that it
+// reaches nothing of root's from there on.
+TEST(HostileLinks, AnSfpathToTheBoardsNodeFileRunsAsTheBoardsAccountFromThere) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the node file to another account";
+  std::string whyNot;
+  Board board = MakeSharedBoard("sfpath-identity", &whyNot);
+  if (board.root.empty()) GTEST_SKIP() << "another user could not reach the board: " << whyNot;
+  MakeRootsHost(board);
+  std::filesystem::create_directories(board.root + "/rootside");
+  ASSERT_EQ(symlink(board.host.c_str(), (board.root + "/rootside/host").c_str()), 0);
+  WriteWholeFile(board.host + "/SFNODE.DAT", NodeRecord("root-logs\\", "root-text\\"));
+  ASSERT_EQ(chown((board.host + "/SFNODE.DAT").c_str(), kBoardUser, kBoardGroup), 0);
+  GiveTheBoardItsDirectories(board);
+  ChildResult result = RunVantor(RunWithSfpath(board, "@/rootside/host", false));
+  EXPECT_EQ(result.exitCode, 5) << result.output << result.errors;
+  EXPECT_EQ(result.output.find("Scanning"), std::string::npos) << "root's log was read";
+  const std::string told = "vantor: running as 3000, the owner of SFNODE.DAT\n";
+  EXPECT_EQ(result.errors.substr(0, told.size()), told);
+  EXPECT_TRUE(result.errors.ends_with("/root-logs/Callers.Log: Permission denied\n"))
+      << result.errors;
+  EXPECT_EQ(Entries(board.root + "/root-text"), std::set<std::string>{});
+  EXPECT_EQ(Entries(board.text), std::set<std::string>{});
+}
+
 // The operator keeps its bulletins in kept/ through its own link
 // TEXT/MODEM.BBS -> ../kept/MODEM.BBS, in a text directory of root that
 // the board's group may write: followed there. The board's account moves

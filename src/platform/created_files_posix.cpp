@@ -18,6 +18,7 @@
 #include "platform/committed_files_posix.h"
 #include "platform/dos_path_posix.h"
 #include "platform/error_numbers_posix.h"
+#include "platform/identity_posix.h"
 #include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
@@ -218,14 +219,32 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
   ::closedir(entries);
 }
 
+// The group that the latest commit could not keep, and the one it gave.
+bool groupReplaced = false;
+ReplacedGroup replacedGroup;
+
+// In a run that took the board account's identity, a group that the
+// account may not give (a bulletin that an earlier run as root left in
+// root's group) gives way to the account's primary group.
+int TakeOwnPrimaryGroup(FileHandle file, const struct stat& created, gid_t earlier) {
+  gid_t own = ::getegid();
+  if (created.st_gid != own && ::fchown(file, static_cast<uid_t>(-1), own) != 0) {
+    return ErrorNumberFromErrno(errno);
+  }
+  groupReplaced = true;
+  replacedGroup = {earlier, own};
+  return 0;
+}
+
 // The new file gets the group, owner and permissions of the one it replaces,
 // so the host can go on reading it; a first file gets the usual 0666 less
 // umask. The one it replaces is checked as the create checked it, since a
 // name of another file may have been put there meanwhile. The group is
 // kept or the commit fails with 5: a bulletin must not become unreadable
-// to the board's account. The owner is kept where the run may give the
-// file away (as root); otherwise the file stays the run's.
-// Mode failures are ignored: some file systems keep fixed modes.
+// to the board's account; only a run that took that account's identity
+// gives it the account's primary group instead. The owner is kept where
+// the run may give the file away (as root); otherwise the file stays the
+// run's. Mode failures are ignored: some file systems keep fixed modes.
 int TakeOverOwnerAndMode(const PendingCreate& pending) {
   FileHandle file = pending.file;
   struct stat old;
@@ -237,8 +256,12 @@ int TakeOverOwnerAndMode(const PendingCreate& pending) {
     }
     if (::fstat(file, &created) != 0) return ErrorNumberFromErrno(errno);
     if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      int number = ErrorNumberFromErrno(errno);
-      return FailBecause(number, GroupNotKeptReason(old.st_gid));
+      if (errno == EPERM && IdentityChanged()) {
+        if (int error = TakeOwnPrimaryGroup(file, created, old.st_gid); error != 0) return error;
+      } else {
+        int number = ErrorNumberFromErrno(errno);
+        return FailBecause(number, GroupNotKeptReason(old.st_gid));
+      }
     }
     if (created.st_uid != old.st_uid) {
       int ignored = ::fchown(file, old.st_uid, static_cast<gid_t>(-1));
@@ -344,6 +367,7 @@ int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
 // rename replaces the target's entry itself: a link planted there meanwhile
 // is replaced, never followed.
 int CommitCreated(FileHandle file) {
+  groupReplaced = false;
   PendingCreate* pending = FindPending(file);
   if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
   if (int error = TakeOverOwnerAndMode(*pending); error != 0) {
@@ -383,6 +407,11 @@ int CommitCreated(FileHandle file) {
   RemoveLeftTemporaries(*pending);
   CloseDirectory(*pending);
   return 0;
+}
+
+bool GroupReplacedAtLastCommit(ReplacedGroup* replaced) {
+  if (groupReplaced) *replaced = replacedGroup;
+  return groupReplaced;
 }
 
 void AbandonCreated(FileHandle file) {

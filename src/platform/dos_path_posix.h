@@ -77,6 +77,14 @@ int FirstCaseMatch(DIR* directory, std::string_view name, char (&best)[NAME_MAX 
 // The root of drive `letter` as the drive table links it.
 PathStatus DriveRoot(char letter, PosixPath* root);
 
+// Looks every drive up once and keeps, for the rest of the process, the
+// directory that each drive's entry in the drive table leads to: from then
+// on a drive letter leads to that directory, whatever the process may read
+// of the drive table later (its identity changed) and whatever the table
+// says then. The directory is reached by its path, with the powers the
+// process has when it reaches it.
+void KeepDriveTable();
+
 // After DriveRoot: why the drive is no drive, or, when it gave a root, where
 // that root came from, in the words of the operator's error line.
 std::string_view DriveReason();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/number_text.h"
 #include "base/printable_text.h"
 
 namespace vantor {
@@ -65,6 +66,22 @@ void FailOnFileIfError(int errorNumber, FailureSite site, FileHandle file) {
   if (errorNumber != 0) FailIfError(errorNumber, site, PathOpenedAs(file));
 }
 
+// A run as the board's account puts a file in the account's own group
+// where the earlier file's group is not the account's to give: the operator
+// is told, since the board may have read the file through that group.
+void TellOfReplacedGroup(FileHandle file) {
+  platform::ReplacedGroup replaced;
+  if (!platform::GroupReplacedAtLastCommit(&replaced)) return;
+  FailureLineText line("vantor: put in place ");
+  AppendPrintable(line, PathOpenedAs(file));
+  line.Append(" with the group ");
+  AppendDecimal(line, replaced.taken);
+  line.Append(" of the run's user, as the earlier file's group ");
+  AppendDecimal(line, replaced.earlier);
+  line.Append(" cannot be kept by it");
+  InformOperator(line);
+}
+
 }  // namespace
 
 int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
@@ -107,6 +124,18 @@ std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, Fail
   }
 }
 
+platform::InputPart ReadInputPartOrFail(FileHandle file, void* buffer, std::size_t capacity,
+                                        FailureSite site) {
+  for (;;) {
+    ActOnPendingBreak();
+    platform::InputPart part;
+    int error = platform::ReadInputPart(file, buffer, capacity, &part);
+    if (error == platform::kInterrupted) continue;
+    FailOnFileIfError(error, site, file);
+    return part;
+  }
+}
+
 void CloseReadingOrFail(FileHandle file, FailureSite site) {
   FailOnFileIfError(platform::CloseReading(file), site, file);
   ForgetOpened(file);
@@ -128,6 +157,7 @@ void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site) {
 void CommitOrFail(FileHandle file, FailureSite site) {
   ActOnPendingBreak();
   FailOnFileIfError(platform::CommitCreated(file), site, file);
+  TellOfReplacedGroup(file);
   ForgetOpened(file);
 }
 

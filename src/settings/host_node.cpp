@@ -24,6 +24,7 @@ constexpr FailureSite kReadRecordSite = SiteOf(FailureSiteName::ReadNodeRecord);
 constexpr FailureSite kShortRecordSite = SiteOf(FailureSiteName::ShortNodeRecord);
 constexpr FailureSite kCloseNodeFileSite = SiteOf(FailureSiteName::CloseNodeFile);
 constexpr FailureSite kReturnSite = SiteOf(FailureSiteName::ReturnToDirectory);
+constexpr FailureSite kRunAsOwnerSite = SiteOf(FailureSiteName::RunAsNodeFileOwner);
 
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;
@@ -58,19 +59,21 @@ void GoToHostDirectory() {
   }
 }
 
-// A root run in directories that the board's account can write is what
-// that account's links and races aim at: the operator is told whose run it
-// should be, and the run goes on.
-void AdviseAgainstRootOverTheBoardsFiles(FileHandle nodeFile) {
-  // A dry run writes its report and, on a failure, that failure's line only.
-  if (ScreenHidden()) return;
+// A root run over the board account's node file acts with that account's
+// powers from here on, before a byte of the file is read: the directories
+// that the node record names, and every file in them, are the account's to
+// reach, and root's own stay out of reach whatever the record says.
+void RunAsTheNodeFilesOwner(FileHandle nodeFile) {
   platform::AccountName owner;
-  if (!platform::RootRunOverFileOfAnotherAccount(nodeFile, &owner)) return;
-  FailureLineText line("vantor: running as root over the files of ");
-  AppendPrintable(line, owner);
-  line.Append("; run as ");
-  AppendPrintable(line, owner);
-  line.Append(" instead (see the README)");
+  bool changed = false;
+  int error = platform::RunAsOwnerOf(nodeFile, &changed, &owner);
+  FixedBytes<320> account(owner);
+  account.Append(", the owner of SFNODE.DAT");
+  if (error != 0) RunFailureReport(error, kRunAsOwnerSite, account);
+  // A dry run writes its report and, on a failure, that failure's line only.
+  if (!changed || ScreenHidden()) return;
+  FailureLineText line("vantor: running as ");
+  AppendPrintable(line, account);
   InformOperator(line);
 }
 
@@ -80,7 +83,7 @@ void ReadFirstRecord() {
   int error = OpenForReadingActingOnSignals(kNodeFileName, &file);
   NoteOpenTried(NodeFile, error, file);
   if (error != 0) ShowNodeFileNotFound(error);
-  AdviseAgainstRootOverTheBoardsFiles(file);
+  RunAsTheNodeFilesOwner(file);
 
   HostNodeRecordBytes record;
   std::size_t filled = 0;
