@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/error_numbers_posix.h"
+#include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -98,6 +99,10 @@ int OpenCommittedForReading(std::string_view hostPath, FileHandle* file) {
       !IsCommitted(entry.directory, entry.name, identity)) {
     ::close(fd);
     return FailBecause(5, "not the file this run wrote there");
+  }
+  if (int error = CheckHardLinkTrustIn(entry.directory, identity); error != 0) {
+    ::close(fd);
+    return WalkError(error);
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

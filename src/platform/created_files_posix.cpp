@@ -209,11 +209,6 @@ bool IsTemporaryNameOf(std::string_view entry, std::string_view name) {
 
 namespace {
 
-// A run killed between naming its new file and the rename leaves that file
-// under its hidden name. The next commit of the same target removes such
-// leftovers: regular files of this user only, in the exact form of the
-// hidden names. A live run holds its hidden name for a moment only, so an
-// entry a minute old is no other run's.
 // Whether `info` is a file this process is writing or holds finished: a
 // set kept pending while the run is stopped may be older than a minute.
 bool HeldPending(const struct stat& info) {
@@ -225,6 +220,12 @@ bool HeldPending(const struct stat& info) {
   return false;
 }
 
+// A run killed between naming its new file and the rename leaves that file
+// under its hidden name. The next commit of the same target removes such
+// leftovers: regular files of this user only, used as every entry is
+// (link_trust_posix.h), in the exact form of the hidden names, and none
+// that this process holds. A live run holds its hidden names for a few
+// moments only, so an entry a minute old is no other run's.
 void RemoveLeftTemporaries(const PendingCreate& pending) {
   int readable = ::openat(pending.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (readable < 0) return;
@@ -241,7 +242,8 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
     struct stat info;
     if (::fstatat(readable, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        now.tv_sec - info.st_mtim.tv_sec > 60 && !HeldPending(info)) {
+        CheckHardLinkTrustIn(readable, info) == 0 && now.tv_sec - info.st_mtim.tv_sec > 60 &&
+        !HeldPending(info)) {
       ::unlinkat(readable, entry->d_name, 0);
     }
   }
@@ -267,18 +269,22 @@ int TakeOwnPrimaryGroup(FileHandle file, const struct stat& created, gid_t earli
 
 // The new file gets the group, owner and permissions of the one it replaces,
 // so the host can go on reading it; a first file gets the usual 0666 less
-// umask. The group is kept or the commit fails with 5: a bulletin must not
-// become unreadable to the board's account; only a run that took that
-// account's identity gives it the account's primary group instead. The
-// owner is kept where the run may give the file away (as root); otherwise
-// the file stays the run's. Mode failures are ignored: some file systems
-// keep fixed modes.
+// umask. The one it replaces is checked as the create checked it, since a
+// name of another file may have been put there meanwhile. The group is
+// kept or the commit fails with 5: a bulletin must not become unreadable
+// to the board's account; only a run that took that account's identity
+// gives it the account's primary group instead. The owner is kept where
+// the run may give the file away (as root); otherwise the file stays the
+// run's. Mode failures are ignored: some file systems keep fixed modes.
 int TakeOverOwnerAndMode(const PendingCreate& pending) {
   FileHandle file = pending.file;
   struct stat old;
   struct stat created;
   if (::fstatat(pending.directory, EntryName(pending.target), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(old.st_mode)) {
+    if (int error = CheckHardLinkTrustIn(pending.directory, old); error != 0) {
+      return WalkError(error);
+    }
     if (::fstat(file, &created) != 0) return ErrorNumberFromErrno(errno);
     if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
       if (errno == EPERM && IdentityChanged()) {
@@ -320,7 +326,8 @@ namespace {
 
 // The rules a replaced entry is held to, checked at the create and again,
 // through the directory's handle, when the new file is put in place: a
-// directory is never replaced; a file kept without any write bit is
+// directory is never replaced; an entry of many names only as
+// link_trust_posix.h allows it; a file kept without any write bit is
 // read-only on purpose, and no run replaces it, root's neither; the rename
 // would replace a file that the user may not write as well: refused, as
 // writing it would be. A link found there when the file is put in place
@@ -332,8 +339,10 @@ int CheckReplaceable(int directory, const char* name, bool ownTemporary) {
     return errno == ENOENT ? 0 : ErrorNumberFromErrno(errno);
   }
   if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
+  if (int error = CheckHardLinkTrustIn(directory, info); error != 0) return WalkError(error);
   if (S_ISLNK(info.st_mode)) {
-    return CheckLinkTrust(info) == 0 ? 0 : WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM));
+    int error = CheckLinkTrustIn(directory, info);
+    return error == 0 ? 0 : WalkError(error);
   }
   if (!ownTemporary && (info.st_mode & 0222) == 0) {
     return FailBecause(5, "the file is made read-only (no write bit)");

@@ -10,6 +10,7 @@
 
 #include "platform/dos_path_posix.h"
 #include "platform/error_numbers_posix.h"
+#include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -111,7 +112,7 @@ int HoleLength(const OpenInput& input, off_t* length) {
 // to open one as a file, rather than at the first read. The entry is
 // checked before the open and the file again after it: a regular file is
 // opened without waiting, so that a FIFO swapped in meanwhile cannot hold
-// the open.
+// the open, and what is read is the file whose names were checked.
 int OpenForReading(std::string_view hostPath, FileHandle* file) {
   WalkedEntry entry;
   if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
@@ -126,6 +127,7 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
   if (!ReadableInput(info)) {
     return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
   }
+  if (int error = CheckHardLinkTrustIn(entry.directory, info); error != 0) return WalkError(error);
   int waitless = S_ISREG(info.st_mode) ? O_NONBLOCK : 0;
   int fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | waitless);
   // A signal while the open waits (a pipe that no writer opens) goes back
@@ -138,6 +140,10 @@ int OpenForReading(std::string_view hostPath, FileHandle* file) {
       S_ISREG(opened.st_mode) != S_ISREG(info.st_mode)) {
     ::close(fd);
     return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
+  }
+  if (int error = CheckHardLinkTrustIn(entry.directory, opened); error != 0) {
+    ::close(fd);
+    return WalkError(error);
   }
   if (waitless != 0) {
     int flags = ::fcntl(fd, F_GETFL);
@@ -267,11 +273,18 @@ int TryLockDirectoryOf(std::string_view hostPath) {
   return KeepLocked(fd, info, &reached);
 }
 
-// The entry itself is removed: a link, not what it leads to.
+// The entry itself is removed: a link, not what it leads to; an entry of
+// many names only where it may be used (link_trust_posix.h).
 int EraseFile(std::string_view hostPath) {
   WalkedEntry entry;
   if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
   if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  struct stat info;
+  if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (int error = CheckHardLinkTrustIn(entry.directory, info); error != 0) {
+      return WalkError(error);
+    }
+  }
   return ::unlinkat(entry.directory, entry.name, 0) == 0 ? 0 : ErrorNumberFromErrno(errno);
 }
 

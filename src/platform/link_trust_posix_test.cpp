@@ -1,8 +1,11 @@
-// Which symbolic links are followed: those of root and of the run's user,
-// in every part of a path and at its end. Another account's link stops the
-// operation, and the operator is told so in those words.
+// Which symbolic links are followed: those of root and of the run's user
+// that stand in a directory of root or of the run's user, in every part of
+// a path and at its end; and which entries of many names are used. Another
+// account's link, or a link or entry of many names in its directory, stops
+// the operation, and the operator is told so in those words.
 #include "platform/link_trust_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/error_numbers_posix.h"
@@ -26,40 +30,97 @@ using test::ScratchDirectory;
 using test::WriteWholeFile;
 
 uid_t AnotherUser() { return ::geteuid() == 3000 ? 3001 : 3000; }
+uid_t AThirdUser() { return ::geteuid() == 3002 ? 3003 : 3002; }
 
-struct stat LinkOwnedBy(uid_t owner) {
-  struct stat link {};
-  link.st_mode = S_IFLNK | 0777;
-  link.st_uid = owner;
-  return link;
+struct stat EntryOf(mode_t type, uid_t owner, nlink_t names = 1) {
+  struct stat entry {};
+  entry.st_mode = type | 0755;
+  entry.st_uid = owner;
+  entry.st_nlink = names;
+  return entry;
 }
 
-TEST(LinkTrust, OnlyLinksOfRootAndOfTheRunsUserAreFollowed) {
+TEST(LinkTrust, ALinkIsFollowedOnlyWhereItAndItsDirectoryAreOfRootOrTheRunsUser) {
+  const uid_t me = ::geteuid();
   const struct {
-    uid_t owner;
+    uid_t linkOwner;
+    uid_t directoryOwner;
     int expected;
-  } kCases[] = {{0, 0}, {::geteuid(), 0}, {AnotherUser(), EPERM}};
-  for (const auto& c : kCases)
-    EXPECT_EQ(CheckLinkTrust(LinkOwnedBy(c.owner)), c.expected) << c.owner;
+  } kCases[] = {
+      {0, 0, 0},
+      {me, me, 0},
+      {0, me, 0},
+      {me, 0, 0},
+      {AnotherUser(), 0, EPERM},
+      {0, AnotherUser(), EPERM},  // root's link, hard-linked or renamed there
+      {me, AnotherUser(), EPERM},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(CheckLinkTrust(EntryOf(S_IFLNK, c.linkOwner), EntryOf(S_IFDIR, c.directoryOwner)),
+              c.expected)
+        << c.linkOwner << " in " << c.directoryOwner;
+  }
   ForgetUntrustedLink();
 }
 
-// The words belong to the walk that met the link: the next walk forgets
+TEST(LinkTrust, AnEntryOfManyNamesIsUsedOnlyInADirectoryOfRootTheRunsUserOrItsOwner) {
+  const uid_t me = ::geteuid();
+  const struct {
+    const char* what;
+    struct stat entry;
+    uid_t directoryOwner;
+    int expected;
+  } kCases[] = {
+      {"one name, anywhere", EntryOf(S_IFREG, 0), AnotherUser(), 0},
+      {"root's file in another's directory", EntryOf(S_IFREG, 0, 2), AnotherUser(), EPERM},
+      {"the run's file in another's directory", EntryOf(S_IFREG, me, 2), AnotherUser(), EPERM},
+      {"a third account's file", EntryOf(S_IFREG, AThirdUser(), 2), AnotherUser(), EPERM},
+      {"the owner's own directory", EntryOf(S_IFREG, AnotherUser(), 2), AnotherUser(), 0},
+      {"a directory of root", EntryOf(S_IFREG, AnotherUser(), 2), 0, 0},
+      {"a directory of the run's user", EntryOf(S_IFREG, AnotherUser(), 2), me, 0},
+      {"root's link of two names", EntryOf(S_IFLNK, 0, 2), AnotherUser(), EPERM},
+      {"root's FIFO of two names", EntryOf(S_IFIFO, 0, 2), AnotherUser(), EPERM},
+      {"a directory, with its subdirectories' names", EntryOf(S_IFDIR, 0, 5), AnotherUser(), 0},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(CheckHardLinkTrust(c.entry, EntryOf(S_IFDIR, c.directoryOwner)), c.expected)
+        << c.what;
+  }
+  ForgetUntrustedLink();
+}
+
+// The words belong to the walk that met the refusal: the next walk forgets
 // them, and an EPERM of its own is told in the system's words.
-TEST(LinkTrust, ARefusedLinkIsToldInItsOwnWordsUntilTheNextWalk) {
+TEST(LinkTrust, ARefusalIsToldInItsOwnWordsUntilTheNextWalk) {
+  const struct stat foreignDirectory = EntryOf(S_IFDIR, AnotherUser());
+  const struct {
+    std::function<int()> refuse;
+    const char* words;
+  } kCases[] = {
+      {[] { return CheckLinkTrust(EntryOf(S_IFLNK, AnotherUser()), EntryOf(S_IFDIR, 0)); },
+       "a symbolic link owned by another account"},
+      {[&] { return CheckLinkTrust(EntryOf(S_IFLNK, 0), foreignDirectory); },
+       "a link or hard link in a directory of another account"},
+      {[&] { return CheckHardLinkTrust(EntryOf(S_IFREG, 0, 2), foreignDirectory); },
+       "a link or hard link in a directory of another account"},
+  };
+  for (const auto& c : kCases) {
+    ForgetUntrustedLink();
+    ASSERT_EQ(c.refuse(), EPERM);
+    EXPECT_EQ(WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM)), 5);
+    EXPECT_EQ(ReasonOfFailure(5), c.words);
+  }
   ForgetUntrustedLink();
-  ASSERT_EQ(CheckLinkTrust(LinkOwnedBy(AnotherUser())), EPERM);
-  EXPECT_EQ(WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM)), 5);
-  EXPECT_EQ(ReasonOfFailure(5), "a symbolic link owned by another account");
-  ForgetUntrustedLink();
-  ASSERT_EQ(CheckLinkTrust(LinkOwnedBy(0)), 0);
+  ASSERT_EQ(CheckLinkTrust(EntryOf(S_IFLNK, 0), EntryOf(S_IFDIR, 0)), 0);
   EXPECT_EQ(WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM)), 5);
   EXPECT_EQ(ReasonOfFailure(5), std::strerror(EPERM));
 }
 
 // Board/LOGS/Callers.Log and Board/TEXT, with links that another account
 // owns: Board/Linked -> TEXT, Board/TEXT/Log -> ../LOGS/Callers.Log; and
-// one of this user in front of them: Board/Chain -> Linked.
+// one of this user in front of them: Board/Chain -> Linked. Board/Theirs,
+// a directory of that account, holds root's links as its hard links or
+// renames would leave them there: Text -> ../TEXT, Log -> ../LOGS/Callers.Log.
 class ForeignLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,6 +133,10 @@ class ForeignLinkTest : public ::testing::Test {
     ASSERT_EQ(::symlink("../LOGS/Callers.Log", (scratch / "Board/TEXT/Log").c_str()), 0);
     for (const char* link : {"Board/Linked", "Board/TEXT/Log"})
       ASSERT_EQ(::lchown((scratch / link).c_str(), 3000, 2000), 0);
+    MakeDirectories(scratch / "Board/Theirs");
+    ASSERT_EQ(::symlink("../TEXT", (scratch / "Board/Theirs/Text").c_str()), 0);
+    ASSERT_EQ(::symlink("../LOGS/Callers.Log", (scratch / "Board/Theirs/Log").c_str()), 0);
+    ASSERT_EQ(::chown((scratch / "Board/Theirs").c_str(), 3000, 2000), 0);
     scratch.Enter();
     start = std::filesystem::current_path().string() + "/";
   }
@@ -103,6 +168,8 @@ TEST_F(ForeignLinkTest, TheWalkStopsAtOneAnywhereInThePath) {
       {"Board\\Chain\\X", false, "EPERM Board/Chain"},  // further down the chain
       {"Board\\TEXT\\Log", false, "Board/TEXT/Log"},    // the entry itself is no step
       {"Board\\TEXT\\Log", true, "EPERM Board/TEXT/Log"},
+      {"Board\\Theirs\\Text\\X", false, "EPERM Board/Theirs/Text"},
+      {"Board\\Theirs\\Log", true, "EPERM Board/Theirs/Log"},
   };
   for (const Row& row : kRows)
     EXPECT_EQ(Reached(row.hostPath, row.follow), row.expected) << row.hostPath;
@@ -111,10 +178,18 @@ TEST_F(ForeignLinkTest, TheWalkStopsAtOneAnywhereInThePath) {
 // A change of directory is a walk too: refused with 5 and the words, and
 // the current directory stays.
 TEST_F(ForeignLinkTest, AChangeOfDirectoryRefusesOne) {
-  for (const char* hostPath : {"Board\\Linked", "Board\\Chain\\"}) {
+  const struct {
+    const char* hostPath;
+    const char* words;
+  } kCases[] = {
+      {"Board\\Linked", "a symbolic link owned by another account"},
+      {"Board\\Chain\\", "a symbolic link owned by another account"},
+      {"Board\\Theirs\\Text", "a link or hard link in a directory of another account"},
+  };
+  for (const auto& [hostPath, words] : kCases) {
     SCOPED_TRACE(hostPath);
     EXPECT_EQ(ChangeDirectory(hostPath), 5);
-    EXPECT_EQ(ReasonOfFailure(5), "a symbolic link owned by another account");
+    EXPECT_EQ(ReasonOfFailure(5), words);
     EXPECT_EQ(std::filesystem::current_path().string() + "/", start);
   }
 }
@@ -155,6 +230,77 @@ TEST_F(ForeignLinkTest, CreatesAndReadBacksRefuseOne) {
     ASSERT_EQ(::unlink(link.c_str()), 0);
     ASSERT_EQ(::unlink(middle.c_str()), 0);
   }
+}
+
+int ReadOnce(const char* hostPath) {
+  FileHandle file = kNoFile;
+  int error = OpenForReading(hostPath, &file);
+  if (file != kNoFile) CloseReading(file);
+  return error;
+}
+
+int CreateOnce(const char* hostPath) {
+  FileHandle file = kNoFile;
+  int error = CreateReplacing(hostPath, &file);
+  if (file != kNoFile) AbandonCreated(file);
+  return error;
+}
+
+// Root's file under a second name in the other account's directory, as
+// that account's hard link leaves it: neither read, replaced nor erased
+// there, and untouched. Under its own name in root's directory it is read,
+// and so is a file of that account of two names in its own directory.
+TEST_F(ForeignLinkTest, AnEntryOfManyNamesIsUsedOnlyInADirectoryOfRootTheRunsUserOrItsOwner) {
+  WriteWholeFile(scratch / "secret", "root only");
+  ASSERT_EQ(::link((scratch / "secret").c_str(), (scratch / "Board/Theirs/Hard").c_str()), 0);
+  WriteWholeFile(scratch / "Board/Theirs/Own", "theirs");
+  ASSERT_EQ(::chown((scratch / "Board/Theirs/Own").c_str(), 3000, 2000), 0);
+  ASSERT_EQ(::link((scratch / "Board/Theirs/Own").c_str(), (scratch / "Board/Theirs/Own2").c_str()),
+            0);
+  const struct {
+    const char* what;
+    std::function<int()> use;
+    int expected;
+  } kCases[] = {
+      {"read", [] { return ReadOnce("Board\\Theirs\\Hard"); }, 5},
+      {"replaced", [] { return CreateOnce("Board\\Theirs\\Hard"); }, 5},
+      {"erased", [] { return EraseFile("Board\\Theirs\\Hard"); }, 5},
+      {"read under its name in root's directory", [] { return ReadOnce("secret"); }, 0},
+      {"the owner's own, read in its directory", [] { return ReadOnce("Board\\Theirs\\Own"); }, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.use(), c.expected);
+    if (c.expected != 0) {
+      EXPECT_EQ(ReasonOfFailure(5), "a link or hard link in a directory of another account");
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(scratch / "Board/Theirs/Hard"), "root only");
+  struct stat info {};
+  ASSERT_EQ(::stat((scratch / "secret").c_str(), &info), 0);
+  EXPECT_EQ(info.st_nlink, 2u);
+}
+
+// The run's own files there: one given a second name after its commit is
+// not read back, and a leftover hidden name that is a second name of root's
+// file is no leftover of a run, whatever its age.
+TEST_F(ForeignLinkTest, ReadBacksAndTheCleanUpPassOverEntriesOfManyNames) {
+  FileHandle file = kNoFile;
+  ASSERT_EQ(CreateReplacing("Board\\Theirs\\Temp1.BBS", &file), 0);
+  ASSERT_EQ(WriteBytes(file, "part\r\n", 6), 0);
+  ASSERT_EQ(CommitCreated(file), 0);
+  ASSERT_EQ(::link((scratch / "Board/Theirs/Temp1.BBS").c_str(), (scratch / "copy").c_str()), 0);
+  EXPECT_EQ(OpenCommittedForReading("Board\\Theirs\\Temp1.BBS", &file), 5);
+  EXPECT_EQ(ReasonOfFailure(5), "a link or hard link in a directory of another account");
+
+  WriteWholeFile(scratch / "secret", "root only");
+  std::string leftover = scratch / "Board/Theirs/.MODEM.BBS.vantor-new-0123abcd";
+  ASSERT_EQ(::link((scratch / "secret").c_str(), leftover.c_str()), 0);
+  timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
+  ASSERT_EQ(CreateReplacing("Board\\Theirs\\MODEM.BBS", &file), 0);
+  ASSERT_EQ(CommitCreated(file), 0);
+  EXPECT_EQ(ReadWholeFile(leftover), "root only");
 }
 
 }  // namespace

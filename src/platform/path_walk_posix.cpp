@@ -101,9 +101,11 @@ int LookUp(int directory, const char* name, bool matchCase, char (&found)[NAME_M
   return 0;
 }
 
-// Reads the link open as `link` (checked as `info`) into `target`.
-int ReadTrustedLink(int link, const struct stat& info, Walker& walker, PosixPath* target) {
-  if (int error = CheckLinkTrust(info); error != 0) return error;
+// Reads the link open as `link` (checked as `info`), which stands in the
+// directory open as `directory`, into `target`.
+int ReadTrustedLink(int directory, int link, const struct stat& info, Walker& walker,
+                    PosixPath* target) {
+  if (int error = CheckLinkTrustIn(directory, info); error != 0) return error;
   if (++walker.links > kMaxLinks) return ELOOP;
   ssize_t length = ::readlinkat(link, "", target->bytes, PosixPath::kCapacity);
   if (length < 0) return errno;
@@ -130,7 +132,9 @@ int StepAlong(Walker& walker, std::string_view way) {
 // holds the link.
 int StepThroughLink(Walker& walker, int link, const struct stat& info) {
   PosixPath target;
-  if (int error = ReadTrustedLink(link, info, walker, &target); error != 0) return error;
+  if (int error = ReadTrustedLink(walker.directory, link, info, walker, &target); error != 0) {
+    return error;
+  }
   if (target.bytes[0] == '/') {
     int root = OpenDirectoryAsSet("/");
     if (root < 0) return errno;
@@ -450,7 +454,7 @@ int FollowFinalLinks(WalkedEntry* entry) {
       ::close(link);
       return 0;
     }
-    if (error == 0) error = ReadTrustedLink(link, info, walker, &target);
+    if (error == 0) error = ReadTrustedLink(entry->directory, link, info, walker, &target);
     ::close(link);
     if (error == 0) error = StepToTarget(walker, target, entry);
     if (error == ENOENT) {

@@ -5,10 +5,11 @@
 // never handed to the system whole: it is taken apart as the host reads it
 // (base/host_path.h), and each component is opened (O_PATH, O_NOFOLLOW)
 // from the handle of the directory before it and checked on that handle. A
-// symbolic link is followed only when root or this process's user owns it;
-// it is read through the handle that was checked and its target walked on
-// from the directory that holds the link ("/" for an absolute one), never
-// looked up again by name. Any other link ends the walk with EPERM. A
+// symbolic link is followed only when root or this process's user owns it
+// and the directory that holds it (link_trust_posix.h); it is read through
+// the handle that was checked and its target walked on from the directory
+// that holds the link ("/" for an absolute one), never looked up again by
+// name. Any other link ends the walk with EPERM. A
 // component that does not exist under its exact name is matched ignoring
 // ASCII case in its directory, read through the same handle; the components
 // of a link's target are taken as they are written.
@@ -72,8 +73,8 @@ struct WalkedDirectory {
 // component's letter case there. Gives 0 or an errno value: ENOENT for a
 // path that names nothing that can exist (a byte below 32 anywhere in it, a
 // drive the drive table does not map, a directory on the way missing),
-// ENOTDIR, EPERM for another account's link, ELOOP, ENAMETOOLONG, or the
-// error of a directory that could not be read. Records the entry, or the
+// ENOTDIR, EPERM for a link the walk does not follow, ELOOP, ENAMETOOLONG,
+// or the error of a directory that could not be read. Records the entry, or the
 // component the walk stopped at (the whole path as written from there on,
 // when it holds a byte below 32 or a directory is missing), as the path of
 // the latest operation. `reached`, when given, tells how the walk reached
@@ -85,10 +86,10 @@ int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory*
 // `reached` tells of (its start taken over too).
 void HoldTextDirectory(WalkedDirectory* reached, int directory);
 
-// When the entry is a symbolic link of root or this user, makes `entry` the
-// entry it leads to, through every such link. A link that leads to nothing
-// stays the entry itself. Gives 0 or an errno value (EPERM for another
-// account's link on the way).
+// When the entry is a symbolic link that the walk follows, makes `entry`
+// the entry it leads to, through every such link. A link that leads to
+// nothing stays the entry itself. Gives 0 or an errno value (EPERM for a
+// link on the way that the walk does not follow).
 int FollowFinalLinks(WalkedEntry* entry);
 
 // The program's error number for an errno value of a walk: a missing or
