@@ -8,8 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/dos_path_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -29,6 +28,8 @@ bool ReadableInput(const struct stat& info) {
   return S_ISREG(info.st_mode) || (S_ISFIFO(info.st_mode) && info.st_uid == ::geteuid());
 }
 
+constexpr std::string_view kNoInput = "not a regular file, nor a FIFO of the run's user";
+
 }  // namespace
 
 // A directory is refused at the open with 5, as the host's system refuses
@@ -36,76 +37,80 @@ bool ReadableInput(const struct stat& info) {
 // checked before the open and the file again after it: a regular file is
 // opened without waiting, so that a FIFO swapped in meanwhile cannot hold
 // the open.
-int OpenForReading(std::string_view hostPath, FileHandle* file) {
+OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
-  if (int error = FollowFinalLinks(&entry); error != 0) return WalkError(error);
-  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  if (int error = FollowFinalLinks(&entry); error != 0) return WalkFailure(error, entry);
+  const HostPath& shown = entry.shown;
+  if (entry.NamesDirectory()) return SystemFailure(EISDIR, shown);
   struct stat info;
   if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return ErrorNumberFromErrno(errno);
+    return SystemFailure(errno, shown);
   }
-  if (S_ISLNK(info.st_mode)) return 2;  // a link that leads to nothing
-  if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
-  if (!ReadableInput(info)) {
-    return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
-  }
+  // A link that leads to nothing.
+  if (S_ISLNK(info.st_mode)) return ResultOf(ErrorCode::kFileNotFound, shown);
+  if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
+  if (!ReadableInput(info)) return OwnFailure(ErrorCode::kAccessDenied, kNoInput, shown);
   int waitless = S_ISREG(info.st_mode) ? O_NONBLOCK : 0;
   int fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | waitless);
   // A signal while the open waits (a pipe that no writer opens) goes back
   // to the caller, which acts on it and opens again: the writer may never
   // come.
-  if (fd < 0 && errno == EINTR) return kInterrupted;
-  if (fd < 0) return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
+  if (fd < 0 && errno == EINTR) return ResultOf(ErrorCode::kInterrupted, shown);
+  if (fd < 0) return SystemFailure(errno == ELOOP ? EPERM : errno, shown);
   struct stat opened;
   if (::fstat(fd, &opened) != 0 || !ReadableInput(opened) ||
       S_ISREG(opened.st_mode) != S_ISREG(info.st_mode)) {
     ::close(fd);
-    return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
+    return OwnFailure(ErrorCode::kAccessDenied, kNoInput, shown);
   }
   if (waitless != 0) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
-  *file = fd;
-  return 0;
+  file->descriptor = fd;
+  file->path = shown;
+  return ResultOf(ErrorCode::kNone, shown);
 }
 
-int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got) {
-  ssize_t n = ::read(file, buffer, capacity);
+OperationResult ReadBytes(const FileHandle& file, void* buffer, std::size_t capacity,
+                          std::size_t* got) {
+  ssize_t n = ::read(file.descriptor, buffer, capacity);
   if (n >= 0) {
     *got = static_cast<std::size_t>(n);
-    return 0;
+    return {};
   }
   // A signal while the read waits (the log is a pipe whose writer is slow)
   // goes back to the caller, which acts on it and reads again: the data may
   // never come. The open above does the same.
-  if (errno == EINTR) return kInterrupted;
-  return ErrorNumberFromErrno(errno);
+  if (errno == EINTR) return ResultOf(ErrorCode::kInterrupted, file.path);
+  return SystemFailure(errno, file.path);
 }
 
-int CloseReading(FileHandle file) { return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno); }
+OperationResult CloseReading(const FileHandle& file) {
+  if (::close(file.descriptor) == 0) return {};
+  return SystemFailure(errno, file.path);
+}
 
-std::int64_t SizeOfOpenFile(FileHandle file) {
+std::int64_t SizeOfOpenFile(const FileHandle& file) {
   struct stat info;
-  if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   return info.st_size;
 }
 
 namespace {
 
-// The directory itself is the entry this operation uses.
-void RecordDirectoryOfLastOperation() {
-  std::string_view entry = PathOfLastOperation();
+// The directory of the entry shown as `entry`.
+HostPath DirectoryShown(std::string_view entry) {
   std::size_t slash = entry.rfind('/');
-  if (slash == std::string_view::npos) return;
-  PosixPath directory;
-  bool fits = directory.Append(entry.substr(0, slash == 0 ? 1 : slash));
-  (void)fits;  // shorter than the entry
-  RecordLastOperation(directory);
+  if (slash == std::string_view::npos) return entry;
+  return entry.substr(0, slash == 0 ? 1 : slash);
 }
 
-// One try at the lock of the open directory `fd`: 0, kLockHeld or an errno
+// What LockOnce gives when another process holds the lock.
+constexpr int kHeld = -1;
+
+// One try at the lock of the open directory `fd`: 0, kHeld or an errno
 // value. A file system without locks counts as locked: the run goes on
 // without one, in the directory it reached all the same.
 int LockOnce(int fd) {
@@ -113,18 +118,18 @@ int LockOnce(int fd) {
   do {
     error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
   } while (error == EINTR);
-  if (error == EWOULDBLOCK) return kLockHeld;
+  if (error == EWOULDBLOCK) return kHeld;
   return error == ENOLCK || error == EOPNOTSUPP ? 0 : error;
 }
 
 // Keeps the locked `fd`, checked as `info`, for the rest of the process,
-// and holds its directory as the text directory.
+// and holds its directory as the text directory. Gives 0 or an errno value.
 int KeepLocked(int fd, const struct stat& info, WalkedDirectory* reached) {
   int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (held < 0) {
     int error = errno;
     ::close(fd);
-    return ErrorNumberFromErrno(error);
+    return error;
   }
   HoldTextDirectory(reached, held);
   if (lockedDirectory >= 0) ::close(lockedDirectory);
@@ -136,46 +141,51 @@ int KeepLocked(int fd, const struct stat& info, WalkedDirectory* reached) {
 
 }  // namespace
 
-int TryLockDirectoryOf(std::string_view hostPath) {
+OperationResult TryLockDirectoryOf(std::string_view hostPath) {
   WalkedEntry entry;
   WalkedDirectory reached;
   if (int error = WalkHostPath(hostPath, &entry, &reached); error != 0) {
-    return error == ENOENT || error == ENOTDIR ? 0 : WalkError(error);
+    return error == ENOENT || error == ENOTDIR ? OperationResult{} : WalkFailure(error, entry);
   }
-  if (!entry.NamesDirectory()) RecordDirectoryOfLastOperation();
+  HostPath directory = entry.NamesDirectory() ? entry.shown : DirectoryShown(entry.shown);
   int fd = ::openat(entry.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
+  if (fd < 0) return SystemFailure(errno, directory);
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     int error = errno;
     ::close(fd);
-    return ErrorNumberFromErrno(error);
+    return SystemFailure(error, directory);
   }
   // A lock of the same directory through a second descriptor would be
   // refused to this process itself.
   if (lockedDirectory >= 0 && info.st_dev == lockedDevice && info.st_ino == lockedInode) {
     ::close(fd);
-    return 0;
+    return ResultOf(ErrorCode::kNone, directory);
   }
   int locked = LockOnce(fd);
   if (locked != 0) {
     ::close(fd);
-    return locked == kLockHeld ? kLockHeld : ErrorNumberFromErrno(locked);
+    if (locked == kHeld) return ResultOf(ErrorCode::kLockViolation, directory);
+    return SystemFailure(locked, directory);
   }
-  return KeepLocked(fd, info, &reached);
+  if (int error = KeepLocked(fd, info, &reached); error != 0) {
+    return SystemFailure(error, directory);
+  }
+  return ResultOf(ErrorCode::kNone, directory);
 }
 
 // The entry itself is removed: a link, not what it leads to.
-int EraseFile(std::string_view hostPath) {
+OperationResult EraseFile(std::string_view hostPath) {
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
-  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
-  return ::unlinkat(entry.directory, entry.name, 0) == 0 ? 0 : ErrorNumberFromErrno(errno);
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  if (entry.NamesDirectory()) return SystemFailure(EISDIR, entry.shown);
+  if (::unlinkat(entry.directory, entry.name, 0) != 0) return SystemFailure(errno, entry.shown);
+  return ResultOf(ErrorCode::kNone, entry.shown);
 }
 
-bool RootRunOverFileOfAnotherAccount(FileHandle file, AccountName* owner) {
+bool RootRunOverFileOfAnotherAccount(const FileHandle& file, AccountName* owner) {
   struct stat info;
-  if (::geteuid() != 0 || ::fstat(file, &info) != 0 || info.st_uid == 0) return false;
+  if (::geteuid() != 0 || ::fstat(file.descriptor, &info) != 0 || info.st_uid == 0) return false;
   passwd entry{};
   passwd* found = nullptr;
   char strings[4096];

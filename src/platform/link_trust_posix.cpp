@@ -4,28 +4,10 @@
 
 #include <cerrno>
 
-#include "platform/error_numbers_posix.h"
-
 namespace vantor::platform {
 
-namespace {
-
-// The latest walk stopped at a link of another account.
-bool untrustedLinkMet = false;
-
-}  // namespace
-
 int CheckLinkTrust(const struct stat& link) {
-  if (link.st_uid == ::geteuid() || link.st_uid == 0) return 0;
-  untrustedLinkMet = true;
-  return EPERM;
-}
-
-void ForgetUntrustedLink() { untrustedLinkMet = false; }
-
-int WithUntrustedLinkReason(int errorNumber) {
-  if (!untrustedLinkMet) return errorNumber;
-  return FailBecause(errorNumber, "a symbolic link owned by another account");
+  return link.st_uid == ::geteuid() || link.st_uid == 0 ? 0 : EPERM;
 }
 
 }  // namespace vantor::platform

@@ -7,19 +7,16 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
+
 namespace vantor::platform {
 
 // Whether the link checked as `link` may be followed: 0 when root or this
-// process's effective user owns it, EPERM for any other owner. A refusal is
-// remembered until ForgetUntrustedLink, for WithUntrustedLinkReason.
+// process's effective user owns it, EPERM for any other owner.
 int CheckLinkTrust(const struct stat& link);
 
-// Forgets the refused link: every walk starts without one.
-void ForgetUntrustedLink();
-
-// `errorNumber` (the error number of a walk's EPERM), kept with the reason
-// "a symbolic link owned by another account" when the walk stopped at such
-// a link, so that the operator reads those words rather than the system's.
-int WithUntrustedLinkReason(int errorNumber);
+// What the operator reads of a walk that stopped at such a link, rather
+// than the system's words for its EPERM.
+inline constexpr std::string_view kForeignLinkWords = "a symbolic link owned by another account";
 
 }  // namespace vantor::platform

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/error_numbers_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
@@ -41,20 +40,18 @@ TEST(LinkTrust, OnlyLinksOfRootAndOfTheRunsUserAreFollowed) {
   } kCases[] = {{0, 0}, {::geteuid(), 0}, {AnotherUser(), EPERM}};
   for (const auto& c : kCases)
     EXPECT_EQ(CheckLinkTrust(LinkOwnedBy(c.owner)), c.expected) << c.owner;
-  ForgetUntrustedLink();
 }
 
-// The words belong to the walk that met the link: the next walk forgets
-// them, and an EPERM of its own is told in the system's words.
-TEST(LinkTrust, ARefusedLinkIsToldInItsOwnWordsUntilTheNextWalk) {
-  ForgetUntrustedLink();
-  ASSERT_EQ(CheckLinkTrust(LinkOwnedBy(AnotherUser())), EPERM);
-  EXPECT_EQ(WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM)), 5);
-  EXPECT_EQ(ReasonOfFailure(5), "a symbolic link owned by another account");
-  ForgetUntrustedLink();
-  ASSERT_EQ(CheckLinkTrust(LinkOwnedBy(0)), 0);
-  EXPECT_EQ(WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM)), 5);
-  EXPECT_EQ(ReasonOfFailure(5), std::strerror(EPERM));
+// The words belong to the walk that met the link: an EPERM of any other
+// walk is told in the system's words.
+TEST(LinkTrust, ARefusedLinkIsToldInItsOwnWordsOnlyByItsWalk) {
+  WalkedEntry refused;
+  refused.refusal = WalkRefusal::kForeignLink;
+  OperationResult failure = WalkFailure(EPERM, refused);
+  EXPECT_EQ(failure.ErrorNumber(), 5);
+  EXPECT_EQ(failure.Words(), "a symbolic link owned by another account");
+  WalkedEntry other;
+  EXPECT_EQ(WalkFailure(EPERM, other).Words(), std::strerror(EPERM));
 }
 
 // Board/LOGS/Callers.Log and Board/TEXT, with links that another account
@@ -82,7 +79,7 @@ class ForeignLinkTest : public ::testing::Test {
   std::string Reached(std::string_view hostPath, bool follow) {
     WalkedEntry entry;
     int error = WalkHostPath(hostPath, &entry);
-    std::string shown(PathOfLastOperation());
+    std::string shown(entry.shown.View());
     if (shown.compare(0, start.size(), start) == 0) shown.erase(0, start.size());
     if (error == 0 && follow) error = FollowFinalLinks(&entry);
     return error == 0 ? shown : std::string(strerrorname_np(error)) + " " + shown;
@@ -108,13 +105,19 @@ TEST_F(ForeignLinkTest, TheWalkStopsAtOneAnywhereInThePath) {
     EXPECT_EQ(Reached(row.hostPath, row.follow), row.expected) << row.hostPath;
 }
 
-// A change of directory is a walk too: refused with 5 and the words, and
-// the current directory stays.
+// A change of directory is a walk too: refused with 5 and the words,
+// naming the link, and the current directory stays.
 TEST_F(ForeignLinkTest, AChangeOfDirectoryRefusesOne) {
-  for (const char* hostPath : {"Board\\Linked", "Board\\Chain\\"}) {
-    SCOPED_TRACE(hostPath);
-    EXPECT_EQ(ChangeDirectory(hostPath), 5);
-    EXPECT_EQ(ReasonOfFailure(5), "a symbolic link owned by another account");
+  const struct {
+    const char* hostPath;
+    const char* link;
+  } kCases[] = {{"Board\\Linked", "Board/Linked"}, {"Board\\Chain\\", "Board/Chain"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.hostPath);
+    OperationResult changed = ChangeDirectory(c.hostPath);
+    EXPECT_EQ(changed.ErrorNumber(), 5);
+    EXPECT_EQ(changed.Words(), "a symbolic link owned by another account");
+    EXPECT_EQ(changed.path.View(), start + c.link);
     EXPECT_EQ(std::filesystem::current_path().string() + "/", start);
   }
 }
@@ -134,11 +137,12 @@ TEST_F(ForeignLinkTest, CreatesAndReadBacksRefuseOne) {
     std::string link = scratch / c.link;
     ASSERT_EQ(::symlink((scratch / "secret/shadow").c_str(), link.c_str()), 0);
     ASSERT_EQ(::lchown(link.c_str(), 3000, 3000), 0);
-    FileHandle file = kNoFile;
-    EXPECT_EQ(CreateReplacing(c.created, &file), 5);
-    EXPECT_EQ(file, kNoFile);
-    EXPECT_EQ(ReasonOfFailure(5), "a symbolic link owned by another account");
-    EXPECT_EQ(OpenCommittedForReading(c.created, &file), 5);
+    FileHandle file;
+    OperationResult created = CreateReplacing(c.created, &file);
+    EXPECT_EQ(created.ErrorNumber(), 5);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(created.Words(), "a symbolic link owned by another account");
+    EXPECT_EQ(OpenCommittedForReading(c.created, &file).ErrorNumber(), 5);
     EXPECT_EQ(ReadWholeFile(scratch / "secret/shadow"), "root only");
     struct stat info {};
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
@@ -150,7 +154,7 @@ TEST_F(ForeignLinkTest, CreatesAndReadBacksRefuseOne) {
     ASSERT_EQ(::lchown(middle.c_str(), 3000, 3000), 0);
     ASSERT_EQ(::unlink(link.c_str()), 0);
     ASSERT_EQ(::symlink("middle", link.c_str()), 0);
-    EXPECT_EQ(CreateReplacing(c.created, &file), 5);
+    EXPECT_EQ(CreateReplacing(c.created, &file).ErrorNumber(), 5);
     EXPECT_EQ(ReadWholeFile(scratch / "secret/shadow"), "root only");
     ASSERT_EQ(::unlink(link.c_str()), 0);
     ASSERT_EQ(::unlink(middle.c_str()), 0);

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/dos_path_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/link_trust_posix.h"
 #include "platform/platform.h"
 
@@ -26,9 +26,6 @@ bool CopyName(std::string_view name, char (&to)[NAME_MAX + 1]) {
   return true;
 }
 
-// The latest walk named a drive that no table maps: its ENOENT says so.
-bool unmappedDriveMet = false;
-
 bool AppendComponent(PosixPath& path, std::string_view component) {
   if (!path.Empty() && path.bytes[path.length - 1] != '/' && !path.Append("/")) return false;
   return path.Append(component);
@@ -38,6 +35,7 @@ bool AppendComponent(PosixPath& path, std::string_view component) {
 struct Walker {
   int directory = -1;
   int links = 0;
+  bool foreignLinkMet = false;  // the walk stopped at a link of another account
 
   Walker() = default;
   Walker(const Walker&) = delete;
@@ -103,7 +101,10 @@ int LookUp(int directory, const char* name, bool matchCase, char (&found)[NAME_M
 
 // Reads the link open as `link` (checked as `info`) into `target`.
 int ReadTrustedLink(int link, const struct stat& info, Walker& walker, PosixPath* target) {
-  if (int error = CheckLinkTrust(info); error != 0) return error;
+  if (int error = CheckLinkTrust(info); error != 0) {
+    walker.foreignLinkMet = true;
+    return error;
+  }
   if (++walker.links > kMaxLinks) return ELOOP;
   ssize_t length = ::readlinkat(link, "", target->bytes, PosixPath::kCapacity);
   if (length < 0) return errno;
@@ -189,8 +190,9 @@ bool StandsInTextDirectory(int start, bool exact, std::string_view components) {
 }
 
 // Where the walk of `form` starts, as the operator is shown it: the current
-// directory, "/", or the drive's root. Gives 0 or an errno value.
-int StartShown(const HostPathForm& form, PosixPath* shown) {
+// directory, "/", or the drive's root. Gives 0 or an errno value; a drive
+// that no table maps is noted in `entry`.
+int StartShown(const HostPathForm& form, PosixPath* shown, WalkedEntry* entry) {
   shown->Truncate(0);
   switch (form.start) {
     case HostPathStart::kCurrentDirectory:
@@ -205,15 +207,18 @@ int StartShown(const HostPathForm& form, PosixPath* shown) {
     case HostPathStart::kDrive:
       break;
   }
-  PathStatus drive = DriveRoot(form.drive, shown);
-  if (drive == PathStatus::kUnmappedDrive) unmappedDriveMet = true;
+  FailureWords whyNone;
+  PathStatus drive = DriveRoot(form.drive, shown, &whyNone);
+  if (drive == PathStatus::kUnmappedDrive) {
+    entry->refusal = WalkRefusal::kUnmappedDrive;
+    entry->driveWords = whyNone;
+  }
   if (drive == PathStatus::kTooLong) return ENAMETOOLONG;
   return drive == PathStatus::kOk ? 0 : drive.readErrno != 0 ? drive.readErrno : ENOENT;
 }
 
-void RecordShown(PosixPath& shown, std::string_view name) {
+void ShowComponent(PosixPath& shown, std::string_view name) {
   if (!AppendComponent(shown, name)) shown.Truncate(0);
-  RecordLastOperation(shown);
 }
 
 // Makes the held text directory the walker's. One removed since is gone
@@ -225,7 +230,7 @@ int EnterTextDirectory(Walker& walker, std::string_view name, PosixPath& shown) 
   struct stat info;
   if (::fstat(heldTextDirectory.handle, &info) != 0) return errno;
   if (info.st_nlink == 0) {
-    RecordShown(shown, name);
+    ShowComponent(shown, name);
     return ENOENT;
   }
   walker.Replace(Duplicate(heldTextDirectory.handle));
@@ -233,9 +238,9 @@ int EnterTextDirectory(Walker& walker, std::string_view name, PosixPath& shown) 
 }
 
 // Steps through `directories`, the components before the entry `name`,
-// `shown` following. On a failure the operator is told the component that
-// refused (a link named as the link), or, when a directory on the way is
-// missing, the whole path that was tried, as written from there on.
+// `shown` following. On a failure `shown` is the component that refused (a
+// link named as the link), or, when a directory on the way is missing, the
+// whole path that was tried, as written from there on.
 int WalkDirectories(Walker& walker, std::string_view directories, std::string_view name,
                     bool matchCase, PosixPath& shown) {
   PathComponents components{directories, PathSeparators::kPosix};
@@ -247,11 +252,10 @@ int WalkDirectories(Walker& walker, std::string_view directories, std::string_vi
                   (components.rest.empty() || AppendComponent(shown, components.rest)) &&
                   (name.empty() || AppendComponent(shown, name));
       if (!fits) shown.Truncate(0);
-      RecordLastOperation(shown);
       return error;
     }
     if (error != 0) {
-      RecordShown(shown, found);
+      ShowComponent(shown, found);
       return error;
     }
     if (!AppendComponent(shown, found)) shown.Truncate(0);
@@ -265,13 +269,12 @@ int ArriveAtEntry(Walker& walker, std::string_view name, bool namesDirectory, bo
                   PosixPath& shown, WalkedEntry* entry) {
   if (namesDirectory) {
     std::strcpy(entry->name, ".");
-    RecordLastOperation(shown);
   } else {
     char wanted[NAME_MAX + 1];
     bool fits = CopyName(name, wanted);
     (void)fits;  // checked by the parse
     int error = LookUp(walker.directory, wanted, matchCase, entry->name);
-    RecordShown(shown, entry->name);
+    ShowComponent(shown, entry->name);
     if (error != 0 && error != ENOENT) return error;
   }
   if (entry->directory >= 0) ::close(entry->directory);
@@ -282,23 +285,22 @@ int ArriveAtEntry(Walker& walker, std::string_view name, bool namesDirectory, bo
 
 // Takes `hostPath` apart, split as `separators` says, and finds where its
 // walk starts, as the operator is shown it. A path no walk may follow is
-// refused here with its errno, the path of the operation recorded.
+// refused here with its errno, `shown` what it named.
 int TakeApart(std::string_view hostPath, PathSeparators separators, HostPathForm* form,
-              PosixPath* shown) {
+              PosixPath* shown, WalkedEntry* entry) {
   bool fits = ParseHostPath(hostPath, separators, form);
-  if (int error = StartShown(*form, shown); error != 0) {
-    RecordLastOperation(PosixPath());
+  if (int error = StartShown(*form, shown, entry); error != 0) {
+    shown->Truncate(0);
     return error;
   }
   // DOS refuses a name with such a byte; here it would end or bend the
   // path. Nothing is looked up, the path is named as it was written.
   if (form->holdsControlByte) {
     if (!fits || !AppendComponent(*shown, form->components.View())) shown->Truncate(0);
-    RecordLastOperation(*shown);
     return ENOENT;
   }
   if (!fits) {
-    RecordLastOperation(PosixPath());
+    shown->Truncate(0);
     return ENAMETOOLONG;
   }
   return 0;
@@ -315,21 +317,15 @@ void NoteReached(WalkedDirectory* reached, OwnedHandle& start, bool exact,
   (void)copied;  // the same capacity
 }
 
-// One walk of `hostPath`: at "/" alone for a POSIX path as it stands,
-// whose names are taken exactly as they are.
-int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entry,
-         WalkedDirectory* reached) {
+// One walk of `hostPath`, `shown` following it: at "/" alone for a POSIX
+// path as it stands, whose names are taken exactly as they are.
+int WalkShowing(std::string_view hostPath, PathSeparators separators, Walker& walker,
+                PosixPath& shown, WalkedEntry* entry, WalkedDirectory* reached) {
   HostPathForm form;
-  PosixPath shown;
-  if (int error = TakeApart(hostPath, separators, &form, &shown); error != 0) return error;
-  Walker walker;
+  if (int error = TakeApart(hostPath, separators, &form, &shown, entry); error != 0) return error;
   bool current = form.start == HostPathStart::kCurrentDirectory;
   walker.directory = OpenDirectoryAsSet(current ? "." : shown.CString());
-  if (walker.directory < 0) {
-    int error = errno;
-    RecordLastOperation(shown);
-    return error;
-  }
+  if (walker.directory < 0) return errno;
   OwnedHandle start(reached != nullptr ? Duplicate(walker.directory) : -1);
   if (reached != nullptr && start.handle < 0) return errno;
 
@@ -341,6 +337,16 @@ int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entr
   if (error != 0) return error;
   if (reached != nullptr) NoteReached(reached, start, exact, directories, shown);
   return ArriveAtEntry(walker, EntryName(form), form.namesDirectory, !exact, shown, entry);
+}
+
+int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entry,
+         WalkedDirectory* reached) {
+  Walker walker;
+  PosixPath shown;
+  int error = WalkShowing(hostPath, separators, walker, shown, entry, reached);
+  ShowAbsolute(shown, &entry->shown);
+  if (walker.foreignLinkMet) entry->refusal = WalkRefusal::kForeignLink;
+  return error;
 }
 
 bool EntryExists(const WalkedEntry& entry) {
@@ -365,8 +371,7 @@ WalkedDirectory::~WalkedDirectory() {
 }
 
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached) {
-  ForgetUntrustedLink();
-  unmappedDriveMet = false;
+  entry->refusal = WalkRefusal::kNone;
   // A POSIX path that names an entry as it stands is taken as it stands,
   // so a directory read back from the system (with a "\" in a name, say)
   // leads where it came from.
@@ -430,10 +435,7 @@ int StepToTarget(Walker& walker, const PosixPath& target, WalkedEntry* entry) {
   return 0;
 }
 
-}  // namespace
-
-int FollowFinalLinks(WalkedEntry* entry) {
-  Walker walker;
+int FollowLinks(Walker& walker, WalkedEntry* entry) {
   // The link itself, for a chain that leads to nothing.
   WalkedEntry first;
   first.directory = Duplicate(entry->directory);
@@ -463,14 +465,26 @@ int FollowFinalLinks(WalkedEntry* entry) {
   }
 }
 
-int WalkError(int errnoValue) {
-  if (errnoValue == ENOENT) {
-    return FailBecause(3, unmappedDriveMet ? DriveReason() : "No such file or directory");
-  }
-  int number = ErrorNumberFromErrno(errnoValue);
-  return errnoValue == EPERM ? WithUntrustedLinkReason(number) : number;
+}  // namespace
+
+int FollowFinalLinks(WalkedEntry* entry) {
+  Walker walker;
+  int error = FollowLinks(walker, entry);
+  if (walker.foreignLinkMet) entry->refusal = WalkRefusal::kForeignLink;
+  return error;
 }
 
-bool WalkMetUnmappedDrive() { return unmappedDriveMet; }
+OperationResult WalkFailure(int errnoValue, const WalkedEntry& entry) {
+  if (errnoValue == ENOENT) {
+    bool unmapped = entry.refusal == WalkRefusal::kUnmappedDrive;
+    return OwnFailure(ErrorCode::kPathNotFound, unmapped ? entry.driveWords.View() : "",
+                      entry.shown);
+  }
+  OperationResult failure = SystemFailure(errnoValue, entry.shown);
+  if (errnoValue == EPERM && entry.refusal == WalkRefusal::kForeignLink) {
+    failure.reason.Assign(kForeignLinkWords);
+  }
+  return failure;
+}
 
 }  // namespace vantor::platform

@@ -27,14 +27,13 @@ constexpr FailureSite kReturnSite = SiteOf(FailureSiteName::ReturnToDirectory);
 
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;
-constexpr int kShortRecordError = 100;
 
-void FailIfError(int errorNumber, FailureSite site) {
-  if (errorNumber != 0) RunFailureReport(errorNumber, site);
+void FailIfFailed(const OperationResult& result, FailureSite site) {
+  if (result.Failed()) RunFailureReport(result, site);
 }
 
-[[noreturn]] void ShowNodeFileNotFound(int error) {
-  EndWithOwnMessage(NotFoundLine(kNodeFileName, error),
+[[noreturn]] void ShowNodeFileNotFound(const OperationResult& opened) {
+  EndWithOwnMessage(NotFoundLine(kNodeFileName, opened),
                     " ■ Sorry... SFNODE.DAT Was Not Found"_cp437, {}, ColourAtEnd::kLightGrey,
                     CursorAtEnd::kRestored);
 }
@@ -52,16 +51,16 @@ void FailIfError(int errorNumber, FailureSite site) {
 
 void GoToHostDirectory() {
   HostDirectoryChange change = PlanHostDirectoryChange(platform::EnvironmentValue("SFPATH"));
-  if (change.drive != 0) FailIfError(platform::ChangeToDrive(change.drive), kChangeDriveSite);
+  if (change.drive != 0) FailIfFailed(platform::ChangeToDrive(change.drive), kChangeDriveSite);
   if (!change.directory.empty()) {
-    FailIfError(platform::ChangeDirectory(change.directory), kChangeDirectorySite);
+    FailIfFailed(platform::ChangeDirectory(change.directory), kChangeDirectorySite);
   }
 }
 
 // A root run in directories that the board's account can write is what
 // that account's links and races aim at: the operator is told whose run it
 // should be, and the run goes on.
-void AdviseAgainstRootOverTheBoardsFiles(FileHandle nodeFile) {
+void AdviseAgainstRootOverTheBoardsFiles(const FileHandle& nodeFile) {
   // A dry run writes its report and, on a failure, that failure's line only.
   if (ScreenHidden()) return;
   platform::AccountName owner;
@@ -75,11 +74,11 @@ void AdviseAgainstRootOverTheBoardsFiles(FileHandle nodeFile) {
 }
 
 void ReadFirstRecord() {
-  FileHandle file = platform::kNoFile;
+  FileHandle file;
   // The node file is only read, so a read-only or host-owned file is fine.
-  int error = OpenForReadingActingOnSignals(kNodeFileName, &file);
-  NoteOpenTried(NodeFile, error, file);
-  if (error != 0) ShowNodeFileNotFound(error);
+  OperationResult opened = OpenForReadingActingOnSignals(kNodeFileName, &file);
+  NoteOpenTried(NodeFile, opened, file);
+  if (opened.Failed()) ShowNodeFileNotFound(opened);
   AdviseAgainstRootOverTheBoardsFiles(file);
 
   HostNodeRecordBytes record;
@@ -87,7 +86,7 @@ void ReadFirstRecord() {
   while (filled < sizeof record.bytes) {
     std::size_t got =
         ReadOrFail(file, record.bytes + filled, sizeof record.bytes - filled, kReadRecordSite);
-    if (got == 0) RunFailureReport(kShortRecordError, kShortRecordSite);
+    if (got == 0) RunFailureReport(ResultOf(ErrorCode::kShortRecord, file.path), kShortRecordSite);
     filled += got;
   }
   CloseReadingOrFail(file, kCloseNodeFileSite);
@@ -122,10 +121,10 @@ void LoadHostNodeRecord() {
   }
   LoadBbsName();
   platform::DirectoryHandle startDirectory = platform::kNoDirectory;
-  FailIfError(platform::HoldCurrentDirectory(&startDirectory), kSaveDirectorySite);
+  FailIfFailed(platform::HoldCurrentDirectory(&startDirectory), kSaveDirectorySite);
   GoToHostDirectory();
   ReadFirstRecord();
-  FailIfError(platform::ReturnToDirectory(startDirectory), kReturnSite);
+  FailIfFailed(platform::ReturnToDirectory(startDirectory), kReturnSite);
 }
 
 }  // namespace vantor
