@@ -40,10 +40,13 @@ expect() {
 
 expect pass clean "src/base/a.h: <cstdint>" "src/platform/platform.h: base/a.h" \
   "src/log/s.cpp: log/s.h platform/platform.h base/a.h" "src/log/s.h:" \
-  "src/log/s_test.cpp: log/s.h platform/posix.h double.h" "tests/double.h: platform/platform.h"
+  "src/log/s_test.cpp: log/s.h platform/posix.h double.h" "tests/double.h: platform/platform.h" \
+  "src/history/h.h: log/s.h" "src/bulletin/b.h: history/h.h"
 expect fail upward "src/base/a.h: runtime/console.h" "src/runtime/console.h:"
 expect fail platform_above "src/platform/m.h: runtime/console.h" "src/runtime/console.h:"
 expect fail stage_up "src/log/s.cpp: bulletin/b.h" "src/bulletin/b.h:"
+expect fail history_above_log "src/log/s.cpp: history/h.h" "src/history/h.h:"
+expect fail history_below_bulletin "src/history/h.cpp: bulletin/b.h" "src/bulletin/b.h:"
 expect fail mutual "src/runtime/console.cpp: runtime/run_end.h" "src/runtime/console.h:" \
   "src/runtime/run_end.cpp: runtime/console.h" "src/runtime/run_end.h:"
 expect fail loop "src/log/a.h: log/b.h" "src/log/b.h: log/c.h" "src/log/c.h: log/a.h"

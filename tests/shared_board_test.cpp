@@ -98,14 +98,19 @@ TEST(SharedBoard, OperatorsHiddenFilesSurviveARun) {
 
 // The board's account reads bulletins through their group: a run as
 // another user keeps that group, or ends with 5 and keeps the earlier files.
+// A root run that took the account's identity from the node file (as an
+// earlier root run's bulletins may be in a group the account is not in)
+// gives the account's own group instead, and says so.
 TEST(SharedBoard, AReplacedBulletinKeepsItsGroupOrTheRunEndsWith5) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
   const struct {
     const char* what;
     bool inBoardGroup;
+    bool rootRun;  // as root, over a node file of uid 3000 and its group 3000
     int exitCode;
-  } cases[] = {{"a member of the board's group", true, 0},
-               {"not a member of the board's group", false, 5}};
+  } cases[] = {{"a member of the board's group", true, false, 0},
+               {"not a member of the board's group", false, false, 5},
+               {"a root run as the node file's owner, not a member", false, true, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string whyNot;
@@ -123,24 +128,35 @@ TEST(SharedBoard, AReplacedBulletinKeepsItsGroupOrTheRunEndsWith5) {
     }
     ChildRun run = RunOn(board);
     bool member = c.inBoardGroup;
-    run.inChild = [member] {
-      gid_t groups[] = {member ? kBoardGroup : static_cast<gid_t>(kBoardUser)};
-      if (setgroups(1, groups) != 0 || setgid(kBoardUser) != 0 || setuid(kBoardUser) != 0) {
-        _exit(125);
-      }
-    };
+    if (c.rootRun) {
+      ASSERT_EQ(chown((board.host + "/SFNODE.DAT").c_str(), kBoardUser, kBoardUser), 0);
+    } else {
+      run.inChild = [member] {
+        gid_t groups[] = {member ? kBoardGroup : static_cast<gid_t>(kBoardUser)};
+        if (setgroups(1, groups) != 0 || setgid(kBoardUser) != 0 || setuid(kBoardUser) != 0) {
+          _exit(125);
+        }
+      };
+    }
     ChildResult result = RunVantor(run);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
     if (c.exitCode == 0) {
       Snapshot complete = CompleteBulletins({}, {});
+      std::string told = c.rootRun ? "vantor: running as 3000, the owner of SFNODE.DAT\n" : "";
       for (const std::string& name : kNormalBulletins) {
         struct stat info {};
         ASSERT_EQ(stat((board.text + "/" + name).c_str(), &info), 0) << name;
         EXPECT_EQ(info.st_uid, kBoardUser) << name;
-        EXPECT_EQ(info.st_gid, kBoardGroup) << name;
-        EXPECT_EQ(info.st_mode & 07777, 0660u) << name;
+        EXPECT_EQ(info.st_gid, c.rootRun ? kBoardUser : kBoardGroup) << name;
+        EXPECT_EQ(info.st_mode & 07777, c.inBoardGroup ? 0660u : 0666u) << name;
         EXPECT_TRUE(ReadWholeFile(board.text + "/" + name) == complete[name]) << name;
+        if (c.rootRun) {
+          told += "vantor: put in place " + board.text + "/" + name +
+                  " with the group 3000 of the run's user, as the earlier file's group 2000 "
+                  "cannot be kept by it\n";
+        }
       }
+      EXPECT_EQ(result.errors, told);
     } else {
       EXPECT_NE(result.output.find("Runtime error 005 at 3200:0030."), std::string::npos)
           << result.output;

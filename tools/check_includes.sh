@@ -5,7 +5,7 @@
 # including file's own, and no two modules (a header with its source)
 # include each other, directly or round a longer loop.
 #
-#   base < platform < runtime < settings < log < bulletin < report < driver
+#   base < platform < runtime < settings < log < history < bulletin < report < driver
 #
 # Further rules: the base layer includes no header outside the standard
 # library; the stages and the driver reach the platform only through
@@ -25,9 +25,10 @@ rank() {
     runtime) echo 2 ;;
     settings) echo 3 ;;
     log) echo 4 ;;
-    bulletin) echo 5 ;;
-    report) echo 6 ;;
-    driver) echo 7 ;;
+    history) echo 5 ;;
+    bulletin) echo 6 ;;
+    report) echo 7 ;;
+    driver) echo 8 ;;
     *) echo 99 ;;
   esac
 }

@@ -31,6 +31,7 @@ enum class FailureSiteName {
   ShortNodeRecord,
   CloseNodeFile,
   ReturnToDirectory,
+  RunAsNodeFileOwner,
   // The callers log (the scan)
   OpenLog,
   ReadLog,
@@ -116,6 +117,8 @@ inline constexpr FailureSiteRow kFailureSites[] = {
      {0x1300, 0x0070},
      "cannot return to the start directory",
      kNoFile},
+    // Names the account ("bbs, the owner of SFNODE.DAT") where others name a file.
+    {FailureSiteName::RunAsNodeFileOwner, {0x1300, 0x0080}, "cannot run as"},
 
     {FailureSiteName::OpenLog, {0x2200, 0x0010}, "cannot open the callers log"},
     {FailureSiteName::ReadLog, {0x2200, 0x0020}, "cannot read the callers log"},

@@ -258,6 +258,17 @@ void ScanReadBlock(LogScan& scan, std::size_t got) { ScanReadBlockIn(scan, got, 
 
 void FinishLogScan(LogScan& scan) { FinishLogScanIn(scan, kProcessorWay); }
 
+// Zero bytes only lengthen the line they are in. After the first of them
+// that line's end is known not to be a CR just before them, and once it
+// holds 79 bytes it keeps no more: from 80 zeros on, the state of the scan
+// is the same however many follow, so only so many are scanned.
+void ScanZeroBytes(LogScan& scan, std::uint64_t count) {
+  constexpr std::size_t kTaken = kRetainedLineLength + 1;
+  std::size_t taken = count < kTaken ? static_cast<std::size_t>(count) : kTaken;
+  std::memset(ReadArea(scan), 0, taken);
+  ScanReadBlock(scan, taken);
+}
+
 // The scan in a way of the caller's choosing, for the tests, the fuzz
 // target and the benchmark that compare the ways (tests/marking_ways.h
 // declares these).

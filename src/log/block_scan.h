@@ -77,6 +77,11 @@ void ResetLogScan(LogScan& scan);
 // nothing more may be given then.
 void ScanReadBlock(LogScan& scan, std::size_t got);
 
+// `count` bytes of value 0 (a hole of a sparse log, passed over without
+// reading it), taken as if they had been read: they hold no line end, so
+// they run on the line they are in, whose searched text they end.
+void ScanZeroBytes(LogScan& scan, std::uint64_t count);
+
 // At the physical end of the file: the carried line, when there is one,
 // is the last line.
 void FinishLogScan(LogScan& scan);

@@ -251,5 +251,74 @@ TEST(BlockScan, CountsEachLineOnceWhateverBlockItEndsIn) {
   }
 }
 
+// A log of data and holes: the data read in blocks of `blockSize`, each
+// hole given as its length alone.
+struct LogPiece {
+  std::string data;
+  std::uint64_t zeros = 0;  // a hole after the data
+};
+
+Figures ScanWithHoles(const std::vector<LogPiece>& pieces, std::size_t blockSize) {
+  static LogScan scan;
+  ResetLogScan(scan);
+  for (const LogPiece& piece : pieces) {
+    for (std::size_t at = 0; at < piece.data.size() && !scan.ended; at += blockSize) {
+      std::size_t count = std::min(blockSize, piece.data.size() - at);
+      std::memcpy(ReadArea(scan), piece.data.data() + at, count);
+      vantor::ScanReadBlock(scan, count);
+    }
+    if (piece.zeros != 0) ScanZeroBytes(scan, piece.zeros);
+  }
+  vantor::FinishLogScan(scan);
+  Figures figures;
+  figures.lines = scan.lines;
+  AddTally(scan.tally, figures.counts);
+  return figures;
+}
+
+// The same bytes written out in full, a hole of more than `longest` zeros
+// written as `longest`: past 79 zeros a line keeps no more, by the plain
+// rules as well.
+std::string WrittenInFull(const std::vector<LogPiece>& pieces, std::uint64_t longest = 300) {
+  std::string log;
+  for (const LogPiece& piece : pieces) {
+    log += piece.data;
+    log.append(static_cast<std::size_t>(std::min(piece.zeros, longest)), '\0');
+  }
+  return log;
+}
+
+// Holes count as the zero bytes they hold: they end the searched text of
+// their line, which goes on to its line end, a hole of 2^40 zeros included.
+TEST(BlockScan, AHoleCountsAsTheZeroBytesItHolds) {
+  const struct {
+    const char* name;
+    std::vector<LogPiece> pieces;
+  } cases[] = {
+      {"a line of zeros between lines", {{"caller\r\n", 100}, {"\r\ncaller\r\n"}}},
+      {"a hole inside a line", {{"caller", 5}, {"caller\r\n"}}},
+      {"a hole first", {{"", 3}, {"caller\r\nexecuted door a\r\n"}}},
+      {"a hole after a CR", {{"caller\r", 1}, {"\ncaller"}}},
+      {"a hole before an LF", {{"caller\r\nrip", 1}, {"\nDoor B"}}},
+      {"holes of 78 to 81 zeros", {{"C", 78}, {"\r\n", 79}, {"x\r\n", 80}, {"y", 81}, {"z"}}},
+      {"a long line, then a hole", {{std::string(100, 'a') + "caller", 10}, {"\r\nrip \r\n"}}},
+      {"a hole, then a Ctrl-Z",
+       {{"caller\r\n", 10},
+        {"\x1A"
+         "caller\r\n"}}},
+      {"a log that ends in a hole", {{"caller\r\nlocal log on", 4096}}},
+      {"holes of 2^40 zeros", {{"caller\r\n", 1ULL << 40}, {"\r\ncaller\r\n", 1ULL << 40}}},
+  };
+  for (const auto& c : cases) {
+    Figures expected = IndependentCount(WrittenInFull(c.pieces));
+    for (std::size_t blockSize : {std::size_t{1}, std::size_t{7}, kLogBlockSize}) {
+      Figures actual = ScanWithHoles(c.pieces, blockSize);
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockSize));
+      ASSERT_EQ(actual.lines, expected.lines);
+      for (int k = 1; k <= kKeywordCount; ++k) ASSERT_EQ(actual.counts[k], expected.counts[k]) << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantor

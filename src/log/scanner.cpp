@@ -118,11 +118,14 @@ void ScanCallersLog() {
   ResetLogScan(logScan);
   ShownNumber shown;
   while (!logScan.ended) {
-    std::size_t got = ReadOrFail(log, ReadArea(logScan), kLogBlockSize, kReadLogSite);
-    if (got == 0) {
+    platform::InputPart part =
+        ReadInputPartOrFail(log, ReadArea(logScan), kLogBlockSize, kReadLogSite);
+    if (part.zeros != 0) {
+      ScanZeroBytes(logScan, part.zeros);
+    } else if (part.bytes == 0) {
       FinishLogScan(logScan);
     } else {
-      ScanReadBlock(logScan, got);
+      ScanReadBlock(logScan, part.bytes);
     }
     RunStatistics.linesScanned = logScan.lines;
     ShowLineNumber(shown, logScan.lines);

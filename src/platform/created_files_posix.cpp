@@ -17,6 +17,7 @@
 
 #include "platform/committed_files_posix.h"
 #include "platform/failures_posix.h"
+#include "platform/identity_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -219,13 +220,30 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
   ::closedir(entries);
 }
 
+// The group that the latest commit could not keep, and the one it gave.
+bool groupReplaced = false;
+ReplacedGroup replacedGroup;
+
+// In a run that took the board account's identity, a group that the
+// account may not give (a bulletin that an earlier run as root left in
+// root's group) gives way to the account's primary group.
+// Gives 0 or an errno value.
+int TakeOwnPrimaryGroup(int file, const struct stat& created, gid_t earlier) {
+  gid_t own = ::getegid();
+  if (created.st_gid != own && ::fchown(file, static_cast<uid_t>(-1), own) != 0) return errno;
+  groupReplaced = true;
+  replacedGroup = {earlier, own};
+  return 0;
+}
+
 // The new file gets the group, owner and permissions of the one it replaces,
 // so the host can go on reading it; a first file gets the usual 0666 less
 // umask. The group is kept or the commit fails with 5: a bulletin must not
-// become unreadable to the board's account. The owner is kept where the run
-// may give the file away (as root); otherwise the file stays the run's.
-// Mode failures are ignored: some file systems keep fixed modes. A failure
-// is about the entry `shown`.
+// become unreadable to the board's account; only a run that took that
+// account's identity gives it the account's primary group instead. The
+// owner is kept where the run may give the file away (as root); otherwise
+// the file stays the run's. Mode failures are ignored: some file systems
+// keep fixed modes. A failure is about the entry `shown`.
 OperationResult TakeOverOwnerAndMode(const PendingCreate& pending, std::string_view shown) {
   int file = pending.file;
   struct stat old;
@@ -234,9 +252,15 @@ OperationResult TakeOverOwnerAndMode(const PendingCreate& pending, std::string_v
       S_ISREG(old.st_mode)) {
     if (::fstat(file, &created) != 0) return SystemFailure(errno, shown);
     if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      OperationResult failure = SystemFailure(errno, shown);
-      failure.reason.Assign(GroupNotKeptReason(old.st_gid));
-      return failure;
+      if (errno == EPERM && IdentityChanged()) {
+        if (int error = TakeOwnPrimaryGroup(file, created, old.st_gid); error != 0) {
+          return SystemFailure(error, shown);
+        }
+      } else {
+        OperationResult failure = SystemFailure(errno, shown);
+        failure.reason.Assign(GroupNotKeptReason(old.st_gid));
+        return failure;
+      }
     }
     if (created.st_uid != old.st_uid) {
       int ignored = ::fchown(file, old.st_uid, static_cast<gid_t>(-1));
@@ -343,6 +367,7 @@ OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_
 // rename replaces the target's entry itself: a link planted there meanwhile
 // is replaced, never followed.
 OperationResult CommitCreated(const FileHandle& file) {
+  groupReplaced = false;
   PendingCreate* pending = FindPending(file);
   if (pending == nullptr) return SystemFailure(EBADF, file.path);
   if (OperationResult taken = TakeOverOwnerAndMode(*pending, file.path); taken.Failed()) {
@@ -382,6 +407,11 @@ OperationResult CommitCreated(const FileHandle& file) {
   RemoveLeftTemporaries(*pending);
   CloseDirectory(*pending);
   return {};
+}
+
+bool GroupReplacedAtLastCommit(ReplacedGroup* replaced) {
+  if (groupReplaced) *replaced = replacedGroup;
+  return groupReplaced;
 }
 
 void AbandonCreated(const FileHandle& file) {

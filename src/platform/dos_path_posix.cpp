@@ -105,6 +105,42 @@ void Compose(FailureWords* words, std::initializer_list<std::string_view> parts)
   for (std::string_view part : parts) words->Append(part);
 }
 
+// The drive table's entry for a drive at the end of `root` ("c:"), in
+// the letter case the table has it.
+PathStatus FindTableEntry(PosixPath& root) {
+  if (Exists(root.CString())) return PathStatus::kOk;
+  if (int error = MatchLetterCase(root, root.length - 2); error != 0) {
+    return PathStatus::UnreadableDirectory(error);
+  }
+  struct stat info;
+  return ::lstat(root.CString(), &info) == 0 ? PathStatus::kOk : PathStatus::kUnmappedDrive;
+}
+
+// The drive table as KeepDriveTable found it: each drive's answer, and for
+// a drive it gave, the directory that the table's entry led to, as a path
+// (plain bytes, so that no page of them is touched before the table is
+// kept).
+struct KeptDrive {
+  PathStatus status;
+  std::size_t rootLength = 0;
+};
+KeptDrive keptDrives[26];
+char keptRoots[26][PosixPath::kCapacity];
+bool drivesKept = false;
+
+// The kept answer for drive `index`, whose table entry ends `root`: the
+// directory it led to in place of the entry.
+PathStatus KeptTableEntry(int index, PosixPath& root, FailureWords* whyNone) {
+  const KeptDrive& kept = keptDrives[index];
+  if (kept.status != PathStatus::kOk) return kept.status;
+  Compose(whyNone, {"the directory ", std::string_view(keptRoots[index], kept.rootLength),
+                    " that the drive table's entry ", root.View(),
+                    " led to when the run started does not exist"});
+  root.Truncate(0);
+  bool fits = root.Append(std::string_view(keptRoots[index], kept.rootLength));
+  return fits ? PathStatus::kOk : PathStatus::kTooLong;
+}
+
 }  // namespace
 
 bool ParseDriveMap(std::string_view text, DriveMap* map, DriveMapFault* fault) {
@@ -173,15 +209,29 @@ PathStatus DriveRoot(char letter, PosixPath* root, FailureWords* whyNone) {
                     " is mapped neither by VANTOR_DRIVES nor by the drive table ", root->View()});
   char entry[3] = {AsciiLower(letter), ':', '\0'};
   if (!AppendComponent(*root, entry)) return PathStatus::kTooLong;
-  if (!Exists(root->CString())) {
-    if (int error = MatchLetterCase(*root, root->length - 2); error != 0) {
-      return PathStatus::UnreadableDirectory(error);
-    }
-    struct stat info;
-    if (::lstat(root->CString(), &info) != 0) return PathStatus::kUnmappedDrive;
-  }
+  if (drivesKept) return KeptTableEntry(DriveIndex(letter), *root, whyNone);
+  if (PathStatus found = FindTableEntry(*root); found != PathStatus::kOk) return found;
   Compose(whyNone, {"the drive table's entry ", root->View(), " leads to no directory"});
   return PathStatus::kOk;
+}
+
+// The directory each entry leads to is kept as its path, not as a handle
+// opened here: it is reached later with the powers the process has then.
+void KeepDriveTable() {
+  if (drivesKept) return;
+  for (int index = 0; index < 26; ++index) {
+    KeptDrive& kept = keptDrives[index];
+    PosixPath root;
+    FailureWords ignored;
+    kept.status = DriveRoot(static_cast<char>('a' + index), &root, &ignored);
+    if (kept.status != PathStatus::kOk) continue;
+    // An entry that leads nowhere is kept as it is: it leads nowhere later.
+    if (::realpath(root.CString(), keptRoots[index]) == nullptr) {
+      std::memcpy(keptRoots[index], root.bytes, root.length + 1);
+    }
+    kept.rootLength = std::strlen(keptRoots[index]);
+  }
+  drivesKept = true;
 }
 
 void ShowAbsolute(const PosixPath& path, HostPath* shown) {

@@ -81,6 +81,14 @@ int FirstCaseMatch(DIR* directory, std::string_view name, char (&best)[NAME_MAX 
 // to lead nowhere.
 PathStatus DriveRoot(char letter, PosixPath* root, FailureWords* whyNone);
 
+// Looks every drive up once and keeps, for the rest of the process, the
+// directory that each drive's entry in the drive table leads to: from then
+// on a drive letter leads to that directory, whatever the process may read
+// of the drive table later (its identity changed) and whatever the table
+// says then. The directory is reached by its path, with the powers the
+// process has when it reaches it.
+void KeepDriveTable();
+
 // `path` (relative to the current directory, or absolute) as an absolute
 // path, the way the operator is shown an entry: empty when the current
 // directory cannot be told or the whole does not fit.

@@ -1,12 +1,12 @@
 // Reading and erasing files by host path, the lock of a directory, and the
-// owner and size of an open file.
+// size of an open file.
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/failures_posix.h"
 #include "platform/path_walk_posix.h"
@@ -29,6 +29,93 @@ bool ReadableInput(const struct stat& info) {
 }
 
 constexpr std::string_view kNoInput = "not a regular file, nor a FIFO of the run's user";
+
+// The regular files open for reading, each read only up to the size it
+// had when it was opened: a log that its writer appends to without end, or
+// makes ever longer with holes, still ends. A FIFO is the run's user's
+// own, and is read to its end.
+struct OpenInput {
+  int fd = -1;
+  off_t end = 0;      // the size at the open
+  off_t at = 0;       // the next byte to read
+  off_t dataEnd = 0;  // where the data that `at` stands in ends; at `at`: not known yet
+};
+constexpr int kMaxOpenInputs = 4;
+OpenInput openInputs[kMaxOpenInputs];
+
+OpenInput* FindInput(int fd) {
+  for (OpenInput& input : openInputs) {
+    if (input.fd == fd && fd >= 0) return &input;
+  }
+  return nullptr;
+}
+
+// Without a slot the file is read as a FIFO is, to its end. A slot left
+// with the same descriptor (closed otherwise than by CloseReading) is
+// taken first.
+void NoteInput(int fd, off_t size) {
+  OpenInput* slot = FindInput(fd);
+  for (OpenInput& input : openInputs) {
+    if (slot == nullptr && input.fd < 0) slot = &input;
+  }
+  if (slot != nullptr) *slot = OpenInput{fd, size, 0, 0};
+}
+
+// Reads from `input` at its place, no further than `limit`. `*got` is 0 at
+// the end of the file, and where the file has become shorter since it was
+// opened. Gives 0 or an errno value.
+int ReadAt(OpenInput& input, off_t limit, void* buffer, std::size_t capacity, std::size_t* got) {
+  *got = 0;
+  off_t left = limit - input.at;
+  if (left <= 0) return 0;
+  std::size_t wanted =
+      static_cast<std::uint64_t>(left) < capacity ? static_cast<std::size_t>(left) : capacity;
+  ssize_t n = ::pread(input.fd, buffer, wanted, input.at);
+  if (n < 0) return errno;
+  *got = static_cast<std::size_t>(n);
+  input.at += n;
+  return 0;
+}
+
+// Where the data from `at` on ends: the next hole, or the size at the
+// open. Where no hole can be told (a file system without them, a file
+// changed since the data was found), the bytes are read as they stand.
+// Gives 0 or an errno value.
+int FindDataEnd(OpenInput& input) {
+  off_t hole = ::lseek(input.fd, input.at, SEEK_HOLE);
+  if (hole < 0 && (errno == EINVAL || errno == ENXIO)) hole = input.end;
+  if (hole < 0) return errno;
+  input.dataEnd = hole > input.at && hole < input.end ? hole : input.end;
+  return 0;
+}
+
+// The length of the hole at `at`, up to the size at the open; 0 where data
+// stands at `at` or the file ends there now. Gives 0 or an errno value.
+int HoleLength(const OpenInput& input, off_t* length) {
+  *length = 0;
+  off_t data = ::lseek(input.fd, input.at, SEEK_DATA);
+  if (data < 0 && errno == EINVAL) return 0;
+  if (data < 0 && errno == ENXIO) {
+    // No data after `at`: a hole up to the end of the file, or no file left.
+    struct stat now;
+    if (::fstat(input.fd, &now) != 0) return errno;
+    data = now.st_size > input.at ? now.st_size : input.at;
+  } else if (data < 0) {
+    return errno;
+  }
+  *length = (data < input.end ? data : input.end) - input.at;
+  return 0;
+}
+
+// How a read of `file` that gave `errnoValue` ended. A signal while the
+// read waits (the log is a pipe whose writer is slow) goes back to the
+// caller, which acts on it and reads again: the data may never come. The
+// open does the same.
+OperationResult ReadResult(int errnoValue, const FileHandle& file) {
+  if (errnoValue == 0) return {};
+  if (errnoValue == EINTR) return ResultOf(ErrorCode::kInterrupted, file.path);
+  return SystemFailure(errnoValue, file.path);
+}
 
 }  // namespace
 
@@ -68,6 +155,7 @@ OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
+  if (S_ISREG(opened.st_mode)) NoteInput(fd, opened.st_size);
   file->descriptor = fd;
   file->path = shown;
   return ResultOf(ErrorCode::kNone, shown);
@@ -75,19 +163,39 @@ OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
 
 OperationResult ReadBytes(const FileHandle& file, void* buffer, std::size_t capacity,
                           std::size_t* got) {
+  *got = 0;
+  if (OpenInput* input = FindInput(file.descriptor); input != nullptr) {
+    return ReadResult(ReadAt(*input, input->end, buffer, capacity, got), file);
+  }
   ssize_t n = ::read(file.descriptor, buffer, capacity);
   if (n >= 0) {
     *got = static_cast<std::size_t>(n);
     return {};
   }
-  // A signal while the read waits (the log is a pipe whose writer is slow)
-  // goes back to the caller, which acts on it and reads again: the data may
-  // never come. The open above does the same.
-  if (errno == EINTR) return ResultOf(ErrorCode::kInterrupted, file.path);
-  return SystemFailure(errno, file.path);
+  return ReadResult(errno, file);
+}
+
+OperationResult ReadInputPart(const FileHandle& file, void* buffer, std::size_t capacity,
+                              InputPart* part) {
+  *part = InputPart{};
+  OpenInput* input = FindInput(file.descriptor);
+  if (input == nullptr) return ReadBytes(file, buffer, capacity, &part->bytes);
+  if (input->at >= input->end) return {};
+  if (input->at >= input->dataEnd) {
+    off_t hole = 0;
+    if (int error = HoleLength(*input, &hole); error != 0) return ReadResult(error, file);
+    if (hole != 0) {
+      input->at += hole;
+      part->zeros = static_cast<std::uint64_t>(hole);
+      return {};
+    }
+    if (int error = FindDataEnd(*input); error != 0) return ReadResult(error, file);
+  }
+  return ReadResult(ReadAt(*input, input->dataEnd, buffer, capacity, &part->bytes), file);
 }
 
 OperationResult CloseReading(const FileHandle& file) {
+  if (OpenInput* input = FindInput(file.descriptor); input != nullptr) input->fd = -1;
   if (::close(file.descriptor) == 0) return {};
   return SystemFailure(errno, file.path);
 }
@@ -181,27 +289,6 @@ OperationResult EraseFile(std::string_view hostPath) {
   if (entry.NamesDirectory()) return SystemFailure(EISDIR, entry.shown);
   if (::unlinkat(entry.directory, entry.name, 0) != 0) return SystemFailure(errno, entry.shown);
   return ResultOf(ErrorCode::kNone, entry.shown);
-}
-
-bool RootRunOverFileOfAnotherAccount(const FileHandle& file, AccountName* owner) {
-  struct stat info;
-  if (::geteuid() != 0 || ::fstat(file.descriptor, &info) != 0 || info.st_uid == 0) return false;
-  passwd entry{};
-  passwd* found = nullptr;
-  char strings[4096];
-  owner->Assign({});
-  if (::getpwuid_r(info.st_uid, &entry, strings, sizeof strings, &found) == 0 && found != nullptr &&
-      found->pw_name != nullptr && *found->pw_name != '\0') {
-    owner->Assign(found->pw_name);
-    return true;
-  }
-  char digits[24];
-  std::size_t length = 0;
-  for (uid_t rest = info.st_uid; length == 0 || rest != 0; rest /= 10) {
-    digits[length++] = static_cast<char>('0' + rest % 10);
-  }
-  while (length != 0) owner->Append(digits[--length]);
-  return true;
 }
 
 }  // namespace vantor::platform

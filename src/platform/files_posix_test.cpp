@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -99,6 +102,95 @@ TEST_F(HostFilesTest, ReadsOnlyRegularFilesAndOwnFifos) {
   FileHandle file;
   EXPECT_EQ(OpenForReading("Board\\LOGS\\Fifo.Log", &file).ErrorNumber(),
             5);  // would wait for its writer
+}
+
+// The parts of an input read to its end: how many bytes were read, how many
+// passed over as holes, and the content with the holes written out (when
+// it is small enough).
+struct ReadParts {
+  std::uint64_t read = 0;
+  std::uint64_t zeros = 0;
+  std::string content;
+};
+
+ReadParts ReadAllParts(const std::string& hostPath, const std::function<void()>& afterOpen = {}) {
+  ReadParts parts;
+  FileHandle file;
+  EXPECT_EQ(OpenForReading(hostPath, &file).ErrorNumber(), 0) << hostPath;
+  if (afterOpen) afterOpen();
+  static char buffer[65536];
+  for (int calls = 0; calls < 100000; ++calls) {
+    InputPart part;
+    EXPECT_EQ(ReadInputPart(file, buffer, sizeof buffer, &part).ErrorNumber(), 0);
+    if (part.bytes == 0 && part.zeros == 0) break;
+    parts.read += part.bytes;
+    parts.zeros += part.zeros;
+    if (parts.read + parts.zeros < (64u << 20)) {
+      parts.content.append(buffer, part.bytes);
+      parts.content.append(static_cast<std::size_t>(part.zeros), '\0');
+    }
+  }
+  EXPECT_EQ(CloseReading(file).ErrorNumber(), 0);
+  return parts;
+}
+
+// A log that its writer goes on appending to, or makes longer with a hole,
+// ends where it ended at the open; one cut short ends at its new end.
+TEST_F(HostFilesTest, ReadsARegularFileOnlyToItsSizeAtTheOpen) {
+  const std::string log = scratch / "Board/LOGS/Callers.Log";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::string content;
+  } cases[] = {
+      {"appended to", [&] { std::ofstream(log, std::ios::app) << "line 3\r\n"; },
+       "line 1\r\nline 2\r\n"},
+      {"made longer by a hole", [&] { ASSERT_EQ(::truncate(log.c_str(), 1 << 30), 0); },
+       "line 1\r\nline 2\r\n"},
+      {"cut short", [&] { ASSERT_EQ(::truncate(log.c_str(), 5), 0); }, "line "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(log, "line 1\r\nline 2\r\n");
+    EXPECT_EQ(ReadAllParts("Board\\LOGS\\Callers.Log", c.change).content, c.content);
+    WriteWholeFile(log, "line 1\r\nline 2\r\n");
+    FileHandle file;
+    ASSERT_EQ(OpenForReading("Board\\LOGS\\Callers.Log", &file).ErrorNumber(), 0);
+    c.change();
+    std::string content;
+    static char buffer[65536];
+    for (std::size_t got = 1; got != 0 && content.size() < 1024;) {
+      ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got).ErrorNumber(), 0);
+      content.append(buffer, got);
+    }
+    EXPECT_EQ(content, c.content) << "read by ReadBytes";
+    EXPECT_EQ(CloseReading(file).ErrorNumber(), 0);
+  }
+}
+
+// Data between holes: the holes are passed over by their length, and the
+// parts hold the file's bytes, the holes' zeros among them.
+TEST_F(HostFilesTest, PassesOverTheHolesOfASparseFile) {
+  const std::string path = scratch / "Board/LOGS/Sparse.Log";
+  std::string expected;
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (std::uint64_t at : {0u, 1u << 20, 3u << 20}) {
+      file.seekp(static_cast<std::streamoff>(at));
+      file << "caller " << at << "\r\n";
+    }
+  }
+  ASSERT_EQ(::truncate(path.c_str(), (5 << 20) + 3), 0);
+  expected = test::ReadWholeFile(path);
+  int probe = ::open(path.c_str(), O_RDONLY);
+  bool holesTold = ::lseek(probe, 0, SEEK_HOLE) < (5 << 20);
+  ::close(probe);
+  ReadParts parts = ReadAllParts("Board\\LOGS\\Sparse.Log");
+  EXPECT_TRUE(parts.content == expected);
+  EXPECT_EQ(parts.read + parts.zeros, expected.size());
+  if (holesTold) {
+    EXPECT_LT(parts.read, 1u << 20) << "the holes were read";
+  }
 }
 
 TEST_F(HostFilesTest, TriesTheLockOnceAndTellsWhoHoldsIt) {

@@ -151,12 +151,22 @@ struct FileHandle {
 // signal cut its wait short (a FIFO whose writer is slow or absent): the
 // caller acts on the pending signals (SignalPending), then calls again if
 // the run goes on. The host files never ask for the pending signals
-// themselves.
+// themselves. A regular file is read only up to the size it had at the
+// open, whatever is added to it since; a FIFO to its end.
 OperationResult OpenForReading(std::string_view hostPath, FileHandle* file);
 // Reads up to `capacity` bytes; `*got` is 0 at the end of the file. May
 // give kInterrupted, as the open does.
 OperationResult ReadBytes(const FileHandle& file, void* buffer, std::size_t capacity,
                           std::size_t* got);
+// The next part of a file opened by OpenForReading: up to `capacity` bytes
+// read into the buffer, or, where a regular file has a hole (SEEK_HOLE),
+// the hole's length, passed over without reading: bytes that are all 0.
+struct InputPart {
+  std::size_t bytes = 0;
+  std::uint64_t zeros = 0;  // both 0 at the end of the file
+};
+OperationResult ReadInputPart(const FileHandle& file, void* buffer, std::size_t capacity,
+                              InputPart* part);
 OperationResult CloseReading(const FileHandle& file);
 // The size of the file open as `file`, through the handle whatever its name
 // now leads to: 0 for a FIFO, and when the system cannot tell.
@@ -176,6 +186,15 @@ OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file,
 OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_t count);
 // Closes the new file and puts it in place of the old one.
 OperationResult CommitCreated(const FileHandle& file);
+// A group that a commit could not keep, in a process that RunAsOwnerOf made
+// another account's: the new file has that account's primary group.
+struct ReplacedGroup {
+  std::int64_t earlier = 0;  // the earlier file's
+  std::int64_t taken = 0;    // the new file's
+};
+// After a CommitCreated that succeeded: whether it gave the new file the
+// account's primary group in place of the earlier file's, and which.
+bool GroupReplacedAtLastCommit(ReplacedGroup* replaced);
 // Abandons every file still being created; called as the process ends.
 void AbandonAllCreated();
 
@@ -189,10 +208,20 @@ OperationResult EraseFile(std::string_view hostPath);
 
 // An account's name as the system's user database gives it.
 using AccountName = FixedBytes<256>;
-// Whether this process runs as root (effective user) over a file that
-// another account owns; if so, `*owner` is that account's name, or its uid
-// in digits when the account has none.
-bool RootRunOverFileOfAnotherAccount(const FileHandle& file, AccountName* owner);
+// When this process runs as root (effective user) and `file` belongs to
+// another account, takes that account's identity for the rest of the
+// process, as su does: its groups from the group database and its primary
+// group from the password database (the file's gid alone for an account
+// that has no entry there), then its uid; then sets no-new-privileges and
+// makes sure that root cannot be taken back. The drive table is kept
+// first: each drive letter leads to the directory it led to for root,
+// which the account then reaches with its own powers.
+// `*changed` tells whether it did; `*owner` is the account's name, or its
+// uid in digits when it has none. Gives the failure of the step that
+// failed, if any (kAccessDenied, with its reason, when root could still be
+// taken back): the process's identity may then be half changed, and the
+// run must end.
+OperationResult RunAsOwnerOf(const FileHandle& file, bool* changed, AccountName* owner);
 
 // Tries once, without waiting (flock LOCK_EX|LOCK_NB), to lock the
 // directory that holds `hostPath`'s entry, for the rest of the process, so

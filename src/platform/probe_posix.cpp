@@ -10,6 +10,7 @@
 
 #include "platform/created_files_posix.h"
 #include "platform/failures_posix.h"
+#include "platform/identity_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -35,8 +36,11 @@ OperationResult DirectoryRefusal(const WalkedEntry& entry) {
 
 // The new file takes over the earlier file's group when it is put in
 // place; a user who is not root can give a file only a group of its own.
+// A run that took the board account's identity gives it the account's
+// primary group instead.
 OperationResult GroupRefusal(const struct stat& earlier, const WalkedEntry& entry) {
-  if (::geteuid() == 0 || earlier.st_gid == ::getegid() || InSupplementaryGroups(earlier.st_gid)) {
+  if (::geteuid() == 0 || earlier.st_gid == ::getegid() || InSupplementaryGroups(earlier.st_gid) ||
+      IdentityChanged()) {
     return {};
   }
   OperationResult refusal = SystemFailure(EPERM, entry.shown);

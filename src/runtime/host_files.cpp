@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/number_text.h"
 #include "base/printable_text.h"
 
 namespace vantor {
@@ -20,6 +21,22 @@ void FailIfFailed(const OperationResult& result, FailureSite site) {
   if (!result.Failed()) return;
   ActOnPendingBreak();
   RunFailureReport(result, site);
+}
+
+// A run as the board's account puts a file in the account's own group
+// where the earlier file's group is not the account's to give: the operator
+// is told, since the board may have read the file through that group.
+void TellOfReplacedGroup(const FileHandle& file) {
+  platform::ReplacedGroup replaced;
+  if (!platform::GroupReplacedAtLastCommit(&replaced)) return;
+  FailureLineText line("vantor: put in place ");
+  AppendPrintable(line, file.path);
+  line.Append(" with the group ");
+  AppendDecimal(line, replaced.taken);
+  line.Append(" of the run's user, as the earlier file's group ");
+  AppendDecimal(line, replaced.earlier);
+  line.Append(" cannot be kept by it");
+  InformOperator(line);
 }
 
 }  // namespace
@@ -64,6 +81,18 @@ std::size_t ReadOrFail(const FileHandle& file, void* buffer, std::size_t capacit
   }
 }
 
+platform::InputPart ReadInputPartOrFail(const FileHandle& file, void* buffer, std::size_t capacity,
+                                        FailureSite site) {
+  for (;;) {
+    ActOnPendingBreak();
+    platform::InputPart part;
+    OperationResult read = platform::ReadInputPart(file, buffer, capacity, &part);
+    if (read.code == ErrorCode::kInterrupted) continue;
+    FailIfFailed(read, site);
+    return part;
+  }
+}
+
 void CloseReadingOrFail(const FileHandle& file, FailureSite site) {
   FailIfFailed(platform::CloseReading(file), site);
 }
@@ -83,6 +112,7 @@ void WriteOrFail(const FileHandle& file, std::string_view bytes, FailureSite sit
 void CommitOrFail(const FileHandle& file, FailureSite site) {
   ActOnPendingBreak();
   FailIfFailed(platform::CommitCreated(file), site);
+  TellOfReplacedGroup(file);
 }
 
 void EraseOrFail(std::string_view hostPath, FailureSite site) {

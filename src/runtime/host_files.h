@@ -47,6 +47,10 @@ FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site);
 // Gives the number of bytes read, 0 at the end of the file.
 std::size_t ReadOrFail(const FileHandle& file, void* buffer, std::size_t capacity,
                        FailureSite site);
+// Gives the next part of the file: bytes read, or a hole passed over (see
+// platform::ReadInputPart); both 0 at the end of the file.
+platform::InputPart ReadInputPartOrFail(const FileHandle& file, void* buffer, std::size_t capacity,
+                                        FailureSite site);
 void CloseReadingOrFail(const FileHandle& file, FailureSite site);
 
 // `ownTemporary`: a file of the program's own making (see

@@ -24,6 +24,7 @@ constexpr FailureSite kReadRecordSite = SiteOf(FailureSiteName::ReadNodeRecord);
 constexpr FailureSite kShortRecordSite = SiteOf(FailureSiteName::ShortNodeRecord);
 constexpr FailureSite kCloseNodeFileSite = SiteOf(FailureSiteName::CloseNodeFile);
 constexpr FailureSite kReturnSite = SiteOf(FailureSiteName::ReturnToDirectory);
+constexpr FailureSite kRunAsOwnerSite = SiteOf(FailureSiteName::RunAsNodeFileOwner);
 
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;
@@ -57,19 +58,24 @@ void GoToHostDirectory() {
   }
 }
 
-// A root run in directories that the board's account can write is what
-// that account's links and races aim at: the operator is told whose run it
-// should be, and the run goes on.
-void AdviseAgainstRootOverTheBoardsFiles(const FileHandle& nodeFile) {
-  // A dry run writes its report and, on a failure, that failure's line only.
-  if (ScreenHidden()) return;
+// A root run over the board account's node file acts with that account's
+// powers from here on, before a byte of the file is read: the directories
+// that the node record names, and every file in them, are the account's to
+// reach, and root's own stay out of reach whatever the record says.
+void RunAsTheNodeFilesOwner(const FileHandle& nodeFile) {
   platform::AccountName owner;
-  if (!platform::RootRunOverFileOfAnotherAccount(nodeFile, &owner)) return;
-  FailureLineText line("vantor: running as root over the files of ");
-  AppendPrintable(line, owner);
-  line.Append("; run as ");
-  AppendPrintable(line, owner);
-  line.Append(" instead (see the README)");
+  bool changed = false;
+  OperationResult ran = platform::RunAsOwnerOf(nodeFile, &changed, &owner);
+  FixedBytes<320> account(owner);
+  account.Append(", the owner of SFNODE.DAT");
+  if (ran.Failed()) {
+    ran.path.Assign(account);  // the site's line names the account where others name a file
+    RunFailureReport(ran, kRunAsOwnerSite);
+  }
+  // A dry run writes its report and, on a failure, that failure's line only.
+  if (!changed || ScreenHidden()) return;
+  FailureLineText line("vantor: running as ");
+  AppendPrintable(line, account);
   InformOperator(line);
 }
 
@@ -79,7 +85,7 @@ void ReadFirstRecord() {
   OperationResult opened = OpenForReadingActingOnSignals(kNodeFileName, &file);
   NoteOpenTried(NodeFile, opened, file);
   if (opened.Failed()) ShowNodeFileNotFound(opened);
-  AdviseAgainstRootOverTheBoardsFiles(file);
+  RunAsTheNodeFilesOwner(file);
 
   HostNodeRecordBytes record;
   std::size_t filled = 0;

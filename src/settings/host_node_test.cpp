@@ -3,7 +3,6 @@
 #include "settings/host_node.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +11,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "base/colours.h"
 #include "base/cp437_literal.h"
@@ -248,33 +246,6 @@ TEST_F(LoadHostNode, FailuresEndTheRunWithTheirErrorNumbers) {
     EXPECT_EQ(Load(), c.exitCode);
     EXPECT_EQ(ScreenRow(1), c.row1);
     std::filesystem::current_path(start_.Path());
-  }
-}
-
-// A root run over the board account's node file advises running as that
-// account, named as the system names it, and goes on.
-TEST_F(LoadHostNode, ARootRunOverAnotherAccountsNodeFileSaysSo) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the node file to another account";
-  const struct {
-    const char* what;
-    uid_t owner;
-  } cases[] = {{"root's own", 0}, {"an account without a name", 3000}, {"a named account", 65534}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ResetProcess();
-    start_.Write("SFNODE.DAT", NodeFile());
-    ASSERT_EQ(chown((start_ / "SFNODE.DAT").c_str(), c.owner, 0), 0);
-    const passwd* account = getpwuid(c.owner);
-    std::string name = account != nullptr ? account->pw_name : std::to_string(c.owner);
-    std::vector<std::string> advice;
-    if (c.owner != 0) {
-      advice = {"vantor: running as root over the files of " + name + "; run as " + name +
-                " instead (see the README)"};
-    }
-    EXPECT_EQ(Load(), std::nullopt);
-    EXPECT_EQ(Double.errorLines, advice);
-    EXPECT_EQ(Double.informingLines, advice) << "the advice only informs";
-    EXPECT_EQ(TextDirectory(), "TEXT\\");
   }
 }
 

@@ -1,0 +1,34 @@
+// What a recorded date adds to the board's figures: its figures less those
+// of the date recorded before it, or, where the log was begun again
+// (rotated or trimmed) in between, its own figures since the new log
+// began. The first date recorded is where the record begins and adds
+// nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "history/history_record.h"
+
+namespace vantor {
+
+struct DateAddition {
+  HistoryFigures figures;  // each 0 or above
+  bool restart = false;    // the log was begun again since the date before
+};
+
+// Whether the log was begun again between two records: its line count, a
+// count or a total went down. Counter 1 takes no part: it falls to 0 on
+// its own when local logons stop being counted.
+bool IsRestart(const HistoryRecord& earlier, const HistoryRecord& later);
+
+// What the date of `history.records[index]` adds.
+DateAddition WhatDateAdds(const History& history, std::size_t index);
+
+// a + b for figures 0 or above, held at INT64_MAX: a history file may hold
+// figures so large that their sums do not fit.
+constexpr std::int64_t AddFigures(std::int64_t a, std::int64_t b) {
+  return a > INT64_MAX - b ? INT64_MAX : a + b;
+}
+
+}  // namespace vantor

@@ -1,0 +1,114 @@
+#include "history/history_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/number_text.h"
+#include "history/calendar.h"
+
+namespace vantor {
+
+namespace {
+
+void Fail(HistoryReading& reading, HistoryLineFault fault) {
+  reading.fault.line = reading.lineNumber;
+  reading.fault.fault = fault;
+}
+
+// Reads one whole line (without its LF) as the latest record so far.
+void TakeLine(HistoryReading& reading, History& history, std::string_view line) {
+  std::size_t slot = history.count < kHistoryDatesKept ? history.count : reading.oldest;
+  HistoryRecord& record = history.records[slot];
+  HistoryLineFault fault = ReadHistoryLine(line, record);
+  if (fault.fault == HistoryFault::kNone && history.count != 0) {
+    std::size_t latest = (slot + kHistoryDatesKept - 1) % kHistoryDatesKept;
+    if (CompareDates(record.date, history.records[latest].date) <= 0) {
+      fault.fault = HistoryFault::kDateNotAfter;
+    }
+  }
+  if (fault.fault != HistoryFault::kNone) {
+    Fail(reading, fault);
+    return;
+  }
+  if (history.count < kHistoryDatesKept) {
+    ++history.count;
+  } else {
+    reading.oldest = (reading.oldest + 1) % kHistoryDatesKept;
+  }
+  ++reading.lineNumber;
+}
+
+}  // namespace
+
+void StartHistoryReading(HistoryReading& reading, History& history) {
+  reading = HistoryReading{};
+  history.count = 0;
+}
+
+void FeedHistoryBytes(HistoryReading& reading, History& history, std::string_view bytes) {
+  while (!bytes.empty() && reading.fault.line == 0) {
+    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+    std::size_t end = found
+                          ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
+                          : bytes.size();
+    std::string_view part = bytes.substr(0, end);
+    bytes.remove_prefix(found ? end + 1 : end);
+    // A line longer than the longest of the form is bad however it goes on.
+    if (reading.line.Size() + part.size() >= kHistoryLineCapacity) {
+      Fail(reading, HistoryLineFault{HistoryFault::kTooLong});
+      return;
+    }
+    if (!found) {
+      reading.line.Append(part);
+      return;
+    }
+    // A line that lies whole in the block is read where it stands.
+    if (reading.line.Empty()) {
+      TakeLine(reading, history, part);
+    } else {
+      reading.line.Append(part);
+      TakeLine(reading, history, reading.line);
+      reading.line.length = 0;
+    }
+  }
+}
+
+HistoryFileFault FinishHistoryReading(HistoryReading& reading, History& history) {
+  if (reading.fault.line == 0 && !reading.line.Empty()) {
+    Fail(reading, HistoryLineFault{HistoryFault::kNoLineFeed});
+  }
+  if (reading.fault.line != 0) {
+    history.count = 0;
+    return reading.fault;
+  }
+  std::rotate(history.records, history.records + reading.oldest, history.records + history.count);
+  return reading.fault;
+}
+
+HistoryFileFault ReadHistoryBytes(History& history, std::string_view bytes) {
+  HistoryReading reading;
+  StartHistoryReading(reading, history);
+  FeedHistoryBytes(reading, history, bytes);
+  return FinishHistoryReading(reading, history);
+}
+
+FixedBytes<300> DescribeHistoryFileFault(const HistoryFileFault& fault) {
+  FixedBytes<300> words;
+  words.Append("line ");
+  AppendDecimal(words, fault.line);
+  words.Append(": ");
+  words.Append(DescribeHistoryFault(fault.fault, fault.line));
+  return words;
+}
+
+std::size_t FillHistoryBlock(const History& history, HistoryWriting& writing, char* block,
+                             std::size_t capacity) {
+  std::size_t length = 0;
+  while (writing.next < history.count && capacity - length >= kHistoryLineCapacity) {
+    length += WriteHistoryLine(history.records[writing.next], block + length);
+    ++writing.next;
+  }
+  return length;
+}
+
+}  // namespace vantor

@@ -1,0 +1,64 @@
+// The history file: its lines read into the history, and the history
+// written back as the file's bytes. Both go a block at a time, so a file of
+// any length takes the same memory.
+//
+// The reader takes every line in turn, each of the one form of
+// history_line.h and each date after the line before's; an empty last line
+// (the file ending with its LF) is allowed, and an empty file is an empty
+// history. A file of more dates than the history keeps is read and checked
+// whole, and its latest 3,660 dates are kept. The first bad line ends the
+// reading.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "base/byte_string.h"
+#include "history/history_line.h"
+#include "history/history_record.h"
+
+namespace vantor {
+
+struct HistoryFileFault {
+  std::int64_t line = 0;  // counted from 1; 0 while there is no fault
+  HistoryLineFault fault;
+};
+
+struct HistoryReading {
+  FixedBytes<kHistoryLineCapacity> line;  // the line being read, without its LF
+  bool lineTooLong = false;
+  std::int64_t lineNumber = 1;  // the line being read
+  std::size_t oldest = 0;       // where the oldest kept record stands, once more have been read
+  HistoryFileFault fault;
+};
+
+// Empties `history` and starts reading a file into it.
+void StartHistoryReading(HistoryReading& reading, History& history);
+
+// Reads the next bytes of the file.
+void FeedHistoryBytes(HistoryReading& reading, History& history, std::string_view bytes);
+
+// Ends the reading at the file's end: the fault of the first bad line, if
+// any, and then `history` is left empty.
+HistoryFileFault FinishHistoryReading(HistoryReading& reading, History& history);
+
+// The whole file at once.
+HistoryFileFault ReadHistoryBytes(History& history, std::string_view bytes);
+
+// The operator's words for a fault: "line 3: the date is not after line
+// 2's".
+FixedBytes<300> DescribeHistoryFileFault(const HistoryFileFault& fault);
+
+struct HistoryWriting {
+  std::size_t next = 0;  // the record whose line comes next
+};
+
+// Writes into `block` (room for `capacity` bytes, at least
+// kHistoryLineCapacity) the lines of the records from `writing.next` on
+// that fit whole, and gives their length: 0 once every line is written.
+// The blocks in turn are the file.
+std::size_t FillHistoryBlock(const History& history, HistoryWriting& writing, char* block,
+                             std::size_t capacity);
+
+}  // namespace vantor
