@@ -41,7 +41,8 @@ test -f "$check/root/usr/share/doc/vantor/copyright" || fail "no copyright file"
 test -f "$check/root/usr/share/doc/vantor/changelog.gz" || fail "no changelog"
 doc="$check/root/usr/share/doc/vantor"
 grep -q 'Setting it up' "$doc/README" || fail "no README for the operator"
-for example in VANTOR.CFG vantor.cron vantor.service vantor.timer; do
+for example in VANTOR.CFG vantor.cron vantor.service vantor.timer vantor@.service vantor@.timer \
+  board.conf; do
   test -f "$doc/examples/$example" || fail "no example $example"
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libc6' || fail "Depends lacks libc6"
@@ -51,19 +52,26 @@ status=0
 [ "$status" -eq 0 ] || fail "vantor /H ended with $status"
 echo "package: $deb is stripped and hardened, and runs"
 
-# The service and timer as an operator installs them, checked against the
-# package's own files: its program and its manual page, with the system's
-# own units beside them. Verified clean (no complaint at all), and the
-# service rated at most 1.5 (the threshold's scale is ten times the rating's).
+# The services and timers as an operator installs them, checked against
+# the package's own files: its program and its manual page, with the
+# system's own units beside them; the template as the instance of a board
+# whose settings are in place. Verified clean (no complaint at all), and
+# each service rated at most 1.5 (the threshold's scale is ten times the
+# rating's).
 units="$check/root/etc/systemd/system"
-mkdir -p "$units" "$check/root/usr/lib/systemd"
-cp "$doc/examples/vantor.service" "$doc/examples/vantor.timer" "$units/"
+mkdir -p "$units" "$check/root/usr/lib/systemd" "$check/root/etc/vantor"
+for unit in vantor.service vantor.timer vantor@.service vantor@.timer; do
+  cp "$doc/examples/$unit" "$units/"
+done
+cp "$doc/examples/board.conf" "$check/root/etc/vantor/board1.conf"
 cp -a /usr/lib/systemd/system "$check/root/usr/lib/systemd/"
-complaints=$(MANPATH="$check/root/usr/share/man" \
-  systemd-analyze verify --root="$check/root" vantor.service vantor.timer 2>&1) ||
-  fail "systemd-analyze verify: $complaints"
-[ -z "$complaints" ] || fail "systemd-analyze verify: $complaints"
-systemd-analyze security --offline=yes --root="$check/root" --no-pager vantor.service | tail -n 1
-systemd-analyze security --offline=yes --root="$check/root" --threshold=15 --no-pager vantor.service \
-  >/dev/null || fail "vantor.service is rated above 1.5"
-echo "package: vantor.service and vantor.timer verify clean, and the service is confined"
+for service in vantor vantor@board1; do
+  complaints=$(MANPATH="$check/root/usr/share/man" \
+    systemd-analyze verify --root="$check/root" "$service.service" "$service.timer" 2>&1) ||
+    fail "systemd-analyze verify of $service: $complaints"
+  [ -z "$complaints" ] || fail "systemd-analyze verify of $service: $complaints"
+  systemd-analyze security --offline=yes --root="$check/root" --no-pager "$service.service" | tail -n 1
+  systemd-analyze security --offline=yes --root="$check/root" --threshold=15 --no-pager \
+    "$service.service" >/dev/null || fail "$service.service is rated above 1.5"
+done
+echo "package: the services and timers verify clean, and the services are confined"

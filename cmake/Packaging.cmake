@@ -3,7 +3,9 @@
 # It holds /usr/bin/vantor (stripped, built with Debian's hardening flags:
 # cmake/Hardening.cmake), the manual page compressed, the copyright file,
 # the changelog, the operator's README, an example VANTOR.CFG, the example
-# scheduling files and lintian's overrides.
+# scheduling files (a service and timer for one board, a template of both
+# for several, and a board's settings for the template) and lintian's
+# overrides.
 if(NOT VANTOR_DEBIAN_PACKAGE)
   return()
 endif()
@@ -51,6 +53,8 @@ install(FILES ${VANTOR_PACKAGE_DIR}/changelog.gz packaging/copyright
 install(FILES packaging/README.operator DESTINATION ${VANTOR_DOC_DIR} RENAME README)
 install(FILES examples/VANTOR.CFG examples/schedule/vantor.service
               examples/schedule/vantor.timer examples/schedule/vantor.cron
+              examples/schedule/vantor@.service examples/schedule/vantor@.timer
+              examples/schedule/board.conf
         DESTINATION ${VANTOR_DOC_DIR}/examples)
 install(FILES packaging/vantor.lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME vantor)

@@ -21,6 +21,7 @@
 #include "board_world.h"
 #include "json_parser.h"
 #include "keyword_oracle.h"
+#include "root_only.h"
 
 namespace vantor::test {
 namespace {
@@ -164,7 +165,6 @@ const std::string kFullRoomShown =
     ".\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\LOGS\\\\\\\\";
 
 TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
-  const bool root = geteuid() == 0;
   int heldLock = -1;  // the other run's, let go before the normal run
   const struct {
     const char* what;
@@ -245,10 +245,7 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.needsRoot && !root) {
-      std::cout << "skipped (needs root for another account): " << c.what << "\n";
-      continue;
-    }
+    if (c.needsRoot && !RunsAsRoot(c.what)) continue;
     std::string whyNot;
     Board board =
         c.needsRoot ? MakeSharedBoard("check-verdict", &whyNot) : MakeBoard("check-verdict");

@@ -14,5 +14,7 @@ if command -v man >/dev/null 2>&1; then
   for heading in SYNOPSIS OPTIONS CONFIGURATION ENVIRONMENT "EXIT STATUS"; do
     printf '%s\n' "$rendered" | grep -q "^$heading" || { echo "manual page lacks $heading"; exit 1; }
   done
+else
+  echo "skipped (man is not installed): the installed page's rendering"
 fi
 echo "installed and rendered"

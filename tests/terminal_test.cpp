@@ -262,7 +262,7 @@ std::vector<std::pair<int, std::string>> FullRunScreen() {
       {2,
        YELLOW + "\u2502 " + LIGHT_BLUE + "VANTOR v2.8" + std::string(33, ' ') + YELLOW + "\u2502"},
       {3, frame},
-      {4, YELLOW + "\u2502 " + WHITE + "Callers-log statistics for multi-node boards" + YELLOW +
+      {4, YELLOW + "\u2502 " + WHITE + "Callers-log statistics of multi-node boards " + YELLOW +
               "\u2502"},
       {5, frame},
       {6, YELLOW + "\u2558" + Repeat("\u2550", 45) + "\u255B"},

@@ -15,9 +15,11 @@ namespace {
 // Shown in light blue on banner row 2, then 15 blanks.
 constexpr auto kBannerTitle = WithVersionInColumns<29>("VANTOR v");
 
-// 44 columns, shown in white on banner row 4.
-constexpr std::string_view kBannerCredit = "Callers-log statistics for multi-node boards";
-static_assert(kBannerCredit.size() == 44);
+// 44 columns, shown in white on banner row 4; the last is a blank, so the
+// text stands one column clear of the frame's right border, as the title
+// on row 2 does.
+constexpr std::string_view kBannerCredit = "Callers-log statistics of multi-node boards ";
+static_assert(kBannerCredit.size() == 44 && kBannerCredit.back() == ' ');
 
 // The frame of the banner, 47 columns wide.
 constexpr std::string_view kBannerTop = "╒═════════════════════════════════════════════╕"_cp437;

@@ -77,15 +77,15 @@ void ExpectBannerRows() {
   EXPECT_EQ(ScreenRow(2),
             std::string("│ VANTOR v2.8"_cp437) + std::string(33, ' ') + std::string("│"_cp437));
   EXPECT_EQ(ScreenRow(3), kEmptyRow);
-  EXPECT_EQ(ScreenRow(4), "│ Callers-log statistics for multi-node boards│"_cp437);
+  EXPECT_EQ(ScreenRow(4), "│ Callers-log statistics of multi-node boards │"_cp437);
   EXPECT_EQ(ScreenRow(5), kEmptyRow);
   EXPECT_EQ(ScreenRow(6), kBottomRow);
   const CellCheck cells[] = {
-      {1, 1, '\xD5', kYellow}, {47, 1, '\xB8', kYellow}, {1, 2, '\xB3', kYellow},
-      {3, 2, 'V', kLightBlue}, {13, 2, '8', kLightBlue}, {47, 2, '\xB3', kYellow},
-      {1, 3, '\xB3', kYellow}, {47, 3, '\xB3', kYellow}, {1, 4, '\xB3', kYellow},
-      {3, 4, 'C', kWhite},     {46, 4, 's', kWhite},     {47, 4, '\xB3', kYellow},
-      {1, 6, '\xD4', kYellow}, {47, 6, '\xBE', kYellow},
+      {1, 1, '\xD5', kYellow},  {47, 1, '\xB8', kYellow}, {1, 2, '\xB3', kYellow},
+      {3, 2, 'V', kLightBlue},  {13, 2, '8', kLightBlue}, {47, 2, '\xB3', kYellow},
+      {1, 3, '\xB3', kYellow},  {47, 3, '\xB3', kYellow}, {1, 4, '\xB3', kYellow},
+      {3, 4, 'C', kWhite},      {45, 4, 's', kWhite},     {46, 4, ' ', kWhite},
+      {47, 4, '\xB3', kYellow}, {1, 6, '\xD4', kYellow},  {47, 6, '\xBE', kYellow},
   };
   for (const CellCheck& cell : cells) {
     SCOPED_TRACE(::testing::Message() << "column " << cell.column << " row " << cell.row);

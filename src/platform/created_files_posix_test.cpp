@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "root_only.h"
 #include "scratch_directory.h"
 #include "unnamed_files_refused.h"
 
@@ -144,7 +145,7 @@ TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
   ASSERT_EQ(::symlink("DOORS.BBS", (scratch / kLink).c_str()), 0);
   MakeOld(scratch / kLink);
   expected.insert(kLink);
-  if (::geteuid() == 0) {
+  if (test::RunsAsRoot("another user's file in the form of a leftover, kept")) {
     const char* kForeign = ".DOORS.BBS.vantor-new-22222222";
     WriteWholeFile(scratch / kForeign, "another user's");
     ASSERT_EQ(::chown((scratch / kForeign).c_str(), 3000, 3000), 0);
@@ -193,7 +194,7 @@ TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
 TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
   WriteWholeFile(scratch / "DOOR.CLR", "old");
   ::chmod((scratch / "DOOR.CLR").c_str(), 0640);
-  bool root = ::geteuid() == 0;
+  bool root = test::RunsAsRoot("the old file's owner, kept");
   if (root) {
     ASSERT_EQ(::chown((scratch / "DOOR.CLR").c_str(), 65534, 65534), 0);
   }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "root_only.h"
 #include "scratch_directory.h"
 
 namespace vantor::platform {
@@ -96,12 +97,12 @@ TEST_F(HostFilesTest, ReadsOnlyRegularFilesAndOwnFifos) {
       EXPECT_EQ(CloseReading(file).ErrorNumber(), 0);
     }
   }
-  if (::geteuid() != 0) return;  // another user's FIFO needs root to make
+  if (!test::RunsAsRoot("another user's FIFO, refused")) return;
   ASSERT_EQ(::mkfifo((scratch / "Board/LOGS/Fifo.Log").c_str(), 0666), 0);
   ASSERT_EQ(::chown((scratch / "Board/LOGS/Fifo.Log").c_str(), 3000, 2000), 0);
   FileHandle file;
-  EXPECT_EQ(OpenForReading("Board\\LOGS\\Fifo.Log", &file).ErrorNumber(),
-            5);  // would wait for its writer
+  // It would wait for its writer.
+  EXPECT_EQ(OpenForReading("Board\\LOGS\\Fifo.Log", &file).ErrorNumber(), 5);
 }
 
 // The parts of an input read to its end: how many bytes were read, how many
@@ -201,13 +202,13 @@ TEST_F(HostFilesTest, TriesTheLockOnceAndTellsWhoHoldsIt) {
   OperationResult held = TryLockDirectoryOf("board\\text\\MODEM.BBS");
   EXPECT_EQ(held.code, ErrorCode::kLockViolation);
   EXPECT_EQ(held.path.View(), scratch / "Board/TEXT") << "the directory is the entry locked";
-  EXPECT_EQ(TryLockDirectoryOf("Board\\NOTEXT\\MODEM.BBS").ErrorNumber(),
-            0);  // the create reports it
+  // The create reports a missing directory.
+  EXPECT_EQ(TryLockDirectoryOf("Board\\NOTEXT\\MODEM.BBS").ErrorNumber(), 0);
   EXPECT_EQ(TryLockDirectoryOf(std::string("Board\\TEXT\\M\0ODEM.BBS", 21)).ErrorNumber(), 0);
   ::close(other);
   EXPECT_EQ(TryLockDirectoryOf("Board\\TEXT\\MODEM.BBS").ErrorNumber(), 0);
   EXPECT_EQ(TryLockDirectoryOf("BOARD\\TEXT\\DOOR.BBS").ErrorNumber(), 0);  // held already
-  if (::geteuid() == 0) {
+  if (test::RunsAsRoot("a link of another account to the directory, refused")) {
     ::symlink("TEXT", (scratch / "Board/Foreign").c_str());
     ASSERT_EQ(::lchown((scratch / "Board/Foreign").c_str(), 3000, 2000), 0);
     EXPECT_EQ(TryLockDirectoryOf("Board\\Foreign\\MODEM.BBS").ErrorNumber(), 5);
@@ -242,8 +243,8 @@ TEST_F(HostFilesTest, ChangesDirectoryAndDrive) {
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch.Path()));
   ASSERT_EQ(std::rename((scratch / "Moved").c_str(), (scratch / "Board").c_str()), 0);
   ::symlink("Board/LOGS", (scratch / "Own").c_str());
-  EXPECT_EQ(ChangeDirectory("own").ErrorNumber(),
-            0);  // a link of this user, at the end of the path
+  // A link of this user, at the end of the path.
+  EXPECT_EQ(ChangeDirectory("own").ErrorNumber(), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "Board/LOGS"));
   EXPECT_EQ(ChangeToDrive('C').ErrorNumber(), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c"));
