@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/failures_posix.h"
+#include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -99,6 +100,10 @@ OperationResult OpenCommittedForReading(std::string_view hostPath, FileHandle* f
       !IsCommitted(entry.directory, entry.name, identity)) {
     ::close(fd);
     return OwnFailure(ErrorCode::kAccessDenied, "not the file this run wrote there", shown);
+  }
+  if (int error = CheckHardLinkTrustIn(entry.directory, identity, &entry.linkRefusal); error != 0) {
+    ::close(fd);
+    return WalkFailure(error, entry);
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

@@ -18,6 +18,7 @@
 #include "platform/committed_files_posix.h"
 #include "platform/failures_posix.h"
 #include "platform/identity_posix.h"
+#include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -194,9 +195,10 @@ namespace {
 
 // A run killed between naming its new file and the rename leaves that file
 // under its hidden name. The next commit of the same target removes such
-// leftovers: regular files of this user only, in the exact form of the
-// hidden names. A live run holds its hidden name for a moment only, so an
-// entry a minute old is no other run's.
+// leftovers: regular files of this user only, used as every entry is
+// (link_trust_posix.h), in the exact form of the hidden names. A live run
+// holds its hidden name for a moment only, so an entry a minute old is no
+// other run's.
 void RemoveLeftTemporaries(const PendingCreate& pending) {
   int readable = ::openat(pending.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (readable < 0) return;
@@ -211,8 +213,10 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
   while (const dirent* entry = ::readdir(entries)) {
     if (!IsTemporaryNameOf(entry->d_name, name)) continue;
     struct stat info;
+    LinkRefusal refused = LinkRefusal::kNone;
     if (::fstatat(readable, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        CheckHardLinkTrustIn(readable, info, &refused) == 0 &&
         now.tv_sec - info.st_mtim.tv_sec > 60) {
       ::unlinkat(readable, entry->d_name, 0);
     }
@@ -238,18 +242,24 @@ int TakeOwnPrimaryGroup(int file, const struct stat& created, gid_t earlier) {
 
 // The new file gets the group, owner and permissions of the one it replaces,
 // so the host can go on reading it; a first file gets the usual 0666 less
-// umask. The group is kept or the commit fails with 5: a bulletin must not
-// become unreadable to the board's account; only a run that took that
-// account's identity gives it the account's primary group instead. The
-// owner is kept where the run may give the file away (as root); otherwise
-// the file stays the run's. Mode failures are ignored: some file systems
-// keep fixed modes. A failure is about the entry `shown`.
+// umask. The one it replaces is checked as the create checked it, since a
+// name of another file may have been put there meanwhile. The group is
+// kept or the commit fails with 5: a bulletin must not become unreadable
+// to the board's account; only a run that took that account's identity
+// gives it the account's primary group instead. The owner is kept where
+// the run may give the file away (as root); otherwise the file stays the
+// run's. Mode failures are ignored: some file systems keep fixed modes. A
+// failure is about the entry `shown`.
 OperationResult TakeOverOwnerAndMode(const PendingCreate& pending, std::string_view shown) {
   int file = pending.file;
   struct stat old;
   struct stat created;
   if (::fstatat(pending.directory, EntryName(pending.target), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(old.st_mode)) {
+    LinkRefusal refusal = LinkRefusal::kNone;
+    if (int error = CheckHardLinkTrustIn(pending.directory, old, &refusal); error != 0) {
+      return LinkTrustFailure(error, refusal, shown);
+    }
     if (::fstat(file, &created) != 0) return SystemFailure(errno, shown);
     if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
       if (errno == EPERM && IdentityChanged()) {
@@ -300,6 +310,9 @@ OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary,
   struct stat info;
   if (::fstatat(entry->directory, entry->name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
+    if (int error = CheckHardLinkTrustIn(entry->directory, info, &entry->linkRefusal); error != 0) {
+      return WalkFailure(error, *entry);
+    }
     // A file kept without any write bit is read-only on purpose: no run
     // replaces it, root's neither. The rename would replace a file that
     // the user may not write as well: refused, as writing it would be.

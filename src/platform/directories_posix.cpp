@@ -63,7 +63,7 @@ OperationResult ChangeDirectory(std::string_view hostPath) {
   if (error == 0) error = FollowFinalLinks(&entry);
   int directory = -1;
   if (error == 0) error = OpenNamedDirectory(entry, &directory);
-  if (error == ENOENT && entry.refusal == WalkRefusal::kUnmappedDrive) {
+  if (error == ENOENT && entry.unmappedDrive) {
     return OwnFailure(ErrorCode::kNoSuchDrive, entry.driveWords, entry.shown);
   }
   if (error != 0) return WalkFailure(error, entry);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/failures_posix.h"
+#include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -123,7 +124,7 @@ OperationResult ReadResult(int errnoValue, const FileHandle& file) {
 // to open one as a file, rather than at the first read. The entry is
 // checked before the open and the file again after it: a regular file is
 // opened without waiting, so that a FIFO swapped in meanwhile cannot hold
-// the open.
+// the open, and what is read is the file whose names were checked.
 OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
   WalkedEntry entry;
   if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
@@ -138,6 +139,9 @@ OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
   if (S_ISLNK(info.st_mode)) return ResultOf(ErrorCode::kFileNotFound, shown);
   if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
   if (!ReadableInput(info)) return OwnFailure(ErrorCode::kAccessDenied, kNoInput, shown);
+  if (int error = CheckHardLinkTrustIn(entry.directory, info, &entry.linkRefusal); error != 0) {
+    return WalkFailure(error, entry);
+  }
   int waitless = S_ISREG(info.st_mode) ? O_NONBLOCK : 0;
   int fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | waitless);
   // A signal while the open waits (a pipe that no writer opens) goes back
@@ -150,6 +154,10 @@ OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
       S_ISREG(opened.st_mode) != S_ISREG(info.st_mode)) {
     ::close(fd);
     return OwnFailure(ErrorCode::kAccessDenied, kNoInput, shown);
+  }
+  if (int error = CheckHardLinkTrustIn(entry.directory, opened, &entry.linkRefusal); error != 0) {
+    ::close(fd);
+    return WalkFailure(error, entry);
   }
   if (waitless != 0) {
     int flags = ::fcntl(fd, F_GETFL);
@@ -282,11 +290,18 @@ OperationResult TryLockDirectoryOf(std::string_view hostPath) {
   return ResultOf(ErrorCode::kNone, directory);
 }
 
-// The entry itself is removed: a link, not what it leads to.
+// The entry itself is removed: a link, not what it leads to; an entry of
+// many names only where it may be used (link_trust_posix.h).
 OperationResult EraseFile(std::string_view hostPath) {
   WalkedEntry entry;
   if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
   if (entry.NamesDirectory()) return SystemFailure(EISDIR, entry.shown);
+  struct stat info;
+  if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (int error = CheckHardLinkTrustIn(entry.directory, info, &entry.linkRefusal); error != 0) {
+      return WalkFailure(error, entry);
+    }
+  }
   if (::unlinkat(entry.directory, entry.name, 0) != 0) return SystemFailure(errno, entry.shown);
   return ResultOf(ErrorCode::kNone, entry.shown);
 }

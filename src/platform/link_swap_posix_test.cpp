@@ -31,8 +31,10 @@ int Exchange(const std::string& a, const std::string& b) {
 
 // The board account (a child as uid 3000) swaps its own link ".x", which
 // leads to a root-only file, with the operator's link MODEM.BBS as fast as
-// it can; every create sees one of the two, and the root file is never the
-// one replaced.
+// it can, in a text directory of root that the board's group may write
+// (the operator's link is followed only in a directory of root or of the
+// run's user); every create sees one of the two, and the root file is
+// never the one replaced.
 TEST(LinkSwap, ACreateFollowsOnlyTheLinkWhoseOwnerItChecked) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the swapping child as another user";
   std::string whyNot;
@@ -43,8 +45,8 @@ TEST(LinkSwap, ACreateFollowsOnlyTheLinkWhoseOwnerItChecked) {
   std::string secret = root + "/secret";
   test::MakeDirectories(text);
   test::MakeDirectories(kept);
-  ASSERT_EQ(::chown(text.c_str(), kBoardUser, kBoardGroup), 0);
-  ASSERT_EQ(::chmod(text.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(text.c_str(), 0, kBoardGroup), 0);
+  ASSERT_EQ(::chmod(text.c_str(), 0775), 0);
   test::WriteWholeFile(kept + "/MODEM.BBS", "the earlier bulletin\r\n");
   test::WriteWholeFile(secret, "root only");
   ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);

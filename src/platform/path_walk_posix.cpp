@@ -35,7 +35,7 @@ bool AppendComponent(PosixPath& path, std::string_view component) {
 struct Walker {
   int directory = -1;
   int links = 0;
-  bool foreignLinkMet = false;  // the walk stopped at a link of another account
+  LinkRefusal linkRefusal = LinkRefusal::kNone;  // the link the walk stopped at
 
   Walker() = default;
   Walker(const Walker&) = delete;
@@ -99,10 +99,11 @@ int LookUp(int directory, const char* name, bool matchCase, char (&found)[NAME_M
   return 0;
 }
 
-// Reads the link open as `link` (checked as `info`) into `target`.
-int ReadTrustedLink(int link, const struct stat& info, Walker& walker, PosixPath* target) {
-  if (int error = CheckLinkTrust(info); error != 0) {
-    walker.foreignLinkMet = true;
+// Reads the link open as `link` (checked as `info`), which stands in the
+// directory open as `directory`, into `target`.
+int ReadTrustedLink(int directory, int link, const struct stat& info, Walker& walker,
+                    PosixPath* target) {
+  if (int error = CheckLinkTrustIn(directory, info, &walker.linkRefusal); error != 0) {
     return error;
   }
   if (++walker.links > kMaxLinks) return ELOOP;
@@ -131,7 +132,9 @@ int StepAlong(Walker& walker, std::string_view way) {
 // holds the link.
 int StepThroughLink(Walker& walker, int link, const struct stat& info) {
   PosixPath target;
-  if (int error = ReadTrustedLink(link, info, walker, &target); error != 0) return error;
+  if (int error = ReadTrustedLink(walker.directory, link, info, walker, &target); error != 0) {
+    return error;
+  }
   if (target.bytes[0] == '/') {
     int root = OpenDirectoryAsSet("/");
     if (root < 0) return errno;
@@ -210,7 +213,7 @@ int StartShown(const HostPathForm& form, PosixPath* shown, WalkedEntry* entry) {
   FailureWords whyNone;
   PathStatus drive = DriveRoot(form.drive, shown, &whyNone);
   if (drive == PathStatus::kUnmappedDrive) {
-    entry->refusal = WalkRefusal::kUnmappedDrive;
+    entry->unmappedDrive = true;
     entry->driveWords = whyNone;
   }
   if (drive == PathStatus::kTooLong) return ENAMETOOLONG;
@@ -345,7 +348,7 @@ int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entr
   PosixPath shown;
   int error = WalkShowing(hostPath, separators, walker, shown, entry, reached);
   ShowAbsolute(shown, &entry->shown);
-  if (walker.foreignLinkMet) entry->refusal = WalkRefusal::kForeignLink;
+  if (walker.linkRefusal != LinkRefusal::kNone) entry->linkRefusal = walker.linkRefusal;
   return error;
 }
 
@@ -371,7 +374,8 @@ WalkedDirectory::~WalkedDirectory() {
 }
 
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached) {
-  entry->refusal = WalkRefusal::kNone;
+  entry->linkRefusal = LinkRefusal::kNone;
+  entry->unmappedDrive = false;
   // A POSIX path that names an entry as it stands is taken as it stands,
   // so a directory read back from the system (with a "\" in a name, say)
   // leads where it came from.
@@ -452,7 +456,7 @@ int FollowLinks(Walker& walker, WalkedEntry* entry) {
       ::close(link);
       return 0;
     }
-    if (error == 0) error = ReadTrustedLink(link, info, walker, &target);
+    if (error == 0) error = ReadTrustedLink(entry->directory, link, info, walker, &target);
     ::close(link);
     if (error == 0) error = StepToTarget(walker, target, entry);
     if (error == ENOENT) {
@@ -470,21 +474,16 @@ int FollowLinks(Walker& walker, WalkedEntry* entry) {
 int FollowFinalLinks(WalkedEntry* entry) {
   Walker walker;
   int error = FollowLinks(walker, entry);
-  if (walker.foreignLinkMet) entry->refusal = WalkRefusal::kForeignLink;
+  if (walker.linkRefusal != LinkRefusal::kNone) entry->linkRefusal = walker.linkRefusal;
   return error;
 }
 
 OperationResult WalkFailure(int errnoValue, const WalkedEntry& entry) {
   if (errnoValue == ENOENT) {
-    bool unmapped = entry.refusal == WalkRefusal::kUnmappedDrive;
-    return OwnFailure(ErrorCode::kPathNotFound, unmapped ? entry.driveWords.View() : "",
+    return OwnFailure(ErrorCode::kPathNotFound, entry.unmappedDrive ? entry.driveWords.View() : "",
                       entry.shown);
   }
-  OperationResult failure = SystemFailure(errnoValue, entry.shown);
-  if (errnoValue == EPERM && entry.refusal == WalkRefusal::kForeignLink) {
-    failure.reason.Assign(kForeignLinkWords);
-  }
-  return failure;
+  return LinkTrustFailure(errnoValue, entry.linkRefusal, entry.shown);
 }
 
 }  // namespace vantor::platform

@@ -5,10 +5,11 @@
 // never handed to the system whole: it is taken apart as the host reads it
 // (base/host_path.h), and each component is opened (O_PATH, O_NOFOLLOW)
 // from the handle of the directory before it and checked on that handle. A
-// symbolic link is followed only when root or this process's user owns it;
-// it is read through the handle that was checked and its target walked on
-// from the directory that holds the link ("/" for an absolute one), never
-// looked up again by name. Any other link ends the walk with EPERM. A
+// symbolic link is followed only when root or this process's user owns it
+// and the directory that holds it (link_trust_posix.h); it is read through
+// the handle that was checked and its target walked on from the directory
+// that holds the link ("/" for an absolute one), never looked up again by
+// name. Any other link ends the walk with EPERM. A
 // component that does not exist under its exact name is matched ignoring
 // ASCII case in its directory, read through the same handle; the components
 // of a link's target are taken as they are written.
@@ -31,18 +32,12 @@
 #include "base/byte_string.h"
 #include "base/host_path.h"
 #include "base/operation_result.h"
+#include "platform/link_trust_posix.h"
 #include "platform/posix_path.h"
 
 namespace vantor::platform {
 
 static_assert(kLongestHostName == NAME_MAX && kLongestHostPath + 1 == PATH_MAX);
-
-// What a walk refused that the system itself would have taken.
-enum class WalkRefusal : unsigned char {
-  kNone,
-  kForeignLink,    // a link of another account (EPERM)
-  kUnmappedDrive,  // a drive that no table maps (ENOENT)
-};
 
 // An entry that a walk reached: the directory that holds it and its name
 // there, which may not exist (the name a new file gets).
@@ -54,8 +49,11 @@ struct WalkedEntry {
   // written from there on, when it holds a byte below 32 or a directory is
   // missing); empty when the walk names none.
   HostPath shown;
-  WalkRefusal refusal = WalkRefusal::kNone;
-  FailureWords driveWords;  // of kUnmappedDrive: why the drive is none
+  // What the walk refused that the system itself would have taken: a link
+  // (its EPERM), or a drive that no table maps (its ENOENT), and why.
+  LinkRefusal linkRefusal = LinkRefusal::kNone;
+  bool unmappedDrive = false;
+  FailureWords driveWords;
 
   WalkedEntry() = default;
   WalkedEntry(const WalkedEntry&) = delete;
@@ -87,10 +85,10 @@ struct WalkedDirectory {
 // component's letter case there. Gives 0 or an errno value: ENOENT for a
 // path that names nothing that can exist (a byte below 32 anywhere in it, a
 // drive the drive table does not map, a directory on the way missing),
-// ENOTDIR, EPERM for another account's link, ELOOP, ENAMETOOLONG, or the
-// error of a directory that could not be read; `entry` shows where it got
-// to and what it refused. `reached`, when given, tells how the walk reached
-// the entry's directory.
+// ENOTDIR, EPERM for a link the walk does not follow, ELOOP, ENAMETOOLONG,
+// or the error of a directory that could not be read; `entry` shows where
+// it got to and what it refused. `reached`, when given, tells how the walk
+// reached the entry's directory.
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr);
 
 // Holds `directory` (a handle of its own, taken over) as the text
@@ -98,10 +96,11 @@ int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory*
 // `reached` tells of (its start taken over too).
 void HoldTextDirectory(WalkedDirectory* reached, int directory);
 
-// When the entry is a symbolic link of root or this user, makes `entry` the
-// entry it leads to, through every such link. A link that leads to nothing
-// stays the entry itself, and so does the entry shown. Gives 0 or an errno
-// value (EPERM for another account's link on the way).
+// When the entry is a symbolic link that the walk follows, makes `entry`
+// the entry it leads to, through every such link. A link that leads to
+// nothing stays the entry itself, and so does the entry shown. Gives 0 or
+// an errno value (EPERM for a link on the way that the walk does not
+// follow, noted in `entry`).
 int FollowFinalLinks(WalkedEntry* entry);
 
 // The failure of a walk of `entry` (or of a step after it) that ended with
