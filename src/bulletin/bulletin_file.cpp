@@ -38,7 +38,7 @@ void FlushBulletinFile(BulletinFile& file) { WritePending(file); }
 void CommitBulletinFile(BulletinFile& file, FailureSite commit) {
   WritePending(file);
   CommitOrFail(file.handle, commit);
-  file.handle = platform::kNoFile;
+  file.handle = FileHandle{};
 }
 
 void WriteRow(BulletinFile& file, const BulletinRow& row, BulletinForm form) {

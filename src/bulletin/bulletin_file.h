@@ -19,7 +19,7 @@ constexpr std::size_t kBulletinBufferSize = 4096;
 // A file being written, with the bytes not yet handed to the system and the
 // call site any failing write is reported at.
 struct BulletinFile {
-  FileHandle handle = platform::kNoFile;
+  FileHandle handle;
   FailureSite writeSite{};
   FixedBytes<kBulletinBufferSize> pending;
 };

@@ -90,12 +90,12 @@ int CheckBulletins() {
       CheckedBulletinFile& checked = form == BulletinForm::Plain ? bulletin.plain : bulletin.colour;
       platform::EntryProbe probe;
       HostPath hostPath = BulletinPath(kind.kind, form);
-      int error = platform::ProbeEntry(hostPath, &probe);
-      checked.file = ReportedPath(probe.path, hostPath);
+      OperationResult probed = platform::ProbeEntry(hostPath, &probe);
+      checked.file = ReportedPath(probed.path, hostPath);
       checked.configuredName =
-          probe.path.Empty() ? checked.file.name : BulletinEntryName(kind.kind, form);
+          probed.path.Empty() ? checked.file.name : BulletinEntryName(kind.kind, form);
       checked.size = probe.size;
-      if (error == 0) {
+      if (!probed.Failed()) {
         checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
                                                                       : WriteVerdict::kReplace;
         continue;
@@ -103,10 +103,10 @@ int CheckBulletins() {
       const BulletinFormSites& sites = BulletinSites(kind.kind, form);
       FailureSite site = probe.refusedAtCommit ? sites.commit : sites.create;
       checked.verdict = WriteVerdict::kRefused;
-      checked.reason.Assign(FailureReason(error, site));
+      checked.reason.Assign(FailureReason(probed, site));
       if (firstError == 0) {
-        firstError = error;
-        checkFacts.failure.Assign(FailureLine(error, site, probe.path));
+        firstError = probed.ErrorNumber();
+        checkFacts.failure.Assign(FailureLine(probed, site));
       }
     }
   }
@@ -116,7 +116,7 @@ int CheckBulletins() {
 void CheckLock() {
   bool held = false;
   HostPath firstBulletin = BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain);
-  if (platform::ProbeDirectoryLock(firstBulletin, &held) != 0) return;
+  if (platform::ProbeDirectoryLock(firstBulletin, &held).Failed()) return;
   checkFacts.lock = held ? LockState::kHeld : LockState::kFree;
   checkFacts.lockDirectory =
       checkFacts.bulletins[BulletinKind::ModemConnection].plain.file.directory;
@@ -147,9 +147,9 @@ void CheckLock() {
     for (BulletinForm form : kForms) {
       platform::EntryProbe probe;
       HostPath hostPath = BulletinPath(kind.kind, form);
-      platform::ProbeEntry(hostPath, &probe);
+      OperationResult probed = platform::ProbeEntry(hostPath, &probe);
       (form == BulletinForm::Plain ? bulletin.plain : bulletin.colour) =
-          ReportedPath(probe.path, hostPath);
+          ReportedPath(probed.path, hostPath);
     }
   }
   EndProgram(WriteAnswer(WriteJsonReport(jsonFacts)));

@@ -16,8 +16,7 @@
 #include <ctime>
 
 #include "platform/committed_files_posix.h"
-#include "platform/dos_path_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/identity_posix.h"
 #include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
@@ -28,7 +27,7 @@ namespace vantor::platform {
 namespace {
 
 struct PendingCreate {
-  FileHandle file = kNoFile;
+  int file = -1;  // the descriptor of the new file
   // The target's directory, held from the create to the commit: the new
   // file is made, named and renamed in that very directory, whatever is
   // done to the path leading to it meanwhile.
@@ -47,16 +46,16 @@ constexpr std::string_view kHiddenWord = "vantor-new-";
 constexpr std::size_t kHiddenDigits = 8;
 constexpr std::size_t kMaxNameInHiddenName = 200;
 
-PendingCreate* FindPending(FileHandle file) {
+PendingCreate* FindPending(const FileHandle& file) {
   for (PendingCreate& pending : pendingCreates) {
-    if (pending.file == file && file != kNoFile) return &pending;
+    if (pending.file == file.descriptor && file.IsOpen()) return &pending;
   }
   return nullptr;
 }
 
 PendingCreate* FreeSlot() {
   for (PendingCreate& pending : pendingCreates) {
-    if (pending.file == kNoFile) return &pending;
+    if (pending.file < 0) return &pending;
   }
   return nullptr;
 }
@@ -67,11 +66,11 @@ void CloseDirectory(PendingCreate& pending) {
 }
 
 void Discard(PendingCreate& pending) {
-  if (pending.file != kNoFile) ::close(pending.file);
+  if (pending.file >= 0) ::close(pending.file);
   if (!pending.temporary.Empty() && pending.directory >= 0) {
     ::unlinkat(pending.directory, pending.temporary.CString(), 0);
   }
-  pending.file = kNoFile;
+  pending.file = -1;
   pending.temporary.Truncate(0);
   CloseDirectory(pending);
 }
@@ -122,9 +121,12 @@ bool UnnamedUnsupported(int errnoValue) {
   return errnoValue == EOPNOTSUPP || errnoValue == EISDIR || errnoValue == EINVAL;
 }
 
-// The error number of a failed create in the target's directory.
-int CreateError(int errnoValue) {
-  return errnoValue == ENOENT ? 3 : ErrorNumberFromErrno(errnoValue);
+// A failed create in the target's directory, about the entry `shown`: the
+// directory is what is missing.
+OperationResult CreateFailure(int errnoValue, std::string_view shown) {
+  OperationResult failure = SystemFailure(errnoValue, shown);
+  if (errnoValue == ENOENT) failure.code = ErrorCode::kPathNotFound;
+  return failure;
 }
 
 // A new file under a hidden name from the start, for file systems without
@@ -148,6 +150,7 @@ int OpenNamed(PendingCreate& pending) {
 
 // Gives the unnamed file a hidden name beside the target, for the rename.
 // Through /proc any user may link it; without /proc only a privileged one.
+// Gives 0 or an errno value.
 int NameUnnamed(PendingCreate& pending) {
   char procPath[40];
   std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", pending.file);
@@ -155,7 +158,7 @@ int NameUnnamed(PendingCreate& pending) {
   for (int attempt = 0; attempt < kHiddenNameAttempts; ++attempt) {
     if (!HiddenName(pending.target, HiddenNumber(seed, attempt), &pending.temporary)) {
       pending.temporary.Truncate(0);
-      return PathStatusError(PathStatus::kTooLong, false);
+      return ENAMETOOLONG;
     }
     const char* name = pending.temporary.CString();
     int linked = ::linkat(AT_FDCWD, procPath, pending.directory, name, AT_SYMLINK_FOLLOW);
@@ -164,7 +167,7 @@ int NameUnnamed(PendingCreate& pending) {
     if (linked == 0) return 0;
     if (errno != EEXIST) break;
   }
-  int error = CreateError(errno);
+  int error = errno;
   pending.temporary.Truncate(0);  // nothing was linked
   return error;
 }
@@ -210,9 +213,11 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
   while (const dirent* entry = ::readdir(entries)) {
     if (!IsTemporaryNameOf(entry->d_name, name)) continue;
     struct stat info;
+    LinkRefusal refused = LinkRefusal::kNone;
     if (::fstatat(readable, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        CheckHardLinkTrustIn(readable, info) == 0 && now.tv_sec - info.st_mtim.tv_sec > 60) {
+        CheckHardLinkTrustIn(readable, info, &refused) == 0 &&
+        now.tv_sec - info.st_mtim.tv_sec > 60) {
       ::unlinkat(readable, entry->d_name, 0);
     }
   }
@@ -226,11 +231,10 @@ ReplacedGroup replacedGroup;
 // In a run that took the board account's identity, a group that the
 // account may not give (a bulletin that an earlier run as root left in
 // root's group) gives way to the account's primary group.
-int TakeOwnPrimaryGroup(FileHandle file, const struct stat& created, gid_t earlier) {
+// Gives 0 or an errno value.
+int TakeOwnPrimaryGroup(int file, const struct stat& created, gid_t earlier) {
   gid_t own = ::getegid();
-  if (created.st_gid != own && ::fchown(file, static_cast<uid_t>(-1), own) != 0) {
-    return ErrorNumberFromErrno(errno);
-  }
+  if (created.st_gid != own && ::fchown(file, static_cast<uid_t>(-1), own) != 0) return errno;
   groupReplaced = true;
   replacedGroup = {earlier, own};
   return 0;
@@ -244,23 +248,28 @@ int TakeOwnPrimaryGroup(FileHandle file, const struct stat& created, gid_t earli
 // to the board's account; only a run that took that account's identity
 // gives it the account's primary group instead. The owner is kept where
 // the run may give the file away (as root); otherwise the file stays the
-// run's. Mode failures are ignored: some file systems keep fixed modes.
-int TakeOverOwnerAndMode(const PendingCreate& pending) {
-  FileHandle file = pending.file;
+// run's. Mode failures are ignored: some file systems keep fixed modes. A
+// failure is about the entry `shown`.
+OperationResult TakeOverOwnerAndMode(const PendingCreate& pending, std::string_view shown) {
+  int file = pending.file;
   struct stat old;
   struct stat created;
   if (::fstatat(pending.directory, EntryName(pending.target), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(old.st_mode)) {
-    if (int error = CheckHardLinkTrustIn(pending.directory, old); error != 0) {
-      return WalkError(error);
+    LinkRefusal refusal = LinkRefusal::kNone;
+    if (int error = CheckHardLinkTrustIn(pending.directory, old, &refusal); error != 0) {
+      return LinkTrustFailure(error, refusal, shown);
     }
-    if (::fstat(file, &created) != 0) return ErrorNumberFromErrno(errno);
+    if (::fstat(file, &created) != 0) return SystemFailure(errno, shown);
     if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
       if (errno == EPERM && IdentityChanged()) {
-        if (int error = TakeOwnPrimaryGroup(file, created, old.st_gid); error != 0) return error;
+        if (int error = TakeOwnPrimaryGroup(file, created, old.st_gid); error != 0) {
+          return SystemFailure(error, shown);
+        }
       } else {
-        int number = ErrorNumberFromErrno(errno);
-        return FailBecause(number, GroupNotKeptReason(old.st_gid));
+        OperationResult failure = SystemFailure(errno, shown);
+        failure.reason.Assign(GroupNotKeptReason(old.st_gid));
+        return failure;
       }
     }
     if (created.st_uid != old.st_uid) {
@@ -270,12 +279,12 @@ int TakeOverOwnerAndMode(const PendingCreate& pending) {
     // Never the set-user-ID, set-group-ID or sticky bit: the entry may be
     // another account's hard link to a program.
     ::fchmod(file, old.st_mode & 0777);
-    return 0;
+    return {};
   }
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(file, 0666 & ~mask);
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -291,41 +300,45 @@ GroupReason GroupNotKeptReason(gid_t group) {
   return reason;
 }
 
-int WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry) {
-  if (int error = WalkHostPath(hostPath, entry); error != 0) return WalkError(error);
-  if (int error = FollowFinalLinks(entry); error != 0) return WalkError(error);
-  if (entry->NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
-  if (entry->name[0] == '\0') return 2;  // no name at all
+OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary,
+                                  WalkedEntry* entry) {
+  if (int error = WalkHostPath(hostPath, entry); error != 0) return WalkFailure(error, *entry);
+  if (int error = FollowFinalLinks(entry); error != 0) return WalkFailure(error, *entry);
+  const HostPath& shown = entry->shown;
+  if (entry->NamesDirectory()) return SystemFailure(EISDIR, shown);
+  if (entry->name[0] == '\0') return ResultOf(ErrorCode::kFileNotFound, shown);  // no name at all
   struct stat info;
   if (::fstatat(entry->directory, entry->name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
-    if (int error = CheckHardLinkTrustIn(entry->directory, info); error != 0) {
-      return WalkError(error);
+    if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
+    if (int error = CheckHardLinkTrustIn(entry->directory, info, &entry->linkRefusal); error != 0) {
+      return WalkFailure(error, *entry);
     }
     // A file kept without any write bit is read-only on purpose: no run
     // replaces it, root's neither. The rename would replace a file that
     // the user may not write as well: refused, as writing it would be.
     if (!S_ISLNK(info.st_mode)) {
       if (!ownTemporary && (info.st_mode & 0222) == 0) {
-        return FailBecause(5, "the file is made read-only (no write bit)");
+        return OwnFailure(ErrorCode::kAccessDenied, "the file is made read-only (no write bit)",
+                          shown);
       }
       if (::faccessat(entry->directory, entry->name, W_OK, AT_EACCESS) != 0 &&
           (errno == EACCES || errno == EPERM)) {
-        return ErrorNumberFromErrno(errno);
+        return SystemFailure(errno, shown);
       }
     }
   } else if (errno != ENOENT) {
-    return ErrorNumberFromErrno(errno);
+    return SystemFailure(errno, shown);
   }
-  return 0;
+  return ResultOf(ErrorCode::kNone, shown);
 }
 
-int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
+OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
   PendingCreate* slot = FreeSlot();
-  if (slot == nullptr) return ErrorNumberFromErrno(EMFILE);
+  if (slot == nullptr) return SystemFailure(EMFILE, {});
 
   WalkedEntry entry;
-  if (int error = WalkToReplaceable(hostPath, ownTemporary, &entry); error != 0) return error;
+  OperationResult walked = WalkToReplaceable(hostPath, ownTemporary, &entry);
+  if (walked.Failed()) return walked;
   slot->target.Truncate(0);
   bool fits = slot->target.Append(entry.name);
   (void)fits;  // a name is far shorter than a path
@@ -335,30 +348,30 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTempora
   int fd = OpenUnnamed(slot->directory);
   if (fd < 0 && UnnamedUnsupported(errno)) fd = OpenNamed(*slot);
   if (fd < 0) {
-    int error =
-        errno == ENAMETOOLONG ? PathStatusError(PathStatus::kTooLong, false) : CreateError(errno);
+    OperationResult failure = CreateFailure(errno, entry.shown);
     CloseDirectory(*slot);
-    return error;
+    return failure;
   }
   slot->file = fd;
-  *file = fd;
-  return 0;
+  file->descriptor = fd;
+  file->path = entry.shown;
+  return walked;
 }
 
 // EFBIG (over the file-size limit, with SIGXFSZ ignored) is a full disk too.
-int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
+OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_t count) {
   const char* next = static_cast<const char*>(bytes);
   while (count != 0) {
-    ssize_t n = ::write(file, next, count);
+    ssize_t n = ::write(file.descriptor, next, count);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrorNumberFromErrno(errno, true);
+      return SystemFailure(errno, file.path, Writing::kYes);
     }
-    if (n == 0) return 101;
+    if (n == 0) return ResultOf(ErrorCode::kDiskFull, file.path);
     next += n;
     count -= static_cast<std::size_t>(n);
   }
-  return 0;
+  return {};
 }
 
 // The content reaches the disk before the rename: otherwise a power loss
@@ -366,47 +379,47 @@ int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
 // would show callers a blank bulletin in place of the earlier one. The
 // rename replaces the target's entry itself: a link planted there meanwhile
 // is replaced, never followed.
-int CommitCreated(FileHandle file) {
+OperationResult CommitCreated(const FileHandle& file) {
   groupReplaced = false;
   PendingCreate* pending = FindPending(file);
-  if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
-  if (int error = TakeOverOwnerAndMode(*pending); error != 0) {
+  if (pending == nullptr) return SystemFailure(EBADF, file.path);
+  if (OperationResult taken = TakeOverOwnerAndMode(*pending, file.path); taken.Failed()) {
     Discard(*pending);
-    return error;
+    return taken;
   }
-  if (::fdatasync(file) != 0 && errno != EINVAL && errno != EROFS) {
-    int error = ErrorNumberFromErrno(errno, true);
+  if (::fdatasync(file.descriptor) != 0 && errno != EINVAL && errno != EROFS) {
+    OperationResult failure = SystemFailure(errno, file.path, Writing::kYes);
     Discard(*pending);
-    return error;
+    return failure;
   }
   if (pending->temporary.Empty()) {
     if (int error = NameUnnamed(*pending); error != 0) {
       Discard(*pending);
-      return error;
+      return CreateFailure(error, file.path);
     }
   }
   struct stat identity {};
-  bool identified = ::fstat(file, &identity) == 0;
-  int closed = ::close(file);
-  pending->file = kNoFile;
+  bool identified = ::fstat(file.descriptor, &identity) == 0;
+  int closed = ::close(file.descriptor);
+  pending->file = -1;
   // Interrupted, the descriptor is closed all the same; anything else is a
   // late write error, as NFS reports them.
   if (closed != 0 && errno != EINTR) {
-    int error = ErrorNumberFromErrno(errno, true);
+    OperationResult failure = SystemFailure(errno, file.path, Writing::kYes);
     Discard(*pending);
-    return error;
+    return failure;
   }
   if (::renameat(pending->directory, pending->temporary.CString(), pending->directory,
                  EntryName(pending->target)) != 0) {
-    int error = CreateError(errno);
+    OperationResult failure = CreateFailure(errno, file.path);
     Discard(*pending);
-    return error;
+    return failure;
   }
   pending->temporary.Truncate(0);
   if (identified) RecordCommitted(pending->directory, pending->target.View(), identity);
   RemoveLeftTemporaries(*pending);
   CloseDirectory(*pending);
-  return 0;
+  return {};
 }
 
 bool GroupReplacedAtLastCommit(ReplacedGroup* replaced) {
@@ -414,18 +427,18 @@ bool GroupReplacedAtLastCommit(ReplacedGroup* replaced) {
   return groupReplaced;
 }
 
-void AbandonCreated(FileHandle file) {
+void AbandonCreated(const FileHandle& file) {
   PendingCreate* pending = FindPending(file);
   if (pending != nullptr) {
     Discard(*pending);
-  } else if (file != kNoFile) {
-    ::close(file);
+  } else if (file.IsOpen()) {
+    ::close(file.descriptor);
   }
 }
 
 void AbandonAllCreated() {
   for (PendingCreate& pending : pendingCreates) {
-    if (pending.file != kNoFile) Discard(pending);
+    if (pending.file >= 0) Discard(pending);
   }
 }
 

@@ -25,7 +25,7 @@ using test::ScratchDirectory;
 using test::WriteWholeFile;
 using Names = std::set<std::string>;
 
-int Write(FileHandle file, std::string_view bytes) {
+OperationResult Write(const FileHandle& file, std::string_view bytes) {
   return WriteBytes(file, bytes.data(), bytes.size());
 }
 
@@ -62,26 +62,26 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, CreatedFilesTest, ::testing::Values(true, 
 
 TEST_P(CreatedFilesTest, OldFileStaysUntilTheNewOneIsCommitted) {
   WriteWholeFile(scratch / "MODEM.BBS", "old");
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("MODEM.BBS", &file), 0);
-  ASSERT_EQ(Write(file, "new "), 0);
-  ASSERT_EQ(Write(file, "content"), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("MODEM.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "new ").ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "content").ErrorNumber(), 0);
   EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "old");
   EXPECT_EQ(Entries(scratch.Path()).size(), 1 + EntriesWhileWriting());
-  ASSERT_EQ(CommitCreated(file), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "new content");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
 }
 
 TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
   WriteWholeFile(scratch / "GENERAL.BBS", "old");
-  FileHandle first = kNoFile;
-  FileHandle second = kNoFile;
-  FileHandle third = kNoFile;
-  ASSERT_EQ(CreateReplacing("GENERAL.BBS", &first), 0);
-  ASSERT_EQ(CreateReplacing("NEW.BBS", &second), 0);
-  ASSERT_EQ(CreateReplacing("OTHER.BBS", &third), 0);
-  ASSERT_EQ(Write(first, "partial"), 0);
+  FileHandle first;
+  FileHandle second;
+  FileHandle third;
+  ASSERT_EQ(CreateReplacing("GENERAL.BBS", &first).ErrorNumber(), 0);
+  ASSERT_EQ(CreateReplacing("NEW.BBS", &second).ErrorNumber(), 0);
+  ASSERT_EQ(CreateReplacing("OTHER.BBS", &third).ErrorNumber(), 0);
+  ASSERT_EQ(Write(first, "partial").ErrorNumber(), 0);
   AbandonCreated(first);
   EXPECT_EQ(Entries(scratch.Path()).size(), 1 + 2 * EntriesWhileWriting());
   AbandonAllCreated();
@@ -153,10 +153,10 @@ TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
     expected.insert(kForeign);
   }
 
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("DOORS.BBS", &file), 0);
-  ASSERT_EQ(Write(file, "new"), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("DOORS.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "new").ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
 
   for (const char* name : kKeptYoung) expected.insert(name);
   for (const char* name : kKeptOld) expected.insert(name);
@@ -169,8 +169,8 @@ TEST(NamedCreatedFiles, TheHiddenNameIsInTheFormTheCleanUpRemoves) {
   ScratchDirectory scratch;
   scratch.Enter();
   test::RefuseUnnamedFiles(true);
-  FileHandle file = kNoFile;
-  int created = CreateReplacing("GENERAL.CLR", &file);
+  FileHandle file;
+  int created = CreateReplacing("GENERAL.CLR", &file).ErrorNumber();
   Names whileWritten = Entries(scratch.Path());
   AbandonCreated(file);
   test::RefuseUnnamedFiles(false);
@@ -183,10 +183,10 @@ TEST(NamedCreatedFiles, TheHiddenNameIsInTheFormTheCleanUpRemoves) {
 TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
   test::MakeDirectories(scratch / "Text");
   WriteWholeFile(scratch / "Text/Modem.Bbs", "old");
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("TEXT\\MODEM.BBS", &file), 0);
-  ASSERT_EQ(Write(file, "new"), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("TEXT\\MODEM.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "new").ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   EXPECT_EQ(Entries(scratch / "Text"), (Names{"Modem.Bbs"}));
   EXPECT_EQ(ReadWholeFile(scratch / "Text/Modem.Bbs"), "new");
 }
@@ -198,9 +198,9 @@ TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
   if (root) {
     ASSERT_EQ(::chown((scratch / "DOOR.CLR").c_str(), 65534, 65534), 0);
   }
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("door.clr", &file), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("door.clr", &file).ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   EXPECT_EQ(ModeOf(scratch / "DOOR.CLR"), 0640u);
   if (root) {
     struct stat info {};
@@ -210,8 +210,8 @@ TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
   }
 
   mode_t previous = ::umask(027);
-  ASSERT_EQ(CreateReplacing("FIRST.BBS", &file), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  ASSERT_EQ(CreateReplacing("FIRST.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   ::umask(previous);
   EXPECT_EQ(ModeOf(scratch / "FIRST.BBS"), 0640u);  // 0666 less the umask
 }
@@ -220,10 +220,10 @@ TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
   test::MakeDirectories(scratch / "shared");
   WriteWholeFile(scratch / "shared/MSG.BBS", "old");
   ::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str());
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("MSG.BBS", &file), 0);
-  ASSERT_EQ(Write(file, "new"), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("MSG.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "new").ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   struct stat info {};
   ASSERT_EQ(::lstat((scratch / "MSG.BBS").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -244,9 +244,9 @@ TEST_P(CreatedFilesTest, CleanUpInALinksTargetDirectoryKeepsOtherNames) {
   WriteWholeFile(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3", "killed");
   MakeOld(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3");
   ASSERT_EQ(::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str()), 0);
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("MSG.BBS", &file), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("MSG.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   Names expected{"MSG.BBS"};
   for (const char* name : kKept) expected.insert(name);
   EXPECT_EQ(Entries(scratch / "shared"), expected);
@@ -266,9 +266,9 @@ TEST_P(CreatedFilesTest, FailedCreatesLeaveNoFile) {
   };
   ::setenv("WINEPREFIX", (scratch / "no-table").c_str(), 1);
   for (const Row& row : kRows) {
-    FileHandle file = kNoFile;
-    EXPECT_EQ(CreateReplacing(row.hostPath, &file), row.expected) << row.hostPath;
-    EXPECT_EQ(file, kNoFile) << row.hostPath;
+    FileHandle file;
+    EXPECT_EQ(CreateReplacing(row.hostPath, &file).ErrorNumber(), row.expected) << row.hostPath;
+    EXPECT_FALSE(file.IsOpen()) << row.hostPath;
   }
   ::unsetenv("WINEPREFIX");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"TEXT"}));
@@ -285,10 +285,10 @@ TEST_P(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{100, 100};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    FileHandle file = kNoFile;
-    if (CreateReplacing("MODEM.BBS", &file) != 0) ::_exit(1);
-    int first = Write(file, std::string(60, 'x'));   // fits
-    int second = Write(file, std::string(60, 'y'));  // stored in part
+    FileHandle file;
+    if (CreateReplacing("MODEM.BBS", &file).Failed()) ::_exit(1);
+    int first = Write(file, std::string(60, 'x')).ErrorNumber();   // fits
+    int second = Write(file, std::string(60, 'y')).ErrorNumber();  // stored in part
     AbandonAllCreated();
     ::_exit(first == 0 ? second : 2);
   }
@@ -310,8 +310,8 @@ TEST(UnnamedCreatedFiles, KilledProcessLeavesTheOldFileAndNothingElse) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    FileHandle file = kNoFile;
-    if (CreateReplacing("MODEM.BBS", &file) != 0) ::_exit(1);
+    FileHandle file;
+    if (CreateReplacing("MODEM.BBS", &file).Failed()) ::_exit(1);
     Write(file, "half");
     ::raise(SIGKILL);
   }

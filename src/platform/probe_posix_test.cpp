@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/created_files_posix.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
 
@@ -54,21 +55,21 @@ TEST(ProbeEntry, AgreesWithTheCreateAndChangesNothing) {
     scratch.Enter();
     auto before = Entries(scratch.Path());
     EntryProbe probe;
-    int error = ProbeEntry(c.hostPath, &probe);
-    EXPECT_EQ(error, c.error);
+    OperationResult probed = ProbeEntry(c.hostPath, &probe);
+    EXPECT_EQ(probed.ErrorNumber(), c.error);
     EXPECT_EQ(Entries(scratch.Path()), before) << "nothing made";
     if (*c.entry != '\0') {
-      EXPECT_EQ(probe.path.View(), scratch / c.entry);
+      EXPECT_EQ(probed.path.View(), scratch / c.entry);
       EXPECT_EQ(probe.kind, c.kind);
     }
     if (probe.kind == EntryKind::kRegularFile) {
       struct stat info {};
-      ASSERT_EQ(::stat(probe.path.View().data(), &info), 0);
+      ASSERT_EQ(::stat(std::string(probed.path.View()).c_str(), &info), 0);
       EXPECT_EQ(probe.size, info.st_size);
     }
-    FileHandle file = kNoFile;
-    EXPECT_EQ(CreateReplacing(c.hostPath, &file), c.error) << "what the create meets";
-    if (file != kNoFile) AbandonCreated(file);
+    FileHandle file;
+    EXPECT_EQ(CreateReplacing(c.hostPath, &file).ErrorNumber(), c.error) << "what the create meets";
+    if (file.IsOpen()) AbandonCreated(file);
   }
 }
 
@@ -76,16 +77,16 @@ TEST(ProbeDirectoryLock, TellsAHeldLockWithoutWaitingAndHoldsNone) {
   ScratchDirectory scratch("probe-lock", ScratchDirectory::kEnter);
   std::filesystem::create_directories(scratch / "TEXT");
   bool held = true;
-  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held), 0);
+  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held).ErrorNumber(), 0);
   EXPECT_FALSE(held);
   // Let go at once: another descriptor takes the lock without waiting.
   int other = ::open((scratch / "TEXT").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held), 0);
+  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held).ErrorNumber(), 0);
   EXPECT_TRUE(held);
   ::close(other);
-  EXPECT_EQ(ProbeDirectoryLock("NOTEXT\\MODEM.BBS", &held), 3);
+  EXPECT_EQ(ProbeDirectoryLock("NOTEXT\\MODEM.BBS", &held).ErrorNumber(), 3);
 }
 
 }  // namespace
