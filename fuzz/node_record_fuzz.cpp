@@ -91,7 +91,7 @@ void CheckPath(std::string_view hostPath) {
   if (parsed) CheckComponents(form);
   vantor::platform::WalkedEntry entry;
   int error = vantor::platform::WalkHostPath(hostPath, &entry);
-  std::string_view shown = vantor::platform::PathOfLastOperation();
+  std::string_view shown = entry.shown.View();
   FUZZ_CHECK(shown.empty() || shown[0] == '/');
   // Only a POSIX path taken as it stands keeps a "\", as part of a name.
   FUZZ_CHECK(error != 0 || (!hostPath.empty() && hostPath[0] == '/') ||

@@ -141,10 +141,10 @@ class BulletinWorld : public ::testing::Test {
   // Writes a file as the bulletin writers of this process do, through the
   // platform's create and commit: the join reads back only such files.
   void WriteCommitted(const std::string& name, const std::string& bytes) const {
-    platform::FileHandle file = platform::kNoFile;
-    ASSERT_EQ(platform::CreateReplacing(PathOf(name), &file), 0) << name;
-    ASSERT_EQ(platform::WriteBytes(file, bytes.data(), bytes.size()), 0) << name;
-    ASSERT_EQ(platform::CommitCreated(file), 0) << name;
+    platform::FileHandle file;
+    ASSERT_EQ(platform::CreateReplacing(PathOf(name), &file).ErrorNumber(), 0) << name;
+    ASSERT_EQ(platform::WriteBytes(file, bytes.data(), bytes.size()).ErrorNumber(), 0) << name;
+    ASSERT_EQ(platform::CommitCreated(file).ErrorNumber(), 0) << name;
   }
 
   // Empties the text directory, which stays the current one.

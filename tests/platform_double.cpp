@@ -95,9 +95,9 @@ void WriteInformingLine(std::string_view line) {
   Double.informingLines.emplace_back(line);
 }
 void MakeOutputQuiet() { Double.outputQuiet = true; }
-int WriteStandardOutput(std::string_view bytes) {
+OperationResult WriteStandardOutput(std::string_view bytes) {
   Double.standardOutput.append(bytes);
-  return 0;
+  return {};
 }
 
 // Where the real process would end, the double throws what a run throws.

@@ -30,7 +30,7 @@ inline std::string RelativeTo(std::string shown, const std::filesystem::path& ba
 inline std::string WalkedPath(std::string_view hostPath, const std::filesystem::path& base) {
   platform::WalkedEntry entry;
   int error = platform::WalkHostPath(hostPath, &entry);
-  std::string shown = RelativeTo(std::string(platform::PathOfLastOperation()), base);
+  std::string shown = RelativeTo(std::string(entry.shown.View()), base);
   return error == 0 ? shown : std::string(strerrorname_np(error)) + " " + shown;
 }
 

@@ -9,7 +9,7 @@ namespace vantor {
 namespace {
 
 void WritePending(BulletinFile& file) {
-  if (file.pending.Empty() || file.handle == platform::kNoFile) return;
+  if (file.pending.Empty() || !file.handle.IsOpen()) return;
   WriteOrFail(file.handle, file.pending, file.writeSite);
   file.pending.Assign({});
 }
@@ -26,7 +26,7 @@ BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, F
 
 void WriteToBulletinFile(BulletinFile& file, std::string_view bytes) {
   file.size += static_cast<std::int64_t>(bytes.size());
-  if (file.handle == platform::kNoFile) return;
+  if (!file.handle.IsOpen()) return;
   if (bytes.size() > kBulletinBufferSize - file.pending.Size()) WritePending(file);
   if (bytes.size() > kBulletinBufferSize) {
     WriteOrFail(file.handle, bytes, file.writeSite);
@@ -45,7 +45,7 @@ void FinishBulletinFile(BulletinFile& file, FailureSite commit) {
 void CommitBulletinFile(BulletinFile& file, FailureSite commit) {
   WritePending(file);
   CommitOrFail(file.handle, commit);
-  file.handle = platform::kNoFile;
+  file.handle = FileHandle{};
 }
 
 void WriteRow(BulletinFile& file, const BulletinRow& row, BulletinForm form) {

@@ -21,7 +21,7 @@ constexpr std::size_t kBulletinBufferSize = 4096;
 // call site any failing write is reported at. One without a handle is only
 // measured: its bytes are counted and go nowhere.
 struct BulletinFile {
-  FileHandle handle = platform::kNoFile;
+  FileHandle handle;
   FailureSite writeSite{};
   FixedBytes<kBulletinBufferSize> pending;
   std::int64_t size = 0;  // the bytes given so far

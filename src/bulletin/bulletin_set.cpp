@@ -41,8 +41,8 @@ void PutBulletinsInPlace() {
     for (BulletinForm form : {BulletinForm::Plain, BulletinForm::Colour}) {
       platform::FileHandle& pending = PendingBulletins.files[kind.kind][form];
       platform::FileHandle file = pending;
-      pending = platform::kNoFile;
-      if (file == platform::kNoFile) continue;
+      pending = platform::FileHandle{};
+      if (!file.IsOpen()) continue;
       if (none) {
         platform::AbandonCreated(file);
         continue;

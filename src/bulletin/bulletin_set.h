@@ -18,8 +18,8 @@
 namespace vantor {
 
 struct PendingForms {
-  platform::FileHandle plain = platform::kNoFile;
-  platform::FileHandle colour = platform::kNoFile;
+  platform::FileHandle plain;
+  platform::FileHandle colour;
 
   platform::FileHandle& operator[](BulletinForm form) {
     return form == BulletinForm::Plain ? plain : colour;

@@ -23,7 +23,7 @@ constexpr FailureSite kEraseNoneColour = SiteOf(FailureSiteName::EraseNoneColour
 
 // A temporary bulletin being copied.
 struct TemporaryFileSource {
-  FileHandle handle = platform::kNoFile;
+  FileHandle handle;
 };
 
 HostPath InTextDirectory(std::string_view name, std::string_view extension) {

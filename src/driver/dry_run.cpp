@@ -97,12 +97,12 @@ int CheckBulletins() {
       CheckedBulletinFile& checked = form == BulletinForm::Plain ? bulletin.plain : bulletin.colour;
       platform::EntryProbe probe;
       HostPath hostPath = BulletinPath(kind.kind, form);
-      int error = platform::ProbeEntry(hostPath, &probe);
-      checked.file = ReportedPath(probe.path, hostPath);
+      OperationResult probed = platform::ProbeEntry(hostPath, &probe);
+      checked.file = ReportedPath(probed.path, hostPath);
       checked.configuredName =
-          probe.path.Empty() ? checked.file.name : BulletinEntryName(kind.kind, form);
+          probed.path.Empty() ? checked.file.name : BulletinEntryName(kind.kind, form);
       checked.size = probe.size;
-      if (error == 0) {
+      if (!probed.Failed()) {
         checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
                                                                       : WriteVerdict::kReplace;
         continue;
@@ -110,10 +110,10 @@ int CheckBulletins() {
       const BulletinFormSites& sites = BulletinSites(kind.kind, form);
       FailureSite site = probe.refusedAtCommit ? sites.commit : sites.create;
       checked.verdict = WriteVerdict::kRefused;
-      checked.reason.Assign(FailureReason(error, site));
+      checked.reason.Assign(FailureReason(probed, site));
       if (firstError == 0) {
-        firstError = error;
-        checkFacts.failure.Assign(FailureLine(error, site, probe.path));
+        firstError = probed.ErrorNumber();
+        checkFacts.failure.Assign(FailureLine(probed, site));
       }
     }
   }
@@ -123,7 +123,7 @@ int CheckBulletins() {
 void CheckLock() {
   bool held = false;
   HostPath firstBulletin = BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain);
-  if (platform::ProbeDirectoryLock(firstBulletin, &held) != 0) return;
+  if (platform::ProbeDirectoryLock(firstBulletin, &held).Failed()) return;
   checkFacts.lock = held ? LockState::kHeld : LockState::kFree;
   checkFacts.lockDirectory =
       checkFacts.bulletins[BulletinKind::ModemConnection].plain.file.directory;
@@ -134,7 +134,7 @@ void CheckLock() {
 void CheckFreeSpace() {
   platform::FreeSpace space;
   HostPath firstBulletin = BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain);
-  if (platform::ProbeFreeSpace(firstBulletin, &space) != 0) return;
+  if (platform::ProbeFreeSpace(firstBulletin, &space).Failed()) return;
   std::int64_t needed = 0;
   for (const BulletinKindRow& kind : kBulletinKinds) {
     for (BulletinForm form : kForms) {
@@ -170,9 +170,9 @@ void CheckFreeSpace() {
     for (BulletinForm form : kForms) {
       platform::EntryProbe probe;
       HostPath hostPath = BulletinPath(kind.kind, form);
-      platform::ProbeEntry(hostPath, &probe);
+      OperationResult probed = platform::ProbeEntry(hostPath, &probe);
       (form == BulletinForm::Plain ? bulletin.plain : bulletin.colour) =
-          ReportedPath(probe.path, hostPath);
+          ReportedPath(probed.path, hostPath);
     }
   }
   EndProgram(WriteAnswer(WriteJsonReport(jsonFacts)));

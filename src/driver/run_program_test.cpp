@@ -350,14 +350,18 @@ TEST(UserBreak, WritesCaretCAndALineEndAtTheCursorAndShowsTheCursor) {
 
 TEST(RunFailureReport, ShowsNumberAndPlaceAtTheCursorAndExitsWithTheNumber) {
   const struct {
+    ErrorCode code;
+    int systemError;
     int errorNumber;
     FailureSite site;
     const char* line;
   } cases[] = {
-      {2, {0x2200, 0x0010}, "Runtime error 002 at 2200:0010."},
-      {15, {0x1300, 0x0020}, "Runtime error 015 at 1300:0020."},
-      {101, {0x3600, 0x0ABC}, "Runtime error 101 at 3600:0ABC."},
-      {5, {0xFFFF, 0x0000}, "Runtime error 005 at FFFF:0000."},
+      {ErrorCode::kFileNotFound, 0, 2, {0x2200, 0x0010}, "Runtime error 002 at 2200:0010."},
+      {ErrorCode::kNoSuchDrive, 0, 15, {0x1300, 0x0020}, "Runtime error 015 at 1300:0020."},
+      {ErrorCode::kDiskFull, 0, 101, {0x3600, 0x0ABC}, "Runtime error 101 at 3600:0ABC."},
+      {ErrorCode::kAccessDenied, 0, 5, {0xFFFF, 0x0000}, "Runtime error 005 at FFFF:0000."},
+      // The system's own number, for a code of no number of its own.
+      {ErrorCode::kSystem, 40, 40, {0x3200, 0x0010}, "Runtime error 040 at 3200:0010."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -366,7 +370,9 @@ TEST(RunFailureReport, ShowsNumberAndPlaceAtTheCursorAndExitsWithTheNumber) {
     ClearScreen();
     HideCursor();
     MoveCursor(1, 7);
-    EXPECT_EQ(ExitCodeOf([&] { RunFailureReport(c.errorNumber, c.site); }), c.errorNumber);
+    OperationResult failure = ResultOf(c.code, {});
+    failure.systemError = c.systemError;
+    EXPECT_EQ(ExitCodeOf([&] { RunFailureReport(failure, c.site); }), c.errorNumber);
     EXPECT_EQ(ScreenRow(7), c.line);
     EXPECT_EQ(Screen.cursorColumn, 1);
     EXPECT_EQ(Screen.cursorRow, 8);

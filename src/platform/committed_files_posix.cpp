@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
@@ -82,32 +82,34 @@ bool IsCommitted(int directory, std::string_view name, const struct stat& identi
 // The file is opened without following a link and without waiting (a FIFO
 // put in its place would block the open), then compared with what the
 // commit recorded.
-int OpenCommittedForReading(std::string_view hostPath, FileHandle* file) {
+OperationResult OpenCommittedForReading(std::string_view hostPath, FileHandle* file) {
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
-  if (int error = FollowFinalLinks(&entry); error != 0) return WalkError(error);
-  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  if (int error = FollowFinalLinks(&entry); error != 0) return WalkFailure(error, entry);
+  const HostPath& shown = entry.shown;
+  if (entry.NamesDirectory()) return SystemFailure(EISDIR, shown);
   // Without waiting, an open cut short by a signal is made again at once;
   // the caller acts on the signal after it.
   int fd = -1;
   do {
     fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
+  if (fd < 0) return SystemFailure(errno == ELOOP ? EPERM : errno, shown);
   struct stat identity;
   if (::fstat(fd, &identity) != 0 || !S_ISREG(identity.st_mode) ||
       !IsCommitted(entry.directory, entry.name, identity)) {
     ::close(fd);
-    return FailBecause(5, "not the file this run wrote there");
+    return OwnFailure(ErrorCode::kAccessDenied, "not the file this run wrote there", shown);
   }
-  if (int error = CheckHardLinkTrustIn(entry.directory, identity); error != 0) {
+  if (int error = CheckHardLinkTrustIn(entry.directory, identity, &entry.linkRefusal); error != 0) {
     ::close(fd);
-    return WalkError(error);
+    return WalkFailure(error, entry);
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  *file = fd;
-  return 0;
+  file->descriptor = fd;
+  file->path = shown;
+  return ResultOf(ErrorCode::kNone, shown);
 }
 
 }  // namespace vantor::platform

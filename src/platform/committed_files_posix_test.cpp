@@ -27,7 +27,7 @@ int OpenDirectory(const std::string& path) {
   return ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-int Write(FileHandle file, std::string_view bytes) {
+OperationResult Write(const FileHandle& file, std::string_view bytes) {
   return WriteBytes(file, bytes.data(), bytes.size());
 }
 
@@ -120,28 +120,28 @@ TEST(CommittedFiles, ReadBackRefusesAnythingPutInPlaceOfTheCommittedFile) {
     };
     for (const auto& c : kCases) {
       SCOPED_TRACE(c.what);
-      FileHandle file = kNoFile;
-      ASSERT_EQ(CreateReplacing("Temp2.BBS", &file), 0);
-      ASSERT_EQ(Write(file, "committed"), 0);
-      ASSERT_EQ(CommitCreated(file), 0);
+      FileHandle file;
+      ASSERT_EQ(CreateReplacing("Temp2.BBS", &file).ErrorNumber(), 0);
+      ASSERT_EQ(Write(file, "committed").ErrorNumber(), 0);
+      ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
       c.swap(scratch / "Temp2.BBS", scratch / "secret");
-      FileHandle read = kNoFile;
-      EXPECT_EQ(OpenCommittedForReading("Temp2.BBS", &read), c.expected);
+      FileHandle read;
+      EXPECT_EQ(OpenCommittedForReading("Temp2.BBS", &read).ErrorNumber(), c.expected);
       if (c.expected == 0) {
         char bytes[16];
         std::size_t got = 0;
-        EXPECT_EQ(ReadBytes(read, bytes, sizeof bytes, &got), 0);
+        EXPECT_EQ(ReadBytes(read, bytes, sizeof bytes, &got).ErrorNumber(), 0);
         EXPECT_EQ(std::string(bytes, got), "committed");
-        EXPECT_EQ(CloseReading(read), 0);
+        EXPECT_EQ(CloseReading(read).ErrorNumber(), 0);
       } else {
-        EXPECT_EQ(read, kNoFile);
+        EXPECT_FALSE(read.IsOpen());
       }
       ::unlink((scratch / "Temp2.BBS").c_str());
     }
     // A file this process never committed.
     WriteWholeFile(scratch / "Temp3.BBS", "by hand");
-    FileHandle read = kNoFile;
-    EXPECT_EQ(OpenCommittedForReading("Temp3.BBS", &read), 5);
+    FileHandle read;
+    EXPECT_EQ(OpenCommittedForReading("Temp3.BBS", &read).ErrorNumber(), 5);
   }
   test::RefuseUnnamedFiles(false);
 }

@@ -18,8 +18,7 @@
 #include <ctime>
 
 #include "platform/committed_files_posix.h"
-#include "platform/dos_path_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/identity_posix.h"
 #include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
@@ -30,8 +29,9 @@ namespace vantor::platform {
 namespace {
 
 struct PendingCreate {
-  // Open for writing until the file is finished, then for reading only.
-  FileHandle file = kNoFile;
+  // The descriptor of the new file: open for writing until the file is
+  // finished, then for reading only.
+  int file = -1;
   // The target's directory, held from the create to the rename: the new
   // file is made, named and renamed in that very directory, whatever is
   // done to the path leading to it meanwhile.
@@ -55,16 +55,16 @@ constexpr std::string_view kHiddenWord = "vantor-new-";
 constexpr std::size_t kHiddenDigits = 8;
 constexpr std::size_t kMaxNameInHiddenName = 200;
 
-PendingCreate* FindPending(FileHandle file) {
+PendingCreate* FindPending(const FileHandle& file) {
   for (PendingCreate& pending : pendingCreates) {
-    if (pending.file == file && file != kNoFile) return &pending;
+    if (pending.file == file.descriptor && file.IsOpen()) return &pending;
   }
   return nullptr;
 }
 
 PendingCreate* FreeSlot() {
   for (PendingCreate& pending : pendingCreates) {
-    if (pending.file == kNoFile) return &pending;
+    if (pending.file < 0) return &pending;
   }
   return nullptr;
 }
@@ -84,12 +84,12 @@ bool IsThePendingFile(const PendingCreate& pending, const char* name) {
 }
 
 void Discard(PendingCreate& pending) {
-  if (pending.file != kNoFile) ::close(pending.file);
+  if (pending.file >= 0) ::close(pending.file);
   if (!pending.temporary.Empty() && pending.directory >= 0 &&
       IsThePendingFile(pending, pending.temporary.CString())) {
     ::unlinkat(pending.directory, pending.temporary.CString(), 0);
   }
-  pending.file = kNoFile;
+  pending.file = -1;
   pending.finished = false;
   pending.temporary.Truncate(0);
   CloseDirectory(pending);
@@ -141,9 +141,12 @@ bool UnnamedUnsupported(int errnoValue) {
   return errnoValue == EOPNOTSUPP || errnoValue == EISDIR || errnoValue == EINVAL;
 }
 
-// The error number of a failed create in the target's directory.
-int CreateError(int errnoValue) {
-  return errnoValue == ENOENT ? 3 : ErrorNumberFromErrno(errnoValue);
+// A failed create in the target's directory, about the entry `shown`: the
+// directory is what is missing.
+OperationResult CreateFailure(int errnoValue, std::string_view shown) {
+  OperationResult failure = SystemFailure(errnoValue, shown);
+  if (errnoValue == ENOENT) failure.code = ErrorCode::kPathNotFound;
+  return failure;
 }
 
 // A new file under a hidden name from the start, for file systems without
@@ -167,6 +170,7 @@ int OpenNamed(PendingCreate& pending) {
 
 // Gives the unnamed file a hidden name beside the target, for the rename.
 // Through /proc any user may link it; without /proc only a privileged one.
+// Gives 0 or an errno value.
 int NameUnnamed(PendingCreate& pending) {
   char procPath[40];
   std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", pending.file);
@@ -174,7 +178,7 @@ int NameUnnamed(PendingCreate& pending) {
   for (int attempt = 0; attempt < kHiddenNameAttempts; ++attempt) {
     if (!HiddenName(pending.target, HiddenNumber(seed, attempt), &pending.temporary)) {
       pending.temporary.Truncate(0);
-      return PathStatusError(PathStatus::kTooLong, false);
+      return ENAMETOOLONG;
     }
     const char* name = pending.temporary.CString();
     int linked = ::linkat(AT_FDCWD, procPath, pending.directory, name, AT_SYMLINK_FOLLOW);
@@ -183,7 +187,7 @@ int NameUnnamed(PendingCreate& pending) {
     if (linked == 0) return 0;
     if (errno != EEXIST) break;
   }
-  int error = CreateError(errno);
+  int error = errno;
   pending.temporary.Truncate(0);  // nothing was linked
   return error;
 }
@@ -213,9 +217,7 @@ namespace {
 // set kept pending while the run is stopped may be older than a minute.
 bool HeldPending(const struct stat& info) {
   for (const PendingCreate& other : pendingCreates) {
-    if (other.file != kNoFile && other.device == info.st_dev && other.inode == info.st_ino) {
-      return true;
-    }
+    if (other.file >= 0 && other.device == info.st_dev && other.inode == info.st_ino) return true;
   }
   return false;
 }
@@ -240,10 +242,11 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
   while (const dirent* entry = ::readdir(entries)) {
     if (!IsTemporaryNameOf(entry->d_name, name)) continue;
     struct stat info;
+    LinkRefusal refused = LinkRefusal::kNone;
     if (::fstatat(readable, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        CheckHardLinkTrustIn(readable, info) == 0 && now.tv_sec - info.st_mtim.tv_sec > 60 &&
-        !HeldPending(info)) {
+        CheckHardLinkTrustIn(readable, info, &refused) == 0 &&
+        now.tv_sec - info.st_mtim.tv_sec > 60 && !HeldPending(info)) {
       ::unlinkat(readable, entry->d_name, 0);
     }
   }
@@ -257,11 +260,10 @@ ReplacedGroup replacedGroup;
 // In a run that took the board account's identity, a group that the
 // account may not give (a bulletin that an earlier run as root left in
 // root's group) gives way to the account's primary group.
-int TakeOwnPrimaryGroup(FileHandle file, const struct stat& created, gid_t earlier) {
+// Gives 0 or an errno value.
+int TakeOwnPrimaryGroup(int file, const struct stat& created, gid_t earlier) {
   gid_t own = ::getegid();
-  if (created.st_gid != own && ::fchown(file, static_cast<uid_t>(-1), own) != 0) {
-    return ErrorNumberFromErrno(errno);
-  }
+  if (created.st_gid != own && ::fchown(file, static_cast<uid_t>(-1), own) != 0) return errno;
   groupReplaced = true;
   replacedGroup = {earlier, own};
   return 0;
@@ -275,23 +277,28 @@ int TakeOwnPrimaryGroup(FileHandle file, const struct stat& created, gid_t earli
 // to the board's account; only a run that took that account's identity
 // gives it the account's primary group instead. The owner is kept where
 // the run may give the file away (as root); otherwise the file stays the
-// run's. Mode failures are ignored: some file systems keep fixed modes.
-int TakeOverOwnerAndMode(const PendingCreate& pending) {
-  FileHandle file = pending.file;
+// run's. Mode failures are ignored: some file systems keep fixed modes. A
+// failure is about the entry `shown`.
+OperationResult TakeOverOwnerAndMode(const PendingCreate& pending, std::string_view shown) {
+  int file = pending.file;
   struct stat old;
   struct stat created;
   if (::fstatat(pending.directory, EntryName(pending.target), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(old.st_mode)) {
-    if (int error = CheckHardLinkTrustIn(pending.directory, old); error != 0) {
-      return WalkError(error);
+    LinkRefusal refusal = LinkRefusal::kNone;
+    if (int error = CheckHardLinkTrustIn(pending.directory, old, &refusal); error != 0) {
+      return LinkTrustFailure(error, refusal, shown);
     }
-    if (::fstat(file, &created) != 0) return ErrorNumberFromErrno(errno);
+    if (::fstat(file, &created) != 0) return SystemFailure(errno, shown);
     if (created.st_gid != old.st_gid && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0) {
       if (errno == EPERM && IdentityChanged()) {
-        if (int error = TakeOwnPrimaryGroup(file, created, old.st_gid); error != 0) return error;
+        if (int error = TakeOwnPrimaryGroup(file, created, old.st_gid); error != 0) {
+          return SystemFailure(error, shown);
+        }
       } else {
-        int number = ErrorNumberFromErrno(errno);
-        return FailBecause(number, GroupNotKeptReason(old.st_gid));
+        OperationResult failure = SystemFailure(errno, shown);
+        failure.reason.Assign(GroupNotKeptReason(old.st_gid));
+        return failure;
       }
     }
     if (created.st_uid != old.st_uid) {
@@ -301,12 +308,12 @@ int TakeOverOwnerAndMode(const PendingCreate& pending) {
     // Never the set-user-ID, set-group-ID or sticky bit: the entry may be
     // another account's hard link to a program.
     ::fchmod(file, old.st_mode & 0777);
-    return 0;
+    return {};
   }
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(file, 0666 & ~mask);
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -332,89 +339,108 @@ namespace {
 // would replace a file that the user may not write as well: refused, as
 // writing it would be. A link found there when the file is put in place
 // was made meanwhile: the rename replaces the link itself, one of another
-// account's refused as every such link is.
-int CheckReplaceable(int directory, const char* name, bool ownTemporary) {
+// account's refused as every such link is. A failure is about the entry
+// `shown`.
+OperationResult CheckReplaceable(int directory, const char* name, bool ownTemporary,
+                                 std::string_view shown) {
   struct stat info;
   if (::fstatat(directory, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT ? 0 : ErrorNumberFromErrno(errno);
+    return errno == ENOENT ? ResultOf(ErrorCode::kNone, shown) : SystemFailure(errno, shown);
   }
-  if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
-  if (int error = CheckHardLinkTrustIn(directory, info); error != 0) return WalkError(error);
+  if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
+  LinkRefusal refusal = LinkRefusal::kNone;
+  if (int error = CheckHardLinkTrustIn(directory, info, &refusal); error != 0) {
+    return LinkTrustFailure(error, refusal, shown);
+  }
   if (S_ISLNK(info.st_mode)) {
-    int error = CheckLinkTrustIn(directory, info);
-    return error == 0 ? 0 : WalkError(error);
+    int error = CheckLinkTrustIn(directory, info, &refusal);
+    return error == 0 ? ResultOf(ErrorCode::kNone, shown) : LinkTrustFailure(error, refusal, shown);
   }
   if (!ownTemporary && (info.st_mode & 0222) == 0) {
-    return FailBecause(5, "the file is made read-only (no write bit)");
+    return OwnFailure(ErrorCode::kAccessDenied, "the file is made read-only (no write bit)", shown);
   }
   if (::faccessat(directory, name, W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
-    return ErrorNumberFromErrno(errno);
+    return SystemFailure(errno, shown);
   }
-  return 0;
+  return ResultOf(ErrorCode::kNone, shown);
 }
 
-// A handle of the finished file for reading only, the same file whatever
-// its name now leads to: through /proc for a file without a name (which
-// gets one first where /proc is missing), else by its hidden name, checked
-// to be that file.
-int OpenForReadingBack(PendingCreate& pending) {
+// A descriptor of the finished file for reading only, the same file
+// whatever its name now leads to: through /proc for a file without a name
+// (which gets one first where /proc is missing), else by its hidden name,
+// checked to be that file. -1 with `*failure` set when there is none.
+int OpenForReadingBack(PendingCreate& pending, std::string_view shown, OperationResult* failure) {
   if (pending.temporary.Empty()) {
     char procPath[40];
     std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", pending.file);
     int fd = ::open(procPath, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT) return fd >= 0 ? fd : -ErrorNumberFromErrno(errno);
-    if (int error = NameUnnamed(pending); error != 0) return -error;
+    if (fd >= 0) return fd;
+    if (errno != ENOENT) {
+      *failure = SystemFailure(errno, shown);
+      return -1;
+    }
+    if (int error = NameUnnamed(pending); error != 0) {
+      *failure = CreateFailure(error, shown);
+      return -1;
+    }
   }
   int fd = ::openat(pending.directory, pending.temporary.CString(),
                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
+  if (fd < 0) {
+    *failure = SystemFailure(errno == ELOOP ? EPERM : errno, shown);
+    return -1;
+  }
   struct stat info;
   if (::fstat(fd, &info) != 0 || info.st_dev != pending.device || info.st_ino != pending.inode) {
     ::close(fd);
-    return -FailBecause(5, "not the file this run wrote there");
+    *failure = OwnFailure(ErrorCode::kAccessDenied, "not the file this run wrote there", shown);
+    return -1;
   }
   return fd;
 }
 
 // Closes the file for writing, which reports a late write error (as NFS
-// reports them), and gives its handle's number to a handle for reading
+// reports them), and gives its descriptor's number to one for reading
 // only, so that the caller's handle reads the file back. The process has
 // one thread: no other open can take the number in between.
-int CloseForWriting(PendingCreate& pending) {
-  int readable = OpenForReadingBack(pending);
-  if (readable < 0) return -readable;
+OperationResult CloseForWriting(PendingCreate& pending, std::string_view shown) {
+  OperationResult failure;
+  int readable = OpenForReadingBack(pending, shown, &failure);
+  if (readable < 0) return failure;
   // Interrupted, the descriptor is closed all the same.
   if (::close(pending.file) != 0 && errno != EINTR) {
-    int error = ErrorNumberFromErrno(errno, true);
+    failure = SystemFailure(errno, shown, Writing::kYes);
     pending.file = readable;
-    return error;
+    return failure;
   }
-  int moved = ::dup3(readable, pending.file, O_CLOEXEC);
-  int error = moved < 0 ? ErrorNumberFromErrno(errno) : 0;
-  if (moved < 0) {
+  if (::dup3(readable, pending.file, O_CLOEXEC) < 0) {
+    failure = SystemFailure(errno, shown);
     pending.file = readable;
-  } else {
-    ::close(readable);
+    return failure;
   }
-  return error;
+  ::close(readable);
+  return {};
 }
 
 }  // namespace
 
-int WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry) {
-  if (int error = WalkHostPath(hostPath, entry); error != 0) return WalkError(error);
-  if (int error = FollowFinalLinks(entry); error != 0) return WalkError(error);
-  if (entry->NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
-  if (entry->name[0] == '\0') return 2;  // no name at all
-  return CheckReplaceable(entry->directory, entry->name, ownTemporary);
+OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary,
+                                  WalkedEntry* entry) {
+  if (int error = WalkHostPath(hostPath, entry); error != 0) return WalkFailure(error, *entry);
+  if (int error = FollowFinalLinks(entry); error != 0) return WalkFailure(error, *entry);
+  const HostPath& shown = entry->shown;
+  if (entry->NamesDirectory()) return SystemFailure(EISDIR, shown);
+  if (entry->name[0] == '\0') return ResultOf(ErrorCode::kFileNotFound, shown);  // no name at all
+  return CheckReplaceable(entry->directory, entry->name, ownTemporary, shown);
 }
 
-int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
+OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
   PendingCreate* slot = FreeSlot();
-  if (slot == nullptr) return ErrorNumberFromErrno(EMFILE);
+  if (slot == nullptr) return SystemFailure(EMFILE, {});
 
   WalkedEntry entry;
-  if (int error = WalkToReplaceable(hostPath, ownTemporary, &entry); error != 0) return error;
+  OperationResult walked = WalkToReplaceable(hostPath, ownTemporary, &entry);
+  if (walked.Failed()) return walked;
   slot->target.Truncate(0);
   bool fits = slot->target.Append(entry.name);
   (void)fits;  // a name is far shorter than a path
@@ -427,39 +453,39 @@ int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTempora
   if (fd < 0 && UnnamedUnsupported(errno)) fd = OpenNamed(*slot);
   struct stat identity;
   if (fd >= 0 && ::fstat(fd, &identity) != 0) {
-    int error = ErrorNumberFromErrno(errno);
+    OperationResult failure = SystemFailure(errno, entry.shown);
     ::close(fd);
     if (!slot->temporary.Empty()) ::unlinkat(slot->directory, slot->temporary.CString(), 0);
     CloseDirectory(*slot);
-    return error;
+    return failure;
   }
   if (fd < 0) {
-    int error =
-        errno == ENAMETOOLONG ? PathStatusError(PathStatus::kTooLong, false) : CreateError(errno);
+    OperationResult failure = CreateFailure(errno, entry.shown);
     CloseDirectory(*slot);
-    return error;
+    return failure;
   }
   slot->device = identity.st_dev;
   slot->inode = identity.st_ino;
   slot->file = fd;
-  *file = fd;
-  return 0;
+  file->descriptor = fd;
+  file->path = entry.shown;
+  return walked;
 }
 
 // EFBIG (over the file-size limit, with SIGXFSZ ignored) is a full disk too.
-int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
+OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_t count) {
   const char* next = static_cast<const char*>(bytes);
   while (count != 0) {
-    ssize_t n = ::write(file, next, count);
+    ssize_t n = ::write(file.descriptor, next, count);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrorNumberFromErrno(errno, true);
+      return SystemFailure(errno, file.path, Writing::kYes);
     }
-    if (n == 0) return 101;
+    if (n == 0) return ResultOf(ErrorCode::kDiskFull, file.path);
     next += n;
     count -= static_cast<std::size_t>(n);
   }
-  return 0;
+  return {};
 }
 
 // The content reaches the disk here, before any rename: otherwise a power
@@ -467,78 +493,80 @@ int WriteBytes(FileHandle file, const void* bytes, std::size_t count) {
 // host would show callers a blank bulletin in place of the earlier one. The
 // earlier file's group is taken over here too, so that a group that cannot
 // be kept fails the run before any file of its set is put in place.
-int FinishCreated(FileHandle file) {
+OperationResult FinishCreated(const FileHandle& file) {
   PendingCreate* pending = FindPending(file);
-  if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
-  if (pending->finished) return 0;
-  int error = 0;
-  if (::fdatasync(file) != 0 && errno != EINVAL && errno != EROFS) {
-    error = ErrorNumberFromErrno(errno, true);
+  if (pending == nullptr) return SystemFailure(EBADF, file.path);
+  if (pending->finished) return {};
+  OperationResult failure;
+  if (::fdatasync(file.descriptor) != 0 && errno != EINVAL && errno != EROFS) {
+    failure = SystemFailure(errno, file.path, Writing::kYes);
   }
   // Read back before the mode is taken over, which may leave the run's
   // user no read permission.
-  if (error == 0) error = CloseForWriting(*pending);
-  if (error == 0) error = TakeOverOwnerAndMode(*pending);
-  if (error != 0) {
+  if (!failure.Failed()) failure = CloseForWriting(*pending, file.path);
+  if (!failure.Failed()) failure = TakeOverOwnerAndMode(*pending, file.path);
+  if (failure.Failed()) {
     Discard(*pending);
-    return error;
+    return failure;
   }
   pending->finished = true;
-  return 0;
+  return {};
 }
 
 // The entry is checked again, and the earlier file's owner and mode taken
 // over again, as it may have changed since the create. The rename replaces
 // the target's entry itself: a link of root or the run's user put there
 // meanwhile is replaced, never followed.
-int PutCreatedInPlace(FileHandle file) {
+OperationResult PutCreatedInPlace(const FileHandle& file) {
   groupReplaced = false;
   PendingCreate* pending = FindPending(file);
-  if (pending == nullptr) return ErrorNumberFromErrno(EBADF);
-  if (int error = FinishCreated(file); error != 0) return error;
-  int error =
-      CheckReplaceable(pending->directory, EntryName(pending->target), pending->ownTemporary);
-  if (error == 0) error = TakeOverOwnerAndMode(*pending);
-  if (error == 0 && pending->temporary.Empty()) error = NameUnnamed(*pending);
-  struct stat identity {};
-  bool identified = error == 0 && ::fstat(file, &identity) == 0;
-  if (error == 0 && ::renameat(pending->directory, pending->temporary.CString(), pending->directory,
-                               EntryName(pending->target)) != 0) {
-    error = CreateError(errno);
+  if (pending == nullptr) return SystemFailure(EBADF, file.path);
+  if (OperationResult finished = FinishCreated(file); finished.Failed()) return finished;
+  OperationResult failure = CheckReplaceable(pending->directory, EntryName(pending->target),
+                                             pending->ownTemporary, file.path);
+  if (!failure.Failed()) failure = TakeOverOwnerAndMode(*pending, file.path);
+  if (!failure.Failed() && pending->temporary.Empty()) {
+    if (int error = NameUnnamed(*pending); error != 0) failure = CreateFailure(error, file.path);
   }
-  if (error != 0) {
+  struct stat identity {};
+  bool identified = !failure.Failed() && ::fstat(file.descriptor, &identity) == 0;
+  if (!failure.Failed() && ::renameat(pending->directory, pending->temporary.CString(),
+                                      pending->directory, EntryName(pending->target)) != 0) {
+    failure = CreateFailure(errno, file.path);
+  }
+  if (failure.Failed()) {
     Discard(*pending);
-    return error;
+    return failure;
   }
   pending->temporary.Truncate(0);
-  ::close(file);
-  pending->file = kNoFile;
+  ::close(file.descriptor);
+  pending->file = -1;
   pending->finished = false;
   if (identified) RecordCommitted(pending->directory, pending->target.View(), identity);
   RemoveLeftTemporaries(*pending);
   CloseDirectory(*pending);
-  return 0;
+  return {};
 }
 
-int CommitCreated(FileHandle file) { return PutCreatedInPlace(file); }
+OperationResult CommitCreated(const FileHandle& file) { return PutCreatedInPlace(file); }
 
 bool GroupReplacedAtLastCommit(ReplacedGroup* replaced) {
   if (groupReplaced) *replaced = replacedGroup;
   return groupReplaced;
 }
 
-void AbandonCreated(FileHandle file) {
+void AbandonCreated(const FileHandle& file) {
   PendingCreate* pending = FindPending(file);
   if (pending != nullptr) {
     Discard(*pending);
-  } else if (file != kNoFile) {
-    ::close(file);
+  } else if (file.IsOpen()) {
+    ::close(file.descriptor);
   }
 }
 
 void AbandonAllCreated() {
   for (PendingCreate& pending : pendingCreates) {
-    if (pending.file != kNoFile) Discard(pending);
+    if (pending.file >= 0) Discard(pending);
   }
 }
 

@@ -5,7 +5,9 @@
 
 #include <string_view>
 
+#include "base/operation_result.h"
 #include "platform/path_walk_posix.h"
+#include "platform/platform.h"
 
 namespace vantor::platform {
 
@@ -18,8 +20,9 @@ GroupReason GroupNotKeptReason(gid_t group);
 
 // The entry that a create of `hostPath` replaces (or makes), walked as the
 // create walks it and checked as the create checks it, nothing made: gives
-// 0, or the error number the create would end the run with.
-int WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry);
+// the failure the create would end the run with, if any, about the entry
+// shown.
+OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry);
 
 // Whether a directory entry is a hidden name that a create of the file
 // `name` makes: exactly "." + name + ".vantor-new-" and eight lower-case hex

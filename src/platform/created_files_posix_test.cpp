@@ -26,7 +26,7 @@ using test::ScratchDirectory;
 using test::WriteWholeFile;
 using Names = std::set<std::string>;
 
-int Write(FileHandle file, std::string_view bytes) {
+OperationResult Write(const FileHandle& file, std::string_view bytes) {
   return WriteBytes(file, bytes.data(), bytes.size());
 }
 
@@ -63,13 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, CreatedFilesTest, ::testing::Values(true, 
 
 TEST_P(CreatedFilesTest, OldFileStaysUntilTheNewOneIsCommitted) {
   WriteWholeFile(scratch / "MODEM.BBS", "old");
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("MODEM.BBS", &file), 0);
-  ASSERT_EQ(Write(file, "new "), 0);
-  ASSERT_EQ(Write(file, "content"), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("MODEM.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "new ").ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "content").ErrorNumber(), 0);
   EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "old");
   EXPECT_EQ(Entries(scratch.Path()).size(), 1 + EntriesWhileWriting());
-  ASSERT_EQ(CommitCreated(file), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "new content");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
 }
@@ -82,22 +82,23 @@ TEST_P(CreatedFilesTest, FinishedFilesWaitToBePutInPlaceAndReadBack) {
   for (int i = 0; i < kFiles; ++i) {
     std::string name = "B" + std::to_string(i) + ".BBS";
     WriteWholeFile(scratch / name, "old");
-    ASSERT_EQ(CreateReplacing(name, &files[i]), 0) << name;
-    ASSERT_EQ(Write(files[i], "new " + name), 0);
-    ASSERT_EQ(FinishCreated(files[i]), 0) << name;
+    ASSERT_EQ(CreateReplacing(name, &files[i]).ErrorNumber(), 0) << name;
+    ASSERT_EQ(Write(files[i], "new " + name).ErrorNumber(), 0);
+    ASSERT_EQ(FinishCreated(files[i]).ErrorNumber(), 0) << name;
   }
   EXPECT_EQ(Entries(scratch.Path()).size(), kFiles * (1 + EntriesWhileWriting()));
   for (int i = 0; i < kFiles; ++i) {
     std::string name = "B" + std::to_string(i) + ".BBS";
     EXPECT_EQ(ReadWholeFile(scratch / name), "old");
     char bytes[32] = {};
-    EXPECT_EQ(::read(files[i], bytes, sizeof bytes), static_cast<ssize_t>(4 + name.size()));
+    EXPECT_EQ(::read(files[i].descriptor, bytes, sizeof bytes),
+              static_cast<ssize_t>(4 + name.size()));
     EXPECT_EQ(std::string(bytes), "new " + name) << "read back from its start";
-    EXPECT_NE(Write(files[i], "more"), 0) << "closed for writing";
+    EXPECT_TRUE(Write(files[i], "more").Failed()) << "closed for writing";
   }
   for (int i = 0; i < kFiles; ++i) {
     std::string name = "B" + std::to_string(i) + ".BBS";
-    ASSERT_EQ(PutCreatedInPlace(files[i]), 0) << name;
+    ASSERT_EQ(PutCreatedInPlace(files[i]).ErrorNumber(), 0) << name;
     EXPECT_EQ(ReadWholeFile(scratch / name), "new " + name);
     if (i + 1 < kFiles) {
       EXPECT_EQ(ReadWholeFile(scratch / ("B" + std::to_string(i + 1) + ".BBS")), "old");
@@ -137,14 +138,16 @@ TEST_P(CreatedFilesTest, PuttingInPlaceChecksTheEntryAgain) {
     std::string path = scratch / "MODEM.CLR";
     std::filesystem::remove_all(path);
     WriteWholeFile(path, "old");
-    FileHandle file = kNoFile;
-    ASSERT_EQ(CreateReplacing("MODEM.CLR", &file), 0);
-    ASSERT_EQ(Write(file, "new"), 0);
-    ASSERT_EQ(FinishCreated(file), 0);
+    FileHandle file;
+    ASSERT_EQ(CreateReplacing("MODEM.CLR", &file).ErrorNumber(), 0);
+    ASSERT_EQ(Write(file, "new").ErrorNumber(), 0);
+    ASSERT_EQ(FinishCreated(file).ErrorNumber(), 0);
     c.change(path);
-    EXPECT_EQ(PutCreatedInPlace(file), 5);
+    OperationResult put = PutCreatedInPlace(file);
+    EXPECT_EQ(put.code, ErrorCode::kAccessDenied);
+    EXPECT_EQ(put.path.View(), path);
     if (*c.reason != '\0') {
-      EXPECT_EQ(ReasonOfFailure(5), c.reason);
+      EXPECT_EQ(put.Words(), c.reason);
     }
     EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.CLR"})) << "nothing is left";
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) {
@@ -155,13 +158,13 @@ TEST_P(CreatedFilesTest, PuttingInPlaceChecksTheEntryAgain) {
 
 TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
   WriteWholeFile(scratch / "GENERAL.BBS", "old");
-  FileHandle first = kNoFile;
-  FileHandle second = kNoFile;
-  FileHandle third = kNoFile;
-  ASSERT_EQ(CreateReplacing("GENERAL.BBS", &first), 0);
-  ASSERT_EQ(CreateReplacing("NEW.BBS", &second), 0);
-  ASSERT_EQ(CreateReplacing("OTHER.BBS", &third), 0);
-  ASSERT_EQ(Write(first, "partial"), 0);
+  FileHandle first;
+  FileHandle second;
+  FileHandle third;
+  ASSERT_EQ(CreateReplacing("GENERAL.BBS", &first).ErrorNumber(), 0);
+  ASSERT_EQ(CreateReplacing("NEW.BBS", &second).ErrorNumber(), 0);
+  ASSERT_EQ(CreateReplacing("OTHER.BBS", &third).ErrorNumber(), 0);
+  ASSERT_EQ(Write(first, "partial").ErrorNumber(), 0);
   AbandonCreated(first);
   EXPECT_EQ(Entries(scratch.Path()).size(), 1 + 2 * EntriesWhileWriting());
   AbandonAllCreated();
@@ -233,10 +236,10 @@ TEST_P(CreatedFilesTest, CommitRemovesHiddenFilesThatKilledRunsLeft) {
     expected.insert(kForeign);
   }
 
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("DOORS.BBS", &file), 0);
-  ASSERT_EQ(Write(file, "new"), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("DOORS.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "new").ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
 
   for (const char* name : kKeptYoung) expected.insert(name);
   for (const char* name : kKeptOld) expected.insert(name);
@@ -249,8 +252,8 @@ TEST(NamedCreatedFiles, TheHiddenNameIsInTheFormTheCleanUpRemoves) {
   ScratchDirectory scratch;
   scratch.Enter();
   test::RefuseUnnamedFiles(true);
-  FileHandle file = kNoFile;
-  int created = CreateReplacing("GENERAL.CLR", &file);
+  FileHandle file;
+  int created = CreateReplacing("GENERAL.CLR", &file).ErrorNumber();
   Names whileWritten = Entries(scratch.Path());
   AbandonCreated(file);
   test::RefuseUnnamedFiles(false);
@@ -267,8 +270,8 @@ TEST(NamedCreatedFiles, AFileOfAnotherMakingUnderTheHiddenNameStays) {
   ScratchDirectory scratch;
   scratch.Enter();
   test::RefuseUnnamedFiles(true);
-  FileHandle file = kNoFile;
-  int created = CreateReplacing("DOOR.BBS", &file);
+  FileHandle file;
+  int created = CreateReplacing("DOOR.BBS", &file).ErrorNumber();
   test::RefuseUnnamedFiles(false);
   ASSERT_EQ(created, 0);
   std::string hidden = *Entries(scratch.Path()).begin();
@@ -286,20 +289,20 @@ TEST(NamedCreatedFiles, TheCleanUpKeepsTheHiddenNamesOfFilesStillPending) {
   ScratchDirectory scratch;
   scratch.Enter();
   test::RefuseUnnamedFiles(true);
-  FileHandle first = kNoFile;
-  FileHandle second = kNoFile;
-  int created = CreateReplacing("DOOR.BBS", &first);
+  FileHandle first;
+  FileHandle second;
+  int created = CreateReplacing("DOOR.BBS", &first).ErrorNumber();
   Names beforeSecond = Entries(scratch.Path());
-  if (created == 0) created = CreateReplacing("DOOR.BBS", &second);
+  if (created == 0) created = CreateReplacing("DOOR.BBS", &second).ErrorNumber();
   test::RefuseUnnamedFiles(false);
   ASSERT_EQ(created, 0);
-  ASSERT_EQ(Write(second, "second"), 0);
-  ASSERT_EQ(FinishCreated(second), 0);
+  ASSERT_EQ(Write(second, "second").ErrorNumber(), 0);
+  ASSERT_EQ(FinishCreated(second).ErrorNumber(), 0);
   for (const std::string& name : Entries(scratch.Path())) {
     if (beforeSecond.count(name) == 0) MakeOld(scratch / name);
   }
-  ASSERT_EQ(CommitCreated(first), 0);
-  ASSERT_EQ(PutCreatedInPlace(second), 0);
+  ASSERT_EQ(CommitCreated(first).ErrorNumber(), 0);
+  ASSERT_EQ(PutCreatedInPlace(second).ErrorNumber(), 0);
   EXPECT_EQ(ReadWholeFile(scratch / "DOOR.BBS"), "second");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"DOOR.BBS"}));
 }
@@ -307,10 +310,10 @@ TEST(NamedCreatedFiles, TheCleanUpKeepsTheHiddenNamesOfFilesStillPending) {
 TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {
   test::MakeDirectories(scratch / "Text");
   WriteWholeFile(scratch / "Text/Modem.Bbs", "old");
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("TEXT\\MODEM.BBS", &file), 0);
-  ASSERT_EQ(Write(file, "new"), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("TEXT\\MODEM.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "new").ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   EXPECT_EQ(Entries(scratch / "Text"), (Names{"Modem.Bbs"}));
   EXPECT_EQ(ReadWholeFile(scratch / "Text/Modem.Bbs"), "new");
 }
@@ -322,9 +325,9 @@ TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
   if (root) {
     ASSERT_EQ(::chown((scratch / "DOOR.CLR").c_str(), 65534, 65534), 0);
   }
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("door.clr", &file), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("door.clr", &file).ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   EXPECT_EQ(ModeOf(scratch / "DOOR.CLR"), 0640u);
   if (root) {
     struct stat info {};
@@ -334,8 +337,8 @@ TEST_P(CreatedFilesTest, TakesOverTheOldFilesPermissionsAndOwner) {
   }
 
   mode_t previous = ::umask(027);
-  ASSERT_EQ(CreateReplacing("FIRST.BBS", &file), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  ASSERT_EQ(CreateReplacing("FIRST.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   ::umask(previous);
   EXPECT_EQ(ModeOf(scratch / "FIRST.BBS"), 0640u);  // 0666 less the umask
 }
@@ -344,10 +347,10 @@ TEST_P(CreatedFilesTest, ReplacesTheFileALinkLeadsTo) {
   test::MakeDirectories(scratch / "shared");
   WriteWholeFile(scratch / "shared/MSG.BBS", "old");
   ::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str());
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("MSG.BBS", &file), 0);
-  ASSERT_EQ(Write(file, "new"), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("MSG.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(Write(file, "new").ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   struct stat info {};
   ASSERT_EQ(::lstat((scratch / "MSG.BBS").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -368,9 +371,9 @@ TEST_P(CreatedFilesTest, CleanUpInALinksTargetDirectoryKeepsOtherNames) {
   WriteWholeFile(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3", "killed");
   MakeOld(scratch / "shared/.MSG.BBS.vantor-new-1e695bb3");
   ASSERT_EQ(::symlink("shared/MSG.BBS", (scratch / "MSG.BBS").c_str()), 0);
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("MSG.BBS", &file), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("MSG.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   Names expected{"MSG.BBS"};
   for (const char* name : kKept) expected.insert(name);
   EXPECT_EQ(Entries(scratch / "shared"), expected);
@@ -390,9 +393,9 @@ TEST_P(CreatedFilesTest, FailedCreatesLeaveNoFile) {
   };
   ::setenv("WINEPREFIX", (scratch / "no-table").c_str(), 1);
   for (const Row& row : kRows) {
-    FileHandle file = kNoFile;
-    EXPECT_EQ(CreateReplacing(row.hostPath, &file), row.expected) << row.hostPath;
-    EXPECT_EQ(file, kNoFile) << row.hostPath;
+    FileHandle file;
+    EXPECT_EQ(CreateReplacing(row.hostPath, &file).ErrorNumber(), row.expected) << row.hostPath;
+    EXPECT_FALSE(file.IsOpen()) << row.hostPath;
   }
   ::unsetenv("WINEPREFIX");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"TEXT"}));
@@ -409,10 +412,10 @@ TEST_P(CreatedFilesTest, FullDiskEndsWith101AndKeepsTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{100, 100};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    FileHandle file = kNoFile;
-    if (CreateReplacing("MODEM.BBS", &file) != 0) ::_exit(1);
-    int first = Write(file, std::string(60, 'x'));   // fits
-    int second = Write(file, std::string(60, 'y'));  // stored in part
+    FileHandle file;
+    if (CreateReplacing("MODEM.BBS", &file).Failed()) ::_exit(1);
+    int first = Write(file, std::string(60, 'x')).ErrorNumber();   // fits
+    int second = Write(file, std::string(60, 'y')).ErrorNumber();  // stored in part
     AbandonAllCreated();
     ::_exit(first == 0 ? second : 2);
   }
@@ -434,8 +437,8 @@ TEST(UnnamedCreatedFiles, KilledProcessLeavesTheOldFileAndNothingElse) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    FileHandle file = kNoFile;
-    if (CreateReplacing("MODEM.BBS", &file) != 0) ::_exit(1);
+    FileHandle file;
+    if (CreateReplacing("MODEM.BBS", &file).Failed()) ::_exit(1);
     Write(file, "half");
     ::raise(SIGKILL);
   }

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "platform/dos_path_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 
@@ -37,45 +37,60 @@ int OpenNamedDirectory(const WalkedEntry& entry, int* directory) {
   return 0;
 }
 
-int ChangeTo(int directory) {
-  int error = ::fchdir(directory) == 0 ? 0 : ErrorNumberFromErrno(errno);
+OperationResult ChangeTo(int directory, std::string_view shown) {
+  OperationResult result;
+  if (::fchdir(directory) != 0) result = SystemFailure(errno, shown);
   ::close(directory);
-  return error;
+  return result;
 }
 
 }  // namespace
 
-int HoldCurrentDirectory(DirectoryHandle* directory) {
+OperationResult HoldCurrentDirectory(DirectoryHandle* directory) {
   int handle = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return ErrorNumberFromErrno(errno);
+  if (handle < 0) return SystemFailure(errno, {});
   *directory = handle;
-  return 0;
+  return {};
 }
 
-int ReturnToDirectory(DirectoryHandle directory) { return ChangeTo(directory); }
+OperationResult ReturnToDirectory(DirectoryHandle directory) { return ChangeTo(directory, {}); }
 
-// A path that leads to nothing names no directory: 3, with the reason, or
-// 15 for a drive that no table maps.
-int ChangeDirectory(std::string_view hostPath) {
+// A path that leads to nothing names no directory: kPathNotFound, with the
+// reason, or kNoSuchDrive for a drive that no table maps.
+OperationResult ChangeDirectory(std::string_view hostPath) {
   WalkedEntry entry;
   int error = WalkHostPath(hostPath, &entry);
   if (error == 0) error = FollowFinalLinks(&entry);
   int directory = -1;
   if (error == 0) error = OpenNamedDirectory(entry, &directory);
-  if (error == ENOENT && WalkMetUnmappedDrive()) return FailBecause(15, DriveReason());
-  if (error != 0) return WalkError(error);
-  return ChangeTo(directory);
+  if (error == ENOENT && entry.unmappedDrive) {
+    return OwnFailure(ErrorCode::kNoSuchDrive, entry.driveWords, entry.shown);
+  }
+  if (error != 0) return WalkFailure(error, entry);
+  return ChangeTo(directory, entry.shown);
 }
 
-// A drive whose link leads nowhere does not exist either: 15.
-int ChangeToDrive(char letter) {
+// A drive whose link leads nowhere does not exist either: kNoSuchDrive.
+OperationResult ChangeToDrive(char letter) {
   PosixPath root;
-  PathStatus status = DriveRoot(letter, &root);
-  RecordLastOperation(root);
-  if (status != PathStatus::kOk) return PathStatusError(status, true);
-  if (::chdir(root.CString()) == 0) return 0;
-  if (errno == ENOENT || errno == ENOTDIR) return FailBecause(15, DriveReason());
-  return ErrorNumberFromErrno(errno);
+  FailureWords whyNone;
+  PathStatus status = DriveRoot(letter, &root, &whyNone);
+  HostPath shown;
+  ShowAbsolute(root, &shown);
+  switch (status.kind) {
+    case PathStatus::kOkKind:
+      break;
+    case PathStatus::kUnmappedDriveKind:
+      return OwnFailure(ErrorCode::kNoSuchDrive, whyNone, shown);
+    case PathStatus::kUnreadableDirectoryKind:
+      return SystemFailure(status.readErrno, shown);
+    case PathStatus::kTooLongKind:
+      return SystemFailure(ENAMETOOLONG, shown);
+  }
+  if (::chdir(root.CString()) == 0) return {};
+  if (errno == ENOENT || errno == ENOTDIR)
+    return OwnFailure(ErrorCode::kNoSuchDrive, whyNone, shown);
+  return SystemFailure(errno, shown);
 }
 
 }  // namespace vantor::platform

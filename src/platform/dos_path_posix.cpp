@@ -9,7 +9,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/error_numbers_posix.h"
 #include "platform/platform.h"
 
 namespace vantor::platform {
@@ -101,19 +100,9 @@ bool DriveTable(PosixPath* table) {
 
 int DriveIndex(char letter) { return AsciiLower(letter) - 'a'; }
 
-// Why the latest drive looked up is no drive, or where its root was to be,
-// in the operator's words.
-char driveReason[PosixPath::kCapacity + 128];
-std::size_t driveReasonLength = 0;
-
-void SetDriveReason(std::initializer_list<std::string_view> parts) {
-  driveReasonLength = 0;
-  for (std::string_view part : parts) {
-    std::size_t room = sizeof driveReason - driveReasonLength;
-    std::size_t n = part.size() < room ? part.size() : room;
-    std::memcpy(driveReason + driveReasonLength, part.data(), n);
-    driveReasonLength += n;
-  }
+void Compose(FailureWords* words, std::initializer_list<std::string_view> parts) {
+  words->Assign({});
+  for (std::string_view part : parts) words->Append(part);
 }
 
 // The drive table's entry for a drive at the end of `root` ("c:"), in
@@ -141,12 +130,12 @@ bool drivesKept = false;
 
 // The kept answer for drive `index`, whose table entry ends `root`: the
 // directory it led to in place of the entry.
-PathStatus KeptTableEntry(int index, PosixPath& root) {
+PathStatus KeptTableEntry(int index, PosixPath& root, FailureWords* whyNone) {
   const KeptDrive& kept = keptDrives[index];
   if (kept.status != PathStatus::kOk) return kept.status;
-  SetDriveReason({"the directory ", std::string_view(keptRoots[index], kept.rootLength),
-                  " that the drive table's entry ", root.View(),
-                  " led to when the run started does not exist"});
+  Compose(whyNone, {"the directory ", std::string_view(keptRoots[index], kept.rootLength),
+                    " that the drive table's entry ", root.View(),
+                    " led to when the run started does not exist"});
   root.Truncate(0);
   bool fits = root.Append(std::string_view(keptRoots[index], kept.rootLength));
   return fits ? PathStatus::kOk : PathStatus::kTooLong;
@@ -193,14 +182,12 @@ bool DriveMapWellFormed(DriveMapFault* fault) {
   return ParseDriveMap(EnvironmentValue("VANTOR_DRIVES"), &map, fault);
 }
 
-std::string_view DriveReason() { return {driveReason, driveReasonLength}; }
-
-PathStatus DriveRoot(char letter, PosixPath* root) {
+PathStatus DriveRoot(char letter, PosixPath* root, FailureWords* whyNone) {
   root->Truncate(0);
   char drive[3] = {
       IsAsciiLetter(letter) ? static_cast<char>(AsciiLower(letter) - 'a' + 'A') : letter, ':',
       '\0'};
-  SetDriveReason({"no drive ", std::string_view(drive, 2)});
+  Compose(whyNone, {"no drive ", std::string_view(drive, 2)});
   if (!IsAsciiLetter(letter)) return PathStatus::kUnmappedDrive;
   // The drive map comes first; a malformed one maps no drive at all (the
   // run refuses it before it looks at any path).
@@ -208,23 +195,23 @@ PathStatus DriveRoot(char letter, PosixPath* root) {
   if (!DriveMapFromEnvironment(&map)) return PathStatus::kUnmappedDrive;
   std::string_view mapped = map.roots[DriveIndex(letter)];
   if (!mapped.empty()) {
-    SetDriveReason({"the directory of the VANTOR_DRIVES entry ", std::string_view(drive, 1), "=",
-                    mapped, " does not exist"});
+    Compose(whyNone, {"the directory of the VANTOR_DRIVES entry ", std::string_view(drive, 1), "=",
+                      mapped, " does not exist"});
     return root->Append(mapped) ? PathStatus::kOk : PathStatus::kTooLong;
   }
   if (!DriveTable(root)) {
-    SetDriveReason({"drive ", std::string_view(drive, 2),
-                    " is mapped neither by VANTOR_DRIVES nor by a drive table (no WINEPREFIX "
-                    "or HOME)"});
+    Compose(whyNone, {"drive ", std::string_view(drive, 2),
+                      " is mapped neither by VANTOR_DRIVES nor by a drive table (no WINEPREFIX "
+                      "or HOME)"});
     return root->length == 0 ? PathStatus::kUnmappedDrive : PathStatus::kTooLong;
   }
-  SetDriveReason({"drive ", std::string_view(drive, 2),
-                  " is mapped neither by VANTOR_DRIVES nor by the drive table ", root->View()});
+  Compose(whyNone, {"drive ", std::string_view(drive, 2),
+                    " is mapped neither by VANTOR_DRIVES nor by the drive table ", root->View()});
   char entry[3] = {AsciiLower(letter), ':', '\0'};
   if (!AppendComponent(*root, entry)) return PathStatus::kTooLong;
-  if (drivesKept) return KeptTableEntry(DriveIndex(letter), *root);
+  if (drivesKept) return KeptTableEntry(DriveIndex(letter), *root, whyNone);
   if (PathStatus found = FindTableEntry(*root); found != PathStatus::kOk) return found;
-  SetDriveReason({"the drive table's entry ", root->View(), " leads to no directory"});
+  Compose(whyNone, {"the drive table's entry ", root->View(), " leads to no directory"});
   return PathStatus::kOk;
 }
 
@@ -235,7 +222,8 @@ void KeepDriveTable() {
   for (int index = 0; index < 26; ++index) {
     KeptDrive& kept = keptDrives[index];
     PosixPath root;
-    kept.status = DriveRoot(static_cast<char>('a' + index), &root);
+    FailureWords ignored;
+    kept.status = DriveRoot(static_cast<char>('a' + index), &root, &ignored);
     if (kept.status != PathStatus::kOk) continue;
     // An entry that leads nowhere is kept as it is: it leads nowhere later.
     if (::realpath(root.CString(), keptRoots[index]) == nullptr) {
@@ -246,40 +234,17 @@ void KeepDriveTable() {
   drivesKept = true;
 }
 
-namespace {
-
-// The entry of the latest operation, for the operator's error lines.
-PosixPath lastOperationPath;
-
-}  // namespace
-
-void RecordLastOperation(const PosixPath& path) {
-  lastOperationPath.Truncate(0);
+void ShowAbsolute(const PosixPath& path, HostPath* shown) {
+  shown->Assign({});
   if (path.Empty()) return;
-  if (path.bytes[0] != '/') {
-    if (::getcwd(lastOperationPath.bytes, PosixPath::kCapacity) == nullptr) return;
-    lastOperationPath.length = std::strlen(lastOperationPath.bytes);
-    if (!AppendComponent(lastOperationPath, path.View())) lastOperationPath.Truncate(0);
+  if (path.bytes[0] == '/') {
+    shown->Assign(path.View());
     return;
   }
-  bool fits = lastOperationPath.Append(path.View());
-  (void)fits;  // the same capacity
-}
-
-std::string_view PathOfLastOperation() { return lastOperationPath.View(); }
-
-int PathStatusError(PathStatus status, bool changeOfDirectory) {
-  switch (status.kind) {
-    case PathStatus::kOkKind:
-      return 0;
-    case PathStatus::kUnmappedDriveKind:
-      return FailBecause(changeOfDirectory ? 15 : 3, DriveReason());
-    case PathStatus::kUnreadableDirectoryKind:
-      return ErrorNumberFromErrno(status.readErrno);
-    case PathStatus::kTooLongKind:
-      break;
-  }
-  return ErrorNumberFromErrno(ENAMETOOLONG);
+  PosixPath absolute;
+  if (::getcwd(absolute.bytes, PosixPath::kCapacity) == nullptr) return;
+  absolute.length = std::strlen(absolute.bytes);
+  if (AppendComponent(absolute, path.View())) shown->Assign(absolute.View());
 }
 
 }  // namespace vantor::platform

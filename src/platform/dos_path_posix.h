@@ -19,6 +19,7 @@
 
 #include <string_view>
 
+#include "base/operation_result.h"
 #include "platform/platform.h"
 #include "platform/posix_path.h"
 
@@ -74,8 +75,11 @@ bool DriveMapFromEnvironment(DriveMap* map);
 // the end (`best` then empty), else 0.
 int FirstCaseMatch(DIR* directory, std::string_view name, char (&best)[NAME_MAX + 1]);
 
-// The root of drive `letter` as the drive table links it.
-PathStatus DriveRoot(char letter, PosixPath* root);
+// The root of drive `letter` as the drive table links it. `*whyNone` tells,
+// in the words of the operator's error line, why the drive is no drive, or,
+// when it gave a root, where that root came from, for a root that turns out
+// to lead nowhere.
+PathStatus DriveRoot(char letter, PosixPath* root, FailureWords* whyNone);
 
 // Looks every drive up once and keeps, for the rest of the process, the
 // directory that each drive's entry in the drive table leads to: from then
@@ -85,17 +89,9 @@ PathStatus DriveRoot(char letter, PosixPath* root);
 // process has when it reaches it.
 void KeepDriveTable();
 
-// After DriveRoot: why the drive is no drive, or, when it gave a root, where
-// that root came from, in the words of the operator's error line.
-std::string_view DriveReason();
-
-// The program's error number for a drive's root that could not be looked
-// up: an unknown drive is 15 for a change of directory, 3 in any other
-// path; an unreadable directory gives its read error's number.
-int PathStatusError(PathStatus status, bool changeOfDirectory);
-
-// Records `path` (relative to the current directory, or absolute) as the
-// entry of the latest operation on a host path.
-void RecordLastOperation(const PosixPath& path);
+// `path` (relative to the current directory, or absolute) as an absolute
+// path, the way the operator is shown an entry: empty when the current
+// directory cannot be told or the whole does not fit.
+void ShowAbsolute(const PosixPath& path, HostPath* shown);
 
 }  // namespace vantor::platform

@@ -119,7 +119,7 @@ class DriveMapTest : public ::testing::Test {
 TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
   std::string drives = "c=" + scratch / "dosbox/c" + ";E=" + scratch / "missing";
   ::setenv("VANTOR_DRIVES", drives.c_str(), 1);
-  EXPECT_TRUE(DriveMapWellFormed());
+  EXPECT_TRUE(DriveMapWellFormed(nullptr));
   struct Row {
     std::string hostPath;
     std::string expected;
@@ -136,22 +136,22 @@ TEST_F(DriveMapTest, MapComesBeforeTheWinePrefix) {
   for (const Row& row : kRows)
     EXPECT_EQ(WalkedPath(row.hostPath, scratch.Path()), row.expected) << row.hostPath;
 
-  EXPECT_EQ(ChangeToDrive('c'), 0);
+  EXPECT_EQ(ChangeToDrive('c').ErrorNumber(), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "dosbox/c"));
-  EXPECT_EQ(ChangeDirectory("C:\\SF\\TEXT"), 0);
-  EXPECT_EQ(ChangeToDrive('E'), 15);  // a mapped root that is not there is no drive
-  EXPECT_EQ(ChangeDirectory("E:\\SF"), 3);
+  EXPECT_EQ(ChangeDirectory("C:\\SF\\TEXT").ErrorNumber(), 0);
+  EXPECT_EQ(ChangeToDrive('E').ErrorNumber(), 15);  // a mapped root that is not there is no drive
+  EXPECT_EQ(ChangeDirectory("E:\\SF").ErrorNumber(), 3);
 }
 
 TEST_F(DriveMapTest, MalformedMapMapsNoDrive) {
   ::setenv("VANTOR_DRIVES", ("C=" + scratch / "dosbox/c" + ";D=relative").c_str(), 1);
-  EXPECT_FALSE(DriveMapWellFormed());
+  EXPECT_FALSE(DriveMapWellFormed(nullptr));
   EXPECT_EQ(WalkedPath("C:\\SF", scratch.Path()), "ENOENT ");
   EXPECT_EQ(WalkedPath("D:\\SF", scratch.Path()), "ENOENT ");  // not even the Wine prefix's
-  EXPECT_EQ(ChangeToDrive('C'), 15);
+  EXPECT_EQ(ChangeToDrive('C').ErrorNumber(), 15);
 
   ::setenv("VANTOR_DRIVES", "", 1);  // set to nothing: no map, no fault
-  EXPECT_TRUE(DriveMapWellFormed());
+  EXPECT_TRUE(DriveMapWellFormed(nullptr));
   EXPECT_EQ(WalkedPath("C:\\SF", scratch.Path()), "wine/dosdevices/c:/SF");
 }
 

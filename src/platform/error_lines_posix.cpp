@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/failures_posix.h"
 #include "platform/platform.h"
 #include "platform/terminal_posix.h"
 
@@ -89,9 +90,10 @@ void WriteKeptErrorLines(bool runFailed) {
   keptLines.length = 0;
 }
 
-int WriteStandardOutput(std::string_view bytes) {
+OperationResult WriteStandardOutput(std::string_view bytes) {
   int error = WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
-  return ErrorNumberFromErrno(error, true);
+  if (error == 0) return {};
+  return SystemFailure(error, {}, Writing::kYes);
 }
 
 }  // namespace vantor::platform

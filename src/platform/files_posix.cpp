@@ -8,8 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/dos_path_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/link_trust_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
@@ -29,6 +28,8 @@ ino_t lockedInode = 0;
 bool ReadableInput(const struct stat& info) {
   return S_ISREG(info.st_mode) || (S_ISFIFO(info.st_mode) && info.st_uid == ::geteuid());
 }
+
+constexpr std::string_view kNoInput = "not a regular file, nor a FIFO of the run's user";
 
 // The regular files open for reading, each read only up to the size it
 // had when it was opened: a log that its writer appends to without end, or
@@ -63,7 +64,7 @@ void NoteInput(int fd, off_t size) {
 
 // Reads from `input` at its place, no further than `limit`. `*got` is 0 at
 // the end of the file, and where the file has become shorter since it was
-// opened.
+// opened. Gives 0 or an errno value.
 int ReadAt(OpenInput& input, off_t limit, void* buffer, std::size_t capacity, std::size_t* got) {
   *got = 0;
   off_t left = limit - input.at;
@@ -71,7 +72,7 @@ int ReadAt(OpenInput& input, off_t limit, void* buffer, std::size_t capacity, st
   std::size_t wanted =
       static_cast<std::uint64_t>(left) < capacity ? static_cast<std::size_t>(left) : capacity;
   ssize_t n = ::pread(input.fd, buffer, wanted, input.at);
-  if (n < 0) return errno == EINTR ? kInterrupted : ErrorNumberFromErrno(errno);
+  if (n < 0) return errno;
   *got = static_cast<std::size_t>(n);
   input.at += n;
   return 0;
@@ -80,16 +81,17 @@ int ReadAt(OpenInput& input, off_t limit, void* buffer, std::size_t capacity, st
 // Where the data from `at` on ends: the next hole, or the size at the
 // open. Where no hole can be told (a file system without them, a file
 // changed since the data was found), the bytes are read as they stand.
+// Gives 0 or an errno value.
 int FindDataEnd(OpenInput& input) {
   off_t hole = ::lseek(input.fd, input.at, SEEK_HOLE);
   if (hole < 0 && (errno == EINVAL || errno == ENXIO)) hole = input.end;
-  if (hole < 0) return ErrorNumberFromErrno(errno);
+  if (hole < 0) return errno;
   input.dataEnd = hole > input.at && hole < input.end ? hole : input.end;
   return 0;
 }
 
 // The length of the hole at `at`, up to the size at the open; 0 where data
-// stands at `at` or the file ends there now.
+// stands at `at` or the file ends there now. Gives 0 or an errno value.
 int HoleLength(const OpenInput& input, off_t* length) {
   *length = 0;
   off_t data = ::lseek(input.fd, input.at, SEEK_DATA);
@@ -97,13 +99,23 @@ int HoleLength(const OpenInput& input, off_t* length) {
   if (data < 0 && errno == ENXIO) {
     // No data after `at`: a hole up to the end of the file, or no file left.
     struct stat now;
-    if (::fstat(input.fd, &now) != 0) return ErrorNumberFromErrno(errno);
+    if (::fstat(input.fd, &now) != 0) return errno;
     data = now.st_size > input.at ? now.st_size : input.at;
   } else if (data < 0) {
-    return ErrorNumberFromErrno(errno);
+    return errno;
   }
   *length = (data < input.end ? data : input.end) - input.at;
   return 0;
+}
+
+// How a read of `file` that gave `errnoValue` ended. A signal while the
+// read waits (the log is a pipe whose writer is slow) goes back to the
+// caller, which acts on it and reads again: the data may never come. The
+// open does the same.
+OperationResult ReadResult(int errnoValue, const FileHandle& file) {
+  if (errnoValue == 0) return {};
+  if (errnoValue == EINTR) return ResultOf(ErrorCode::kInterrupted, file.path);
+  return SystemFailure(errnoValue, file.path);
 }
 
 }  // namespace
@@ -113,107 +125,108 @@ int HoleLength(const OpenInput& input, off_t* length) {
 // checked before the open and the file again after it: a regular file is
 // opened without waiting, so that a FIFO swapped in meanwhile cannot hold
 // the open, and what is read is the file whose names were checked.
-int OpenForReading(std::string_view hostPath, FileHandle* file) {
+OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
-  if (int error = FollowFinalLinks(&entry); error != 0) return WalkError(error);
-  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  if (int error = FollowFinalLinks(&entry); error != 0) return WalkFailure(error, entry);
+  const HostPath& shown = entry.shown;
+  if (entry.NamesDirectory()) return SystemFailure(EISDIR, shown);
   struct stat info;
   if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return ErrorNumberFromErrno(errno);
+    return SystemFailure(errno, shown);
   }
-  if (S_ISLNK(info.st_mode)) return 2;  // a link that leads to nothing
-  if (S_ISDIR(info.st_mode)) return ErrorNumberFromErrno(EISDIR);
-  if (!ReadableInput(info)) {
-    return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
+  // A link that leads to nothing.
+  if (S_ISLNK(info.st_mode)) return ResultOf(ErrorCode::kFileNotFound, shown);
+  if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
+  if (!ReadableInput(info)) return OwnFailure(ErrorCode::kAccessDenied, kNoInput, shown);
+  if (int error = CheckHardLinkTrustIn(entry.directory, info, &entry.linkRefusal); error != 0) {
+    return WalkFailure(error, entry);
   }
-  if (int error = CheckHardLinkTrustIn(entry.directory, info); error != 0) return WalkError(error);
   int waitless = S_ISREG(info.st_mode) ? O_NONBLOCK : 0;
   int fd = ::openat(entry.directory, entry.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | waitless);
   // A signal while the open waits (a pipe that no writer opens) goes back
   // to the caller, which acts on it and opens again: the writer may never
   // come.
-  if (fd < 0 && errno == EINTR) return kInterrupted;
-  if (fd < 0) return ErrorNumberFromErrno(errno == ELOOP ? EPERM : errno);
+  if (fd < 0 && errno == EINTR) return ResultOf(ErrorCode::kInterrupted, shown);
+  if (fd < 0) return SystemFailure(errno == ELOOP ? EPERM : errno, shown);
   struct stat opened;
   if (::fstat(fd, &opened) != 0 || !ReadableInput(opened) ||
       S_ISREG(opened.st_mode) != S_ISREG(info.st_mode)) {
     ::close(fd);
-    return FailBecause(5, "not a regular file, nor a FIFO of the run's user");
+    return OwnFailure(ErrorCode::kAccessDenied, kNoInput, shown);
   }
-  if (int error = CheckHardLinkTrustIn(entry.directory, opened); error != 0) {
+  if (int error = CheckHardLinkTrustIn(entry.directory, opened, &entry.linkRefusal); error != 0) {
     ::close(fd);
-    return WalkError(error);
+    return WalkFailure(error, entry);
   }
   if (waitless != 0) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   if (S_ISREG(opened.st_mode)) NoteInput(fd, opened.st_size);
-  *file = fd;
-  return 0;
+  file->descriptor = fd;
+  file->path = shown;
+  return ResultOf(ErrorCode::kNone, shown);
 }
 
-int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got) {
+OperationResult ReadBytes(const FileHandle& file, void* buffer, std::size_t capacity,
+                          std::size_t* got) {
   *got = 0;
-  if (OpenInput* input = FindInput(file); input != nullptr) {
-    return ReadAt(*input, input->end, buffer, capacity, got);
+  if (OpenInput* input = FindInput(file.descriptor); input != nullptr) {
+    return ReadResult(ReadAt(*input, input->end, buffer, capacity, got), file);
   }
-  ssize_t n = ::read(file, buffer, capacity);
+  ssize_t n = ::read(file.descriptor, buffer, capacity);
   if (n >= 0) {
     *got = static_cast<std::size_t>(n);
-    return 0;
+    return {};
   }
-  // A signal while the read waits (the log is a pipe whose writer is slow)
-  // goes back to the caller, which acts on it and reads again: the data may
-  // never come. The open above does the same.
-  if (errno == EINTR) return kInterrupted;
-  return ErrorNumberFromErrno(errno);
+  return ReadResult(errno, file);
 }
 
-int ReadInputPart(FileHandle file, void* buffer, std::size_t capacity, InputPart* part) {
+OperationResult ReadInputPart(const FileHandle& file, void* buffer, std::size_t capacity,
+                              InputPart* part) {
   *part = InputPart{};
-  OpenInput* input = FindInput(file);
+  OpenInput* input = FindInput(file.descriptor);
   if (input == nullptr) return ReadBytes(file, buffer, capacity, &part->bytes);
-  if (input->at >= input->end) return 0;
+  if (input->at >= input->end) return {};
   if (input->at >= input->dataEnd) {
     off_t hole = 0;
-    if (int error = HoleLength(*input, &hole); error != 0) return error;
+    if (int error = HoleLength(*input, &hole); error != 0) return ReadResult(error, file);
     if (hole != 0) {
       input->at += hole;
       part->zeros = static_cast<std::uint64_t>(hole);
-      return 0;
+      return {};
     }
-    if (int error = FindDataEnd(*input); error != 0) return error;
+    if (int error = FindDataEnd(*input); error != 0) return ReadResult(error, file);
   }
-  return ReadAt(*input, input->dataEnd, buffer, capacity, &part->bytes);
+  return ReadResult(ReadAt(*input, input->dataEnd, buffer, capacity, &part->bytes), file);
 }
 
-int CloseReading(FileHandle file) {
-  if (OpenInput* input = FindInput(file); input != nullptr) input->fd = -1;
-  return ::close(file) == 0 ? 0 : ErrorNumberFromErrno(errno);
+OperationResult CloseReading(const FileHandle& file) {
+  if (OpenInput* input = FindInput(file.descriptor); input != nullptr) input->fd = -1;
+  if (::close(file.descriptor) == 0) return {};
+  return SystemFailure(errno, file.path);
 }
 
-std::int64_t SizeOfOpenFile(FileHandle file) {
+std::int64_t SizeOfOpenFile(const FileHandle& file) {
   struct stat info;
-  if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   return info.st_size;
 }
 
 namespace {
 
-// The directory itself is the entry this operation uses.
-void RecordDirectoryOfLastOperation() {
-  std::string_view entry = PathOfLastOperation();
+// The directory of the entry shown as `entry`.
+HostPath DirectoryShown(std::string_view entry) {
   std::size_t slash = entry.rfind('/');
-  if (slash == std::string_view::npos) return;
-  PosixPath directory;
-  bool fits = directory.Append(entry.substr(0, slash == 0 ? 1 : slash));
-  (void)fits;  // shorter than the entry
-  RecordLastOperation(directory);
+  if (slash == std::string_view::npos) return entry;
+  return entry.substr(0, slash == 0 ? 1 : slash);
 }
 
-// One try at the lock of the open directory `fd`: 0, kLockHeld or an errno
+// What LockOnce gives when another process holds the lock.
+constexpr int kHeld = -1;
+
+// One try at the lock of the open directory `fd`: 0, kHeld or an errno
 // value. A file system without locks counts as locked: the run goes on
 // without one, in the directory it reached all the same.
 int LockOnce(int fd) {
@@ -221,18 +234,18 @@ int LockOnce(int fd) {
   do {
     error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
   } while (error == EINTR);
-  if (error == EWOULDBLOCK) return kLockHeld;
+  if (error == EWOULDBLOCK) return kHeld;
   return error == ENOLCK || error == EOPNOTSUPP ? 0 : error;
 }
 
 // Keeps the locked `fd`, checked as `info`, for the rest of the process,
-// and holds its directory as the text directory.
+// and holds its directory as the text directory. Gives 0 or an errno value.
 int KeepLocked(int fd, const struct stat& info, WalkedDirectory* reached) {
   int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (held < 0) {
     int error = errno;
     ::close(fd);
-    return ErrorNumberFromErrno(error);
+    return error;
   }
   HoldTextDirectory(reached, held);
   if (lockedDirectory >= 0) ::close(lockedDirectory);
@@ -244,48 +257,53 @@ int KeepLocked(int fd, const struct stat& info, WalkedDirectory* reached) {
 
 }  // namespace
 
-int TryLockDirectoryOf(std::string_view hostPath) {
+OperationResult TryLockDirectoryOf(std::string_view hostPath) {
   WalkedEntry entry;
   WalkedDirectory reached;
   if (int error = WalkHostPath(hostPath, &entry, &reached); error != 0) {
-    return error == ENOENT || error == ENOTDIR ? 0 : WalkError(error);
+    return error == ENOENT || error == ENOTDIR ? OperationResult{} : WalkFailure(error, entry);
   }
-  if (!entry.NamesDirectory()) RecordDirectoryOfLastOperation();
+  HostPath directory = entry.NamesDirectory() ? entry.shown : DirectoryShown(entry.shown);
   int fd = ::openat(entry.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
+  if (fd < 0) return SystemFailure(errno, directory);
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     int error = errno;
     ::close(fd);
-    return ErrorNumberFromErrno(error);
+    return SystemFailure(error, directory);
   }
   // A lock of the same directory through a second descriptor would be
   // refused to this process itself.
   if (lockedDirectory >= 0 && info.st_dev == lockedDevice && info.st_ino == lockedInode) {
     ::close(fd);
-    return 0;
+    return ResultOf(ErrorCode::kNone, directory);
   }
   int locked = LockOnce(fd);
   if (locked != 0) {
     ::close(fd);
-    return locked == kLockHeld ? kLockHeld : ErrorNumberFromErrno(locked);
+    if (locked == kHeld) return ResultOf(ErrorCode::kLockViolation, directory);
+    return SystemFailure(locked, directory);
   }
-  return KeepLocked(fd, info, &reached);
+  if (int error = KeepLocked(fd, info, &reached); error != 0) {
+    return SystemFailure(error, directory);
+  }
+  return ResultOf(ErrorCode::kNone, directory);
 }
 
 // The entry itself is removed: a link, not what it leads to; an entry of
 // many names only where it may be used (link_trust_posix.h).
-int EraseFile(std::string_view hostPath) {
+OperationResult EraseFile(std::string_view hostPath) {
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
-  if (entry.NamesDirectory()) return ErrorNumberFromErrno(EISDIR);
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  if (entry.NamesDirectory()) return SystemFailure(EISDIR, entry.shown);
   struct stat info;
   if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (int error = CheckHardLinkTrustIn(entry.directory, info); error != 0) {
-      return WalkError(error);
+    if (int error = CheckHardLinkTrustIn(entry.directory, info, &entry.linkRefusal); error != 0) {
+      return WalkFailure(error, entry);
     }
   }
-  return ::unlinkat(entry.directory, entry.name, 0) == 0 ? 0 : ErrorNumberFromErrno(errno);
+  if (::unlinkat(entry.directory, entry.name, 0) != 0) return SystemFailure(errno, entry.shown);
+  return ResultOf(ErrorCode::kNone, entry.shown);
 }
 
 }  // namespace vantor::platform

@@ -43,15 +43,15 @@ class HostFilesTest : public ::testing::Test {
 };
 
 TEST_F(HostFilesTest, ReadsAFileWhateverTheCaseOfItsName) {
-  FileHandle file = kNoFile;
-  ASSERT_EQ(OpenForReading("BOARD\\LOGS\\CALLERS.LOG", &file), 0);
+  FileHandle file;
+  ASSERT_EQ(OpenForReading("BOARD\\LOGS\\CALLERS.LOG", &file).ErrorNumber(), 0);
   char buffer[64];
   std::size_t got = 0;
-  ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got), 0);
+  ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got).ErrorNumber(), 0);
   EXPECT_EQ(std::string(buffer, got), "line 1\r\nline 2\r\n");
-  ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got), 0);
+  ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got).ErrorNumber(), 0);
   EXPECT_EQ(got, 0u);
-  EXPECT_EQ(CloseReading(file), 0);
+  EXPECT_EQ(CloseReading(file).ErrorNumber(), 0);
 }
 
 TEST_F(HostFilesTest, OpeningForReadingFailsWithTheHostsNumbers) {
@@ -68,9 +68,9 @@ TEST_F(HostFilesTest, OpeningForReadingFailsWithTheHostsNumbers) {
       {"X:\\Callers.Log", 3},              // a drive whose root is gone
   };
   for (const Row& row : kRows) {
-    FileHandle file = kNoFile;
-    EXPECT_EQ(OpenForReading(row.hostPath, &file), row.expected) << row.hostPath;
-    EXPECT_EQ(file, kNoFile) << row.hostPath;
+    FileHandle file;
+    EXPECT_EQ(OpenForReading(row.hostPath, &file).ErrorNumber(), row.expected) << row.hostPath;
+    EXPECT_FALSE(file.IsOpen()) << row.hostPath;
   }
 }
 
@@ -91,17 +91,18 @@ TEST_F(HostFilesTest, ReadsOnlyRegularFilesAndOwnFifos) {
       {"Board\\LOGS\\Gone.Log", 2},
   };
   for (const Row& row : kRows) {
-    FileHandle file = kNoFile;
-    EXPECT_EQ(OpenForReading(row.hostPath, &file), row.expected) << row.hostPath;
-    if (file != kNoFile) {
-      EXPECT_EQ(CloseReading(file), 0);
+    FileHandle file;
+    EXPECT_EQ(OpenForReading(row.hostPath, &file).ErrorNumber(), row.expected) << row.hostPath;
+    if (file.IsOpen()) {
+      EXPECT_EQ(CloseReading(file).ErrorNumber(), 0);
     }
   }
   if (!test::RunsAsRoot("another user's FIFO, refused")) return;
   ASSERT_EQ(::mkfifo((scratch / "Board/LOGS/Fifo.Log").c_str(), 0666), 0);
   ASSERT_EQ(::chown((scratch / "Board/LOGS/Fifo.Log").c_str(), 3000, 2000), 0);
-  FileHandle file = kNoFile;
-  EXPECT_EQ(OpenForReading("Board\\LOGS\\Fifo.Log", &file), 5);  // would wait for its writer
+  FileHandle file;
+  // It would wait for its writer.
+  EXPECT_EQ(OpenForReading("Board\\LOGS\\Fifo.Log", &file).ErrorNumber(), 5);
 }
 
 // The parts of an input read to its end: how many bytes were read, how many
@@ -115,13 +116,13 @@ struct ReadParts {
 
 ReadParts ReadAllParts(const std::string& hostPath, const std::function<void()>& afterOpen = {}) {
   ReadParts parts;
-  FileHandle file = kNoFile;
-  EXPECT_EQ(OpenForReading(hostPath, &file), 0) << hostPath;
+  FileHandle file;
+  EXPECT_EQ(OpenForReading(hostPath, &file).ErrorNumber(), 0) << hostPath;
   if (afterOpen) afterOpen();
   static char buffer[65536];
   for (int calls = 0; calls < 100000; ++calls) {
     InputPart part;
-    EXPECT_EQ(ReadInputPart(file, buffer, sizeof buffer, &part), 0);
+    EXPECT_EQ(ReadInputPart(file, buffer, sizeof buffer, &part).ErrorNumber(), 0);
     if (part.bytes == 0 && part.zeros == 0) break;
     parts.read += part.bytes;
     parts.zeros += part.zeros;
@@ -130,7 +131,7 @@ ReadParts ReadAllParts(const std::string& hostPath, const std::function<void()>&
       parts.content.append(static_cast<std::size_t>(part.zeros), '\0');
     }
   }
-  EXPECT_EQ(CloseReading(file), 0);
+  EXPECT_EQ(CloseReading(file).ErrorNumber(), 0);
   return parts;
 }
 
@@ -154,17 +155,17 @@ TEST_F(HostFilesTest, ReadsARegularFileOnlyToItsSizeAtTheOpen) {
     WriteWholeFile(log, "line 1\r\nline 2\r\n");
     EXPECT_EQ(ReadAllParts("Board\\LOGS\\Callers.Log", c.change).content, c.content);
     WriteWholeFile(log, "line 1\r\nline 2\r\n");
-    FileHandle file = kNoFile;
-    ASSERT_EQ(OpenForReading("Board\\LOGS\\Callers.Log", &file), 0);
+    FileHandle file;
+    ASSERT_EQ(OpenForReading("Board\\LOGS\\Callers.Log", &file).ErrorNumber(), 0);
     c.change();
     std::string content;
     static char buffer[65536];
     for (std::size_t got = 1; got != 0 && content.size() < 1024;) {
-      ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got), 0);
+      ASSERT_EQ(ReadBytes(file, buffer, sizeof buffer, &got).ErrorNumber(), 0);
       content.append(buffer, got);
     }
     EXPECT_EQ(content, c.content) << "read by ReadBytes";
-    EXPECT_EQ(CloseReading(file), 0);
+    EXPECT_EQ(CloseReading(file).ErrorNumber(), 0);
   }
 }
 
@@ -198,24 +199,25 @@ TEST_F(HostFilesTest, TriesTheLockOnceAndTellsWhoHoldsIt) {
   int other = ::open((scratch / "Board/TEXT").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);  // another open file: as another process
-  EXPECT_EQ(TryLockDirectoryOf("board\\text\\MODEM.BBS"), kLockHeld);
-  std::string shown(PathOfLastOperation());
-  EXPECT_EQ(shown.substr(shown.rfind('/')), "/TEXT") << "the directory is the entry locked";
-  EXPECT_EQ(TryLockDirectoryOf("Board\\NOTEXT\\MODEM.BBS"), 0);  // the create reports it
-  EXPECT_EQ(TryLockDirectoryOf(std::string("Board\\TEXT\\M\0ODEM.BBS", 21)), 0);
+  OperationResult held = TryLockDirectoryOf("board\\text\\MODEM.BBS");
+  EXPECT_EQ(held.code, ErrorCode::kLockViolation);
+  EXPECT_EQ(held.path.View(), scratch / "Board/TEXT") << "the directory is the entry locked";
+  // The create reports a missing directory.
+  EXPECT_EQ(TryLockDirectoryOf("Board\\NOTEXT\\MODEM.BBS").ErrorNumber(), 0);
+  EXPECT_EQ(TryLockDirectoryOf(std::string("Board\\TEXT\\M\0ODEM.BBS", 21)).ErrorNumber(), 0);
   ::close(other);
-  EXPECT_EQ(TryLockDirectoryOf("Board\\TEXT\\MODEM.BBS"), 0);
-  EXPECT_EQ(TryLockDirectoryOf("BOARD\\TEXT\\DOOR.BBS"), 0);  // held already
+  EXPECT_EQ(TryLockDirectoryOf("Board\\TEXT\\MODEM.BBS").ErrorNumber(), 0);
+  EXPECT_EQ(TryLockDirectoryOf("BOARD\\TEXT\\DOOR.BBS").ErrorNumber(), 0);  // held already
   if (test::RunsAsRoot("a link of another account to the directory, refused")) {
     ::symlink("TEXT", (scratch / "Board/Foreign").c_str());
     ASSERT_EQ(::lchown((scratch / "Board/Foreign").c_str(), 3000, 2000), 0);
-    EXPECT_EQ(TryLockDirectoryOf("Board\\Foreign\\MODEM.BBS"), 5);
+    EXPECT_EQ(TryLockDirectoryOf("Board\\Foreign\\MODEM.BBS").ErrorNumber(), 5);
   }
 }
 
 TEST_F(HostFilesTest, ErasesWhateverTheCaseAndReportsWhatIsMissing) {
   WriteWholeFile(scratch / "Board/NONE.BBS", "");
-  EXPECT_EQ(EraseFile("board\\none.bbs"), 0);
+  EXPECT_EQ(EraseFile("board\\none.bbs").ErrorNumber(), 0);
   EXPECT_EQ(Entries(scratch / "Board"), (std::set<std::string>{"LOGS"}));
   struct Row {
     const char* hostPath;
@@ -227,24 +229,26 @@ TEST_F(HostFilesTest, ErasesWhateverTheCaseAndReportsWhatIsMissing) {
       {"Board\\LOGS", 5},
       {"Q:\\NONE.BBS", 3},
   };
-  for (const Row& row : kRows) EXPECT_EQ(EraseFile(row.hostPath), row.expected) << row.hostPath;
+  for (const Row& row : kRows)
+    EXPECT_EQ(EraseFile(row.hostPath).ErrorNumber(), row.expected) << row.hostPath;
 }
 
 TEST_F(HostFilesTest, ChangesDirectoryAndDrive) {
   DirectoryHandle start = kNoDirectory;
-  ASSERT_EQ(HoldCurrentDirectory(&start), 0);
-  EXPECT_EQ(ChangeDirectory("board\\logs\\"), 0);
+  ASSERT_EQ(HoldCurrentDirectory(&start).ErrorNumber(), 0);
+  EXPECT_EQ(ChangeDirectory("board\\logs\\").ErrorNumber(), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "Board/LOGS"));
   ASSERT_EQ(std::rename((scratch / "Board").c_str(), (scratch / "Moved").c_str()), 0);
-  EXPECT_EQ(ReturnToDirectory(start), 0);  // the very directory, under its new name
+  EXPECT_EQ(ReturnToDirectory(start).ErrorNumber(), 0);  // the very directory, under its new name
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch.Path()));
   ASSERT_EQ(std::rename((scratch / "Moved").c_str(), (scratch / "Board").c_str()), 0);
   ::symlink("Board/LOGS", (scratch / "Own").c_str());
-  EXPECT_EQ(ChangeDirectory("own"), 0);  // a link of this user, at the end of the path
+  // A link of this user, at the end of the path.
+  EXPECT_EQ(ChangeDirectory("own").ErrorNumber(), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "Board/LOGS"));
-  EXPECT_EQ(ChangeToDrive('C'), 0);
+  EXPECT_EQ(ChangeToDrive('C').ErrorNumber(), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c"));
-  EXPECT_EQ(ChangeDirectory("c:\\sf"), 0);
+  EXPECT_EQ(ChangeDirectory("c:\\sf").ErrorNumber(), 0);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c/SF"));
 
   struct Row {
@@ -263,11 +267,15 @@ TEST_F(HostFilesTest, ChangesDirectoryAndDrive) {
       {scratch / "Board/TE\tXT", 3, "No such file or directory"},
   };
   for (const Row& row : kRows) {
-    EXPECT_EQ(ChangeDirectory(row.hostPath), row.expected) << row.hostPath;
-    EXPECT_EQ(ReasonOfFailure(row.expected), row.reason) << row.hostPath;
+    OperationResult changed = ChangeDirectory(row.hostPath);
+    EXPECT_EQ(changed.ErrorNumber(), row.expected) << row.hostPath;
+    EXPECT_EQ(changed.Words(), row.reason) << row.hostPath;
   }
-  EXPECT_EQ(ChangeToDrive('q'), 15);
-  EXPECT_EQ(ChangeToDrive('X'), 15);
+  EXPECT_EQ(ChangeToDrive('q').ErrorNumber(), 15);
+  OperationResult gone = ChangeToDrive('X');
+  EXPECT_EQ(gone.ErrorNumber(), 15);
+  EXPECT_EQ(gone.Words(),
+            "the drive table's entry " + scratch / "wine/dosdevices/x:" + " leads to no directory");
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch / "drive_c/SF"));
 }
 

@@ -12,7 +12,7 @@
 #include <cerrno>
 
 #include "platform/dos_path_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/platform.h"
 
 namespace vantor::platform {
@@ -38,31 +38,33 @@ void AssignDigits(uid_t uid, AccountName* name) {
 }
 
 // The groups first, while the process may still set them; the uid last.
-int TakeIdentity(uid_t uid, gid_t group, const char* name) {
+// A failure is about `shown`, the file whose owner the process becomes.
+OperationResult TakeIdentity(uid_t uid, gid_t group, const char* name, std::string_view shown) {
   int grouped = name != nullptr ? ::initgroups(name, group) : ::setgroups(1, &group);
-  if (grouped != 0 || ::setgid(group) != 0) return ErrorNumberFromErrno(errno);
-  if (::setuid(uid) != 0) return ErrorNumberFromErrno(errno);
+  if (grouped != 0 || ::setgid(group) != 0) return SystemFailure(errno, shown);
+  if (::setuid(uid) != 0) return SystemFailure(errno, shown);
   identityChanged = true;
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1L, 0L, 0L, 0L) != 0) return ErrorNumberFromErrno(errno);
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1L, 0L, 0L, 0L) != 0) return SystemFailure(errno, shown);
   // Where the system lets a process keep its powers across setuid (the
   // secure bits of a container, say), root would still be one call away.
   if (::setuid(0) == 0 || ::seteuid(0) == 0) {
-    return FailBecause(5, "root could still be taken back after the change");
+    return OwnFailure(ErrorCode::kAccessDenied, "root could still be taken back after the change",
+                      shown);
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
 
 bool IdentityChanged() { return identityChanged; }
 
-int RunAsOwnerOf(FileHandle file, bool* changed, AccountName* owner) {
+OperationResult RunAsOwnerOf(const FileHandle& file, bool* changed, AccountName* owner) {
   *changed = false;
   owner->Assign({});
-  if (::geteuid() != 0) return 0;
+  if (::geteuid() != 0) return {};
   struct stat info;
-  if (::fstat(file, &info) != 0) return ErrorNumberFromErrno(errno);
-  if (info.st_uid == 0) return 0;
+  if (::fstat(file.descriptor, &info) != 0) return SystemFailure(errno, file.path);
+  if (info.st_uid == 0) return {};
 
   passwd entry{};
   passwd* found = nullptr;
@@ -70,7 +72,7 @@ int RunAsOwnerOf(FileHandle file, bool* changed, AccountName* owner) {
   int lookup = ::getpwuid_r(info.st_uid, &entry, strings, sizeof strings, &found);
   if (!NoSuchAccount(lookup)) {
     AssignDigits(info.st_uid, owner);
-    return ErrorNumberFromErrno(lookup);
+    return SystemFailure(lookup, file.path);
   }
   bool named = lookup == 0 && found != nullptr && found->pw_name != nullptr && *found->pw_name;
   if (named) {
@@ -82,11 +84,11 @@ int RunAsOwnerOf(FileHandle file, bool* changed, AccountName* owner) {
   // not the account may read root's drive table.
   KeepDriveTable();
   gid_t group = named ? found->pw_gid : info.st_gid;
-  if (int error = TakeIdentity(info.st_uid, group, named ? found->pw_name : nullptr); error != 0) {
-    return error;
-  }
+  OperationResult taken =
+      TakeIdentity(info.st_uid, group, named ? found->pw_name : nullptr, file.path);
+  if (taken.Failed()) return taken;
   *changed = true;
-  return 0;
+  return {};
 }
 
 }  // namespace vantor::platform

@@ -65,13 +65,15 @@ Outcome InChild(const std::string& file, const std::function<bool()>& before,
     ::close(channel[0]);
     Outcome outcome;
     outcome.arranged = !before || before();
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (outcome.arranged && fd >= 0) {
+    FileHandle opened;
+    opened.descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (outcome.arranged && opened.IsOpen()) {
       AccountName owner;
-      outcome.error = RunAsOwnerOf(fd, &outcome.changed, &owner);
+      OperationResult ran = RunAsOwnerOf(opened, &outcome.changed, &owner);
+      outcome.error = ran.ErrorNumber();
       outcome.identityChanged = IdentityChanged();
       std::memcpy(outcome.owner, owner.bytes, std::min(owner.length, sizeof outcome.owner - 1));
-      std::string_view reason = ReasonOfFailure(outcome.error);
+      std::string_view reason = ran.reason;
       std::memcpy(outcome.reason, reason.data(),
                   std::min(reason.size(), sizeof outcome.reason - 1));
       ::getresuid(&outcome.uids[0], &outcome.uids[1], &outcome.uids[2]);
@@ -250,13 +252,13 @@ TEST_F(RunAsOwnerTest, DriveLettersLeadWhereTheyLedForRoot) {
   ASSERT_EQ(::chmod(at("root-only").c_str(), 0700), 0);
   ::setenv("WINEPREFIX", at("root-only/wine").c_str(), 1);
   Outcome outcome = InChild(FileOf(kBoardUser, kBoardGroup), {}, [] {
-    FileHandle log = kNoFile;
+    FileHandle log;
     char bytes[16];
     std::size_t got = 0;
-    return OpenForReading("C:\\LOGS\\CALLERS.LOG", &log) == 0 &&
-           ReadBytes(log, bytes, sizeof bytes, &got) == 0 &&
+    return OpenForReading("C:\\LOGS\\CALLERS.LOG", &log).ErrorNumber() == 0 &&
+           ReadBytes(log, bytes, sizeof bytes, &got).ErrorNumber() == 0 &&
            std::string(bytes, got) == "line 1\r\n" &&
-           OpenForReading("D:\\LOGS\\CALLERS.LOG", &log) == 5;
+           OpenForReading("D:\\LOGS\\CALLERS.LOG", &log).ErrorNumber() == 5;
   });
   ::unsetenv("WINEPREFIX");
   EXPECT_TRUE(outcome.changed);

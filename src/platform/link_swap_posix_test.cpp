@@ -76,12 +76,12 @@ TEST(LinkSwap, ACreateFollowsOnlyTheLinkWhoseOwnerItChecked) {
   // side tries until it has committed 150 times, for two minutes at most.
   auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (commits < 150 && std::chrono::steady_clock::now() < giveUpAt) {
-    FileHandle file = kNoFile;
-    int error = CreateReplacing(operators, &file);
+    FileHandle file;
+    int error = CreateReplacing(operators, &file).ErrorNumber();
     if (error == 0) {
       const char bytes[] = "a bulletin\r\n";
-      error = WriteBytes(file, bytes, sizeof bytes - 1);
-      if (error == 0) error = CommitCreated(file);
+      error = WriteBytes(file, bytes, sizeof bytes - 1).ErrorNumber();
+      if (error == 0) error = CommitCreated(file).ErrorNumber();
       if (error == 0) ++commits;
     }
     if (error == 5) ++refused;  // the board account's link stood there

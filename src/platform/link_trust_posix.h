@@ -15,33 +15,40 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
+
+#include "base/operation_result.h"
+
 namespace vantor::platform {
 
+// Why a link or an entry of many names is refused.
+enum class LinkRefusal : unsigned char {
+  kNone,
+  kLinkOwner,       // a symbolic link of another account
+  kDirectoryOwner,  // a link or an entry of many names in a directory of another account
+};
+
 // Whether the link checked as `link`, in the directory checked as
-// `directory`, may be followed: 0 when root or this process's effective
-// user owns the link and the directory, EPERM otherwise. A refusal is
-// remembered until ForgetUntrustedLink, for WithUntrustedLinkReason.
-int CheckLinkTrust(const struct stat& link, const struct stat& directory);
+// `directory`, may be followed: kNone when root or this process's
+// effective user owns the link and the directory.
+LinkRefusal CheckLinkTrust(const struct stat& link, const struct stat& directory);
 
 // Whether the entry checked as `entry`, anything but a directory (which has
-// one name), in the directory checked as `directory`, may be used: 0 for an
-// entry of one name, or in a directory of root, this process's effective
-// user or the entry's owner; EPERM otherwise, remembered as above.
-int CheckHardLinkTrust(const struct stat& entry, const struct stat& directory);
+// one name), in the directory checked as `directory`, may be used: kNone
+// for an entry of one name, or in a directory of root, this process's
+// effective user or the entry's owner.
+LinkRefusal CheckHardLinkTrust(const struct stat& entry, const struct stat& directory);
 
 // The same for an entry in the directory open as `directory`, checked on
-// that handle; an errno value when it cannot be checked.
-int CheckLinkTrustIn(int directory, const struct stat& link);
-int CheckHardLinkTrustIn(int directory, const struct stat& entry);
+// that handle: 0, EPERM with `*refusal` set to why, or an errno value when
+// it cannot be checked.
+int CheckLinkTrustIn(int directory, const struct stat& link, LinkRefusal* refusal);
+int CheckHardLinkTrustIn(int directory, const struct stat& entry, LinkRefusal* refusal);
 
-// Forgets the refusal: every walk starts without one.
-void ForgetUntrustedLink();
-
-// `errorNumber` (the error number of a walk's EPERM), kept with the reason
-// of the refusal when the walk stopped at one, "a symbolic link owned by
-// another account" or "a link or hard link in a directory of another
-// account", so that the operator reads those words rather than the
-// system's.
-int WithUntrustedLinkReason(int errorNumber);
+// The failure that `errnoValue` gives about `path`; the EPERM of a refusal
+// is told in the refusal's words ("a symbolic link owned by another
+// account", "a link or hard link in a directory of another account")
+// rather than the system's.
+OperationResult LinkTrustFailure(int errnoValue, LinkRefusal refusal, std::string_view path);
 
 }  // namespace vantor::platform

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/error_numbers_posix.h"
+#include "platform/created_files_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
@@ -42,78 +42,81 @@ struct stat EntryOf(mode_t type, uid_t owner, nlink_t names = 1) {
 
 TEST(LinkTrust, ALinkIsFollowedOnlyWhereItAndItsDirectoryAreOfRootOrTheRunsUser) {
   const uid_t me = ::geteuid();
+  constexpr LinkRefusal kNone = LinkRefusal::kNone;
   const struct {
     uid_t linkOwner;
     uid_t directoryOwner;
-    int expected;
+    LinkRefusal expected;
   } kCases[] = {
-      {0, 0, 0},
-      {me, me, 0},
-      {0, me, 0},
-      {me, 0, 0},
-      {AnotherUser(), 0, EPERM},
-      {0, AnotherUser(), EPERM},  // root's link, hard-linked or renamed there
-      {me, AnotherUser(), EPERM},
+      {0, 0, kNone},
+      {me, me, kNone},
+      {0, me, kNone},
+      {me, 0, kNone},
+      {AnotherUser(), 0, LinkRefusal::kLinkOwner},
+      // root's link, hard-linked or renamed there
+      {0, AnotherUser(), LinkRefusal::kDirectoryOwner},
+      {me, AnotherUser(), LinkRefusal::kDirectoryOwner},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(CheckLinkTrust(EntryOf(S_IFLNK, c.linkOwner), EntryOf(S_IFDIR, c.directoryOwner)),
               c.expected)
         << c.linkOwner << " in " << c.directoryOwner;
   }
-  ForgetUntrustedLink();
 }
 
 TEST(LinkTrust, AnEntryOfManyNamesIsUsedOnlyInADirectoryOfRootTheRunsUserOrItsOwner) {
   const uid_t me = ::geteuid();
+  constexpr LinkRefusal kUsed = LinkRefusal::kNone;
+  constexpr LinkRefusal kRefused = LinkRefusal::kDirectoryOwner;
   const struct {
     const char* what;
     struct stat entry;
     uid_t directoryOwner;
-    int expected;
+    LinkRefusal expected;
   } kCases[] = {
-      {"one name, anywhere", EntryOf(S_IFREG, 0), AnotherUser(), 0},
-      {"root's file in another's directory", EntryOf(S_IFREG, 0, 2), AnotherUser(), EPERM},
-      {"the run's file in another's directory", EntryOf(S_IFREG, me, 2), AnotherUser(), EPERM},
-      {"a third account's file", EntryOf(S_IFREG, AThirdUser(), 2), AnotherUser(), EPERM},
-      {"the owner's own directory", EntryOf(S_IFREG, AnotherUser(), 2), AnotherUser(), 0},
-      {"a directory of root", EntryOf(S_IFREG, AnotherUser(), 2), 0, 0},
-      {"a directory of the run's user", EntryOf(S_IFREG, AnotherUser(), 2), me, 0},
-      {"root's link of two names", EntryOf(S_IFLNK, 0, 2), AnotherUser(), EPERM},
-      {"root's FIFO of two names", EntryOf(S_IFIFO, 0, 2), AnotherUser(), EPERM},
-      {"a directory, with its subdirectories' names", EntryOf(S_IFDIR, 0, 5), AnotherUser(), 0},
+      {"one name, anywhere", EntryOf(S_IFREG, 0), AnotherUser(), kUsed},
+      {"root's file in another's directory", EntryOf(S_IFREG, 0, 2), AnotherUser(), kRefused},
+      {"the run's file in another's directory", EntryOf(S_IFREG, me, 2), AnotherUser(), kRefused},
+      {"a third account's file", EntryOf(S_IFREG, AThirdUser(), 2), AnotherUser(), kRefused},
+      {"the owner's own directory", EntryOf(S_IFREG, AnotherUser(), 2), AnotherUser(), kUsed},
+      {"a directory of root", EntryOf(S_IFREG, AnotherUser(), 2), 0, kUsed},
+      {"a directory of the run's user", EntryOf(S_IFREG, AnotherUser(), 2), me, kUsed},
+      {"root's link of two names", EntryOf(S_IFLNK, 0, 2), AnotherUser(), kRefused},
+      {"root's FIFO of two names", EntryOf(S_IFIFO, 0, 2), AnotherUser(), kRefused},
+      {"a directory, with its subdirectories' names", EntryOf(S_IFDIR, 0, 5), AnotherUser(), kUsed},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(CheckHardLinkTrust(c.entry, EntryOf(S_IFDIR, c.directoryOwner)), c.expected)
         << c.what;
   }
-  ForgetUntrustedLink();
 }
 
-// The words belong to the walk that met the refusal: the next walk forgets
-// them, and an EPERM of its own is told in the system's words.
-TEST(LinkTrust, ARefusalIsToldInItsOwnWordsUntilTheNextWalk) {
+// The words belong to the failure of the refusal: an EPERM of the
+// system's own, or of a walk that refused nothing, is told in the system's
+// words.
+TEST(LinkTrust, ARefusalIsToldInItsOwnWordsByItsFailureAlone) {
   const struct stat foreignDirectory = EntryOf(S_IFDIR, AnotherUser());
   const struct {
-    std::function<int()> refuse;
+    LinkRefusal refusal;
     const char* words;
   } kCases[] = {
-      {[] { return CheckLinkTrust(EntryOf(S_IFLNK, AnotherUser()), EntryOf(S_IFDIR, 0)); },
+      {CheckLinkTrust(EntryOf(S_IFLNK, AnotherUser()), EntryOf(S_IFDIR, 0)),
        "a symbolic link owned by another account"},
-      {[&] { return CheckLinkTrust(EntryOf(S_IFLNK, 0), foreignDirectory); },
+      {CheckLinkTrust(EntryOf(S_IFLNK, 0), foreignDirectory),
        "a link or hard link in a directory of another account"},
-      {[&] { return CheckHardLinkTrust(EntryOf(S_IFREG, 0, 2), foreignDirectory); },
+      {CheckHardLinkTrust(EntryOf(S_IFREG, 0, 2), foreignDirectory),
        "a link or hard link in a directory of another account"},
   };
   for (const auto& c : kCases) {
-    ForgetUntrustedLink();
-    ASSERT_EQ(c.refuse(), EPERM);
-    EXPECT_EQ(WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM)), 5);
-    EXPECT_EQ(ReasonOfFailure(5), c.words);
+    OperationResult failure = LinkTrustFailure(EPERM, c.refusal, "/srv/board/Link");
+    EXPECT_EQ(failure.ErrorNumber(), 5);
+    EXPECT_EQ(failure.Words(), c.words);
+    EXPECT_EQ(failure.path.View(), "/srv/board/Link");
   }
-  ForgetUntrustedLink();
-  ASSERT_EQ(CheckLinkTrust(EntryOf(S_IFLNK, 0), EntryOf(S_IFDIR, 0)), 0);
-  EXPECT_EQ(WithUntrustedLinkReason(ErrorNumberFromErrno(EPERM)), 5);
-  EXPECT_EQ(ReasonOfFailure(5), std::strerror(EPERM));
+  EXPECT_EQ(LinkTrustFailure(EPERM, LinkRefusal::kNone, {}).Words(), std::strerror(EPERM));
+  EXPECT_EQ(LinkTrustFailure(EACCES, LinkRefusal::kLinkOwner, {}).Words(), std::strerror(EACCES));
+  WalkedEntry refusedNothing;
+  EXPECT_EQ(WalkFailure(EPERM, refusedNothing).Words(), std::strerror(EPERM));
 }
 
 // Board/LOGS/Callers.Log and Board/TEXT, with links that another account
@@ -147,7 +150,7 @@ class ForeignLinkTest : public ::testing::Test {
   std::string Reached(std::string_view hostPath, bool follow) {
     WalkedEntry entry;
     int error = WalkHostPath(hostPath, &entry);
-    std::string shown(PathOfLastOperation());
+    std::string shown(entry.shown.View());
     if (shown.compare(0, start.size(), start) == 0) shown.erase(0, start.size());
     if (error == 0 && follow) error = FollowFinalLinks(&entry);
     return error == 0 ? shown : std::string(strerrorname_np(error)) + " " + shown;
@@ -175,21 +178,25 @@ TEST_F(ForeignLinkTest, TheWalkStopsAtOneAnywhereInThePath) {
     EXPECT_EQ(Reached(row.hostPath, row.follow), row.expected) << row.hostPath;
 }
 
-// A change of directory is a walk too: refused with 5 and the words, and
-// the current directory stays.
+// A change of directory is a walk too: refused with 5 and the words,
+// naming the link, and the current directory stays.
 TEST_F(ForeignLinkTest, AChangeOfDirectoryRefusesOne) {
   const struct {
     const char* hostPath;
+    const char* link;
     const char* words;
   } kCases[] = {
-      {"Board\\Linked", "a symbolic link owned by another account"},
-      {"Board\\Chain\\", "a symbolic link owned by another account"},
-      {"Board\\Theirs\\Text", "a link or hard link in a directory of another account"},
+      {"Board\\Linked", "Board/Linked", "a symbolic link owned by another account"},
+      {"Board\\Chain\\", "Board/Chain", "a symbolic link owned by another account"},
+      {"Board\\Theirs\\Text", "Board/Theirs/Text",
+       "a link or hard link in a directory of another account"},
   };
-  for (const auto& [hostPath, words] : kCases) {
+  for (const auto& [hostPath, link, words] : kCases) {
     SCOPED_TRACE(hostPath);
-    EXPECT_EQ(ChangeDirectory(hostPath), 5);
-    EXPECT_EQ(ReasonOfFailure(5), words);
+    OperationResult changed = ChangeDirectory(hostPath);
+    EXPECT_EQ(changed.ErrorNumber(), 5);
+    EXPECT_EQ(changed.Words(), words);
+    EXPECT_EQ(changed.path.View(), start + link) << "the link, named as the link";
     EXPECT_EQ(std::filesystem::current_path().string() + "/", start);
   }
 }
@@ -209,11 +216,13 @@ TEST_F(ForeignLinkTest, CreatesAndReadBacksRefuseOne) {
     std::string link = scratch / c.link;
     ASSERT_EQ(::symlink((scratch / "secret/shadow").c_str(), link.c_str()), 0);
     ASSERT_EQ(::lchown(link.c_str(), 3000, 3000), 0);
-    FileHandle file = kNoFile;
-    EXPECT_EQ(CreateReplacing(c.created, &file), 5);
-    EXPECT_EQ(file, kNoFile);
-    EXPECT_EQ(ReasonOfFailure(5), "a symbolic link owned by another account");
-    EXPECT_EQ(OpenCommittedForReading(c.created, &file), 5);
+    FileHandle file;
+    OperationResult created = CreateReplacing(c.created, &file);
+    EXPECT_EQ(created.ErrorNumber(), 5);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(created.Words(), "a symbolic link owned by another account");
+    EXPECT_EQ(created.path.View(), scratch / c.link) << "the link, named as the link";
+    EXPECT_EQ(OpenCommittedForReading(c.created, &file).ErrorNumber(), 5);
     EXPECT_EQ(ReadWholeFile(scratch / "secret/shadow"), "root only");
     struct stat info {};
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
@@ -225,25 +234,25 @@ TEST_F(ForeignLinkTest, CreatesAndReadBacksRefuseOne) {
     ASSERT_EQ(::lchown(middle.c_str(), 3000, 3000), 0);
     ASSERT_EQ(::unlink(link.c_str()), 0);
     ASSERT_EQ(::symlink("middle", link.c_str()), 0);
-    EXPECT_EQ(CreateReplacing(c.created, &file), 5);
+    EXPECT_EQ(CreateReplacing(c.created, &file).ErrorNumber(), 5);
     EXPECT_EQ(ReadWholeFile(scratch / "secret/shadow"), "root only");
     ASSERT_EQ(::unlink(link.c_str()), 0);
     ASSERT_EQ(::unlink(middle.c_str()), 0);
   }
 }
 
-int ReadOnce(const char* hostPath) {
-  FileHandle file = kNoFile;
-  int error = OpenForReading(hostPath, &file);
-  if (file != kNoFile) CloseReading(file);
-  return error;
+OperationResult ReadOnce(const char* hostPath) {
+  FileHandle file;
+  OperationResult opened = OpenForReading(hostPath, &file);
+  if (file.IsOpen()) CloseReading(file);
+  return opened;
 }
 
-int CreateOnce(const char* hostPath) {
-  FileHandle file = kNoFile;
-  int error = CreateReplacing(hostPath, &file);
-  if (file != kNoFile) AbandonCreated(file);
-  return error;
+OperationResult CreateOnce(const char* hostPath) {
+  FileHandle file;
+  OperationResult created = CreateReplacing(hostPath, &file);
+  if (file.IsOpen()) AbandonCreated(file);
+  return created;
 }
 
 // Root's file under a second name in the other account's directory, as
@@ -259,7 +268,7 @@ TEST_F(ForeignLinkTest, AnEntryOfManyNamesIsUsedOnlyInADirectoryOfRootTheRunsUse
             0);
   const struct {
     const char* what;
-    std::function<int()> use;
+    std::function<OperationResult()> use;
     int expected;
   } kCases[] = {
       {"read", [] { return ReadOnce("Board\\Theirs\\Hard"); }, 5},
@@ -270,9 +279,10 @@ TEST_F(ForeignLinkTest, AnEntryOfManyNamesIsUsedOnlyInADirectoryOfRootTheRunsUse
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.use(), c.expected);
+    OperationResult used = c.use();
+    EXPECT_EQ(used.ErrorNumber(), c.expected);
     if (c.expected != 0) {
-      EXPECT_EQ(ReasonOfFailure(5), "a link or hard link in a directory of another account");
+      EXPECT_EQ(used.Words(), "a link or hard link in a directory of another account");
     }
   }
   EXPECT_EQ(ReadWholeFile(scratch / "Board/Theirs/Hard"), "root only");
@@ -285,21 +295,22 @@ TEST_F(ForeignLinkTest, AnEntryOfManyNamesIsUsedOnlyInADirectoryOfRootTheRunsUse
 // not read back, and a leftover hidden name that is a second name of root's
 // file is no leftover of a run, whatever its age.
 TEST_F(ForeignLinkTest, ReadBacksAndTheCleanUpPassOverEntriesOfManyNames) {
-  FileHandle file = kNoFile;
-  ASSERT_EQ(CreateReplacing("Board\\Theirs\\Temp1.BBS", &file), 0);
-  ASSERT_EQ(WriteBytes(file, "part\r\n", 6), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  FileHandle file;
+  ASSERT_EQ(CreateReplacing("Board\\Theirs\\Temp1.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(WriteBytes(file, "part\r\n", 6).ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   ASSERT_EQ(::link((scratch / "Board/Theirs/Temp1.BBS").c_str(), (scratch / "copy").c_str()), 0);
-  EXPECT_EQ(OpenCommittedForReading("Board\\Theirs\\Temp1.BBS", &file), 5);
-  EXPECT_EQ(ReasonOfFailure(5), "a link or hard link in a directory of another account");
+  OperationResult readBack = OpenCommittedForReading("Board\\Theirs\\Temp1.BBS", &file);
+  EXPECT_EQ(readBack.ErrorNumber(), 5);
+  EXPECT_EQ(readBack.Words(), "a link or hard link in a directory of another account");
 
   WriteWholeFile(scratch / "secret", "root only");
   std::string leftover = scratch / "Board/Theirs/.MODEM.BBS.vantor-new-0123abcd";
   ASSERT_EQ(::link((scratch / "secret").c_str(), leftover.c_str()), 0);
   timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
-  ASSERT_EQ(CreateReplacing("Board\\Theirs\\MODEM.BBS", &file), 0);
-  ASSERT_EQ(CommitCreated(file), 0);
+  ASSERT_EQ(CreateReplacing("Board\\Theirs\\MODEM.BBS", &file).ErrorNumber(), 0);
+  ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   EXPECT_EQ(ReadWholeFile(leftover), "root only");
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/dos_path_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/link_trust_posix.h"
 #include "platform/platform.h"
 
@@ -26,9 +26,6 @@ bool CopyName(std::string_view name, char (&to)[NAME_MAX + 1]) {
   return true;
 }
 
-// The latest walk named a drive that no table maps: its ENOENT says so.
-bool unmappedDriveMet = false;
-
 bool AppendComponent(PosixPath& path, std::string_view component) {
   if (!path.Empty() && path.bytes[path.length - 1] != '/' && !path.Append("/")) return false;
   return path.Append(component);
@@ -38,6 +35,7 @@ bool AppendComponent(PosixPath& path, std::string_view component) {
 struct Walker {
   int directory = -1;
   int links = 0;
+  LinkRefusal linkRefusal = LinkRefusal::kNone;  // the link the walk stopped at
 
   Walker() = default;
   Walker(const Walker&) = delete;
@@ -105,7 +103,9 @@ int LookUp(int directory, const char* name, bool matchCase, char (&found)[NAME_M
 // directory open as `directory`, into `target`.
 int ReadTrustedLink(int directory, int link, const struct stat& info, Walker& walker,
                     PosixPath* target) {
-  if (int error = CheckLinkTrustIn(directory, info); error != 0) return error;
+  if (int error = CheckLinkTrustIn(directory, info, &walker.linkRefusal); error != 0) {
+    return error;
+  }
   if (++walker.links > kMaxLinks) return ELOOP;
   ssize_t length = ::readlinkat(link, "", target->bytes, PosixPath::kCapacity);
   if (length < 0) return errno;
@@ -193,8 +193,9 @@ bool StandsInTextDirectory(int start, bool exact, std::string_view components) {
 }
 
 // Where the walk of `form` starts, as the operator is shown it: the current
-// directory, "/", or the drive's root. Gives 0 or an errno value.
-int StartShown(const HostPathForm& form, PosixPath* shown) {
+// directory, "/", or the drive's root. Gives 0 or an errno value; a drive
+// that no table maps is noted in `entry`.
+int StartShown(const HostPathForm& form, PosixPath* shown, WalkedEntry* entry) {
   shown->Truncate(0);
   switch (form.start) {
     case HostPathStart::kCurrentDirectory:
@@ -209,15 +210,18 @@ int StartShown(const HostPathForm& form, PosixPath* shown) {
     case HostPathStart::kDrive:
       break;
   }
-  PathStatus drive = DriveRoot(form.drive, shown);
-  if (drive == PathStatus::kUnmappedDrive) unmappedDriveMet = true;
+  FailureWords whyNone;
+  PathStatus drive = DriveRoot(form.drive, shown, &whyNone);
+  if (drive == PathStatus::kUnmappedDrive) {
+    entry->unmappedDrive = true;
+    entry->driveWords = whyNone;
+  }
   if (drive == PathStatus::kTooLong) return ENAMETOOLONG;
   return drive == PathStatus::kOk ? 0 : drive.readErrno != 0 ? drive.readErrno : ENOENT;
 }
 
-void RecordShown(PosixPath& shown, std::string_view name) {
+void ShowComponent(PosixPath& shown, std::string_view name) {
   if (!AppendComponent(shown, name)) shown.Truncate(0);
-  RecordLastOperation(shown);
 }
 
 // Makes the held text directory the walker's. One removed since is gone
@@ -229,7 +233,7 @@ int EnterTextDirectory(Walker& walker, std::string_view name, PosixPath& shown) 
   struct stat info;
   if (::fstat(heldTextDirectory.handle, &info) != 0) return errno;
   if (info.st_nlink == 0) {
-    RecordShown(shown, name);
+    ShowComponent(shown, name);
     return ENOENT;
   }
   walker.Replace(Duplicate(heldTextDirectory.handle));
@@ -237,9 +241,9 @@ int EnterTextDirectory(Walker& walker, std::string_view name, PosixPath& shown) 
 }
 
 // Steps through `directories`, the components before the entry `name`,
-// `shown` following. On a failure the operator is told the component that
-// refused (a link named as the link), or, when a directory on the way is
-// missing, the whole path that was tried, as written from there on.
+// `shown` following. On a failure `shown` is the component that refused (a
+// link named as the link), or, when a directory on the way is missing, the
+// whole path that was tried, as written from there on.
 int WalkDirectories(Walker& walker, std::string_view directories, std::string_view name,
                     bool matchCase, PosixPath& shown) {
   PathComponents components{directories, PathSeparators::kPosix};
@@ -251,11 +255,10 @@ int WalkDirectories(Walker& walker, std::string_view directories, std::string_vi
                   (components.rest.empty() || AppendComponent(shown, components.rest)) &&
                   (name.empty() || AppendComponent(shown, name));
       if (!fits) shown.Truncate(0);
-      RecordLastOperation(shown);
       return error;
     }
     if (error != 0) {
-      RecordShown(shown, found);
+      ShowComponent(shown, found);
       return error;
     }
     if (!AppendComponent(shown, found)) shown.Truncate(0);
@@ -269,13 +272,12 @@ int ArriveAtEntry(Walker& walker, std::string_view name, bool namesDirectory, bo
                   PosixPath& shown, WalkedEntry* entry) {
   if (namesDirectory) {
     std::strcpy(entry->name, ".");
-    RecordLastOperation(shown);
   } else {
     char wanted[NAME_MAX + 1];
     bool fits = CopyName(name, wanted);
     (void)fits;  // checked by the parse
     int error = LookUp(walker.directory, wanted, matchCase, entry->name);
-    RecordShown(shown, entry->name);
+    ShowComponent(shown, entry->name);
     if (error != 0 && error != ENOENT) return error;
   }
   if (entry->directory >= 0) ::close(entry->directory);
@@ -286,23 +288,22 @@ int ArriveAtEntry(Walker& walker, std::string_view name, bool namesDirectory, bo
 
 // Takes `hostPath` apart, split as `separators` says, and finds where its
 // walk starts, as the operator is shown it. A path no walk may follow is
-// refused here with its errno, the path of the operation recorded.
+// refused here with its errno, `shown` what it named.
 int TakeApart(std::string_view hostPath, PathSeparators separators, HostPathForm* form,
-              PosixPath* shown) {
+              PosixPath* shown, WalkedEntry* entry) {
   bool fits = ParseHostPath(hostPath, separators, form);
-  if (int error = StartShown(*form, shown); error != 0) {
-    RecordLastOperation(PosixPath());
+  if (int error = StartShown(*form, shown, entry); error != 0) {
+    shown->Truncate(0);
     return error;
   }
   // DOS refuses a name with such a byte; here it would end or bend the
   // path. Nothing is looked up, the path is named as it was written.
   if (form->holdsControlByte) {
     if (!fits || !AppendComponent(*shown, form->components.View())) shown->Truncate(0);
-    RecordLastOperation(*shown);
     return ENOENT;
   }
   if (!fits) {
-    RecordLastOperation(PosixPath());
+    shown->Truncate(0);
     return ENAMETOOLONG;
   }
   return 0;
@@ -319,21 +320,15 @@ void NoteReached(WalkedDirectory* reached, OwnedHandle& start, bool exact,
   (void)copied;  // the same capacity
 }
 
-// One walk of `hostPath`: at "/" alone for a POSIX path as it stands,
-// whose names are taken exactly as they are.
-int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entry,
-         WalkedDirectory* reached) {
+// One walk of `hostPath`, `shown` following it: at "/" alone for a POSIX
+// path as it stands, whose names are taken exactly as they are.
+int WalkShowing(std::string_view hostPath, PathSeparators separators, Walker& walker,
+                PosixPath& shown, WalkedEntry* entry, WalkedDirectory* reached) {
   HostPathForm form;
-  PosixPath shown;
-  if (int error = TakeApart(hostPath, separators, &form, &shown); error != 0) return error;
-  Walker walker;
+  if (int error = TakeApart(hostPath, separators, &form, &shown, entry); error != 0) return error;
   bool current = form.start == HostPathStart::kCurrentDirectory;
   walker.directory = OpenDirectoryAsSet(current ? "." : shown.CString());
-  if (walker.directory < 0) {
-    int error = errno;
-    RecordLastOperation(shown);
-    return error;
-  }
+  if (walker.directory < 0) return errno;
   OwnedHandle start(reached != nullptr ? Duplicate(walker.directory) : -1);
   if (reached != nullptr && start.handle < 0) return errno;
 
@@ -345,6 +340,16 @@ int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entr
   if (error != 0) return error;
   if (reached != nullptr) NoteReached(reached, start, exact, directories, shown);
   return ArriveAtEntry(walker, EntryName(form), form.namesDirectory, !exact, shown, entry);
+}
+
+int Walk(std::string_view hostPath, PathSeparators separators, WalkedEntry* entry,
+         WalkedDirectory* reached) {
+  Walker walker;
+  PosixPath shown;
+  int error = WalkShowing(hostPath, separators, walker, shown, entry, reached);
+  ShowAbsolute(shown, &entry->shown);
+  if (walker.linkRefusal != LinkRefusal::kNone) entry->linkRefusal = walker.linkRefusal;
+  return error;
 }
 
 bool EntryExists(const WalkedEntry& entry) {
@@ -369,8 +374,8 @@ WalkedDirectory::~WalkedDirectory() {
 }
 
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached) {
-  ForgetUntrustedLink();
-  unmappedDriveMet = false;
+  entry->linkRefusal = LinkRefusal::kNone;
+  entry->unmappedDrive = false;
   // A POSIX path that names an entry as it stands is taken as it stands,
   // so a directory read back from the system (with a "\" in a name, say)
   // leads where it came from.
@@ -434,10 +439,7 @@ int StepToTarget(Walker& walker, const PosixPath& target, WalkedEntry* entry) {
   return 0;
 }
 
-}  // namespace
-
-int FollowFinalLinks(WalkedEntry* entry) {
-  Walker walker;
+int FollowLinks(Walker& walker, WalkedEntry* entry) {
   // The link itself, for a chain that leads to nothing.
   WalkedEntry first;
   first.directory = Duplicate(entry->directory);
@@ -467,14 +469,21 @@ int FollowFinalLinks(WalkedEntry* entry) {
   }
 }
 
-int WalkError(int errnoValue) {
-  if (errnoValue == ENOENT) {
-    return FailBecause(3, unmappedDriveMet ? DriveReason() : "No such file or directory");
-  }
-  int number = ErrorNumberFromErrno(errnoValue);
-  return errnoValue == EPERM ? WithUntrustedLinkReason(number) : number;
+}  // namespace
+
+int FollowFinalLinks(WalkedEntry* entry) {
+  Walker walker;
+  int error = FollowLinks(walker, entry);
+  if (walker.linkRefusal != LinkRefusal::kNone) entry->linkRefusal = walker.linkRefusal;
+  return error;
 }
 
-bool WalkMetUnmappedDrive() { return unmappedDriveMet; }
+OperationResult WalkFailure(int errnoValue, const WalkedEntry& entry) {
+  if (errnoValue == ENOENT) {
+    return OwnFailure(ErrorCode::kPathNotFound, entry.unmappedDrive ? entry.driveWords.View() : "",
+                      entry.shown);
+  }
+  return LinkTrustFailure(errnoValue, entry.linkRefusal, entry.shown);
+}
 
 }  // namespace vantor::platform

@@ -31,6 +31,8 @@
 
 #include "base/byte_string.h"
 #include "base/host_path.h"
+#include "base/operation_result.h"
+#include "platform/link_trust_posix.h"
 #include "platform/posix_path.h"
 
 namespace vantor::platform {
@@ -42,6 +44,16 @@ static_assert(kLongestHostName == NAME_MAX && kLongestHostPath + 1 == PATH_MAX);
 struct WalkedEntry {
   int directory = -1;             // an O_PATH handle of its own, closed with the entry
   char name[NAME_MAX + 1] = ".";  // "." when the path names the directory itself
+  // The entry as the operator is shown it (as OperationResult::path), or
+  // the component the walk stopped at when it failed (the whole path as
+  // written from there on, when it holds a byte below 32 or a directory is
+  // missing); empty when the walk names none.
+  HostPath shown;
+  // What the walk refused that the system itself would have taken: a link
+  // (its EPERM), or a drive that no table maps (its ENOENT), and why.
+  LinkRefusal linkRefusal = LinkRefusal::kNone;
+  bool unmappedDrive = false;
+  FailureWords driveWords;
 
   WalkedEntry() = default;
   WalkedEntry(const WalkedEntry&) = delete;
@@ -74,11 +86,9 @@ struct WalkedDirectory {
 // path that names nothing that can exist (a byte below 32 anywhere in it, a
 // drive the drive table does not map, a directory on the way missing),
 // ENOTDIR, EPERM for a link the walk does not follow, ELOOP, ENAMETOOLONG,
-// or the error of a directory that could not be read. Records the entry, or the
-// component the walk stopped at (the whole path as written from there on,
-// when it holds a byte below 32 or a directory is missing), as the path of
-// the latest operation. `reached`, when given, tells how the walk reached
-// the entry's directory.
+// or the error of a directory that could not be read; `entry` shows where
+// it got to and what it refused. `reached`, when given, tells how the walk
+// reached the entry's directory.
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr);
 
 // Holds `directory` (a handle of its own, taken over) as the text
@@ -88,15 +98,14 @@ void HoldTextDirectory(WalkedDirectory* reached, int directory);
 
 // When the entry is a symbolic link that the walk follows, makes `entry`
 // the entry it leads to, through every such link. A link that leads to
-// nothing stays the entry itself. Gives 0 or an errno value (EPERM for a
-// link on the way that the walk does not follow).
+// nothing stays the entry itself, and so does the entry shown. Gives 0 or
+// an errno value (EPERM for a link on the way that the walk does not
+// follow, noted in `entry`).
 int FollowFinalLinks(WalkedEntry* entry);
 
-// The program's error number for an errno value of a walk: a missing or
-// unreachable directory on the way is 3.
-int WalkError(int errnoValue);
-
-// Whether the latest walk met a drive that no table maps.
-bool WalkMetUnmappedDrive();
+// The failure of a walk of `entry` (or of a step after it) that ended with
+// `errnoValue`: a missing or unreachable directory on the way is
+// kPathNotFound; about the entry shown.
+OperationResult WalkFailure(int errnoValue, const WalkedEntry& entry);
 
 }  // namespace vantor::platform

@@ -51,7 +51,7 @@ class PathWalkTest : public ::testing::Test {
   std::string Reached(std::string_view hostPath, bool follow = false) {
     WalkedEntry entry;
     int error = WalkHostPath(hostPath, &entry);
-    std::string shown = test::RelativeTo(std::string(PathOfLastOperation()), start);
+    std::string shown = test::RelativeTo(std::string(entry.shown.View()), start);
     shown = test::RelativeTo(shown, scratch.Path());
     if (error != 0) return std::string(strerrorname_np(error)) + " " + shown;
     if (follow && (error = FollowFinalLinks(&entry)) != 0) return strerrorname_np(error);
@@ -150,7 +150,7 @@ TEST_F(PathWalkTest, LongPathsWorkUpToTheSystemsLimit) {
 // same directory text arrives in, whatever is renamed, put in its place or
 // made anew on the way to it; any other spelling is walked afresh.
 TEST_F(PathWalkTest, TheLockedTextDirectoryIsTheOneEveryLaterWalkReaches) {
-  ASSERT_EQ(TryLockDirectoryOf("Board\\TEXT\\MODEM.BBS"), 0);
+  ASSERT_EQ(TryLockDirectoryOf("Board\\TEXT\\MODEM.BBS").ErrorNumber(), 0);
   ASSERT_EQ(std::rename("Board/TEXT", "Board/OLD"), 0);
   ASSERT_EQ(::symlink("LOGS", "Board/TEXT"), 0);
   EXPECT_EQ(Reached("Board\\TEXT\\DOOR.BBS", true), "Board/OLD|DOOR.BBS");
@@ -162,9 +162,9 @@ TEST_F(PathWalkTest, TheLockedTextDirectoryIsTheOneEveryLaterWalkReaches) {
   std::filesystem::remove_all(scratch / "Board/OLD");
   std::filesystem::remove(scratch / "Board/TEXT");
   MakeDirectories(scratch / "Board/TEXT");
-  FileHandle file = kNoFile;
-  int created = CreateReplacing("Board\\TEXT\\MODEM.BBS", &file);
-  if (created == 0) created = CommitCreated(file);
+  FileHandle file;
+  int created = CreateReplacing("Board\\TEXT\\MODEM.BBS", &file).ErrorNumber();
+  if (created == 0) created = CommitCreated(file).ErrorNumber();
   EXPECT_EQ(created, 3);
   EXPECT_TRUE(test::Entries(scratch / "Board/TEXT").empty());
 }
@@ -187,9 +187,9 @@ TEST_F(PathWalkTest, ACaseLookupThatCannotOpenItsDirectoryEndsWithThatError) {
   for (int fd; (fd = ::dup(0)) >= 0;) filling.push_back(fd);
   ::close(filling.back());
   filling.pop_back();
-  FileHandle file = kNoFile;
-  int lookedUp = OpenForReading("logs\\Callers.Log", &file);
-  int changed = ChangeDirectory("logs");
+  FileHandle file;
+  int lookedUp = OpenForReading("logs\\Callers.Log", &file).ErrorNumber();
+  int changed = ChangeDirectory("logs").ErrorNumber();
   for (int fd : filling) ::close(fd);
   ::setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_EQ(lookedUp, 4);

@@ -10,13 +10,15 @@
 // uses nothing of the system part.
 //
 // File operations take paths as the host writes them ("C:\SF\TEXT\", "LOGS\",
-// or a POSIX path) and return an error number in the program's own numbering
-// (0 for success; see ErrorNumberFromErrno), never errno itself. A path that
-// holds a byte below 32 is refused with 3. Below the roots that the
-// operator's settings name (a drive's root, "/", the current directory), a
-// symbolic link in any part of a path is followed only when root or the
-// run's user owns it; any other is refused with 5. Once locked, the text
-// directory is the directory every later path to it reaches.
+// or a POSIX path) and give an OperationResult (base/operation_result.h):
+// the platform's own code (never errno itself, which it keeps beside),
+// why in the operator's words, and the entry the operation concerns. A path
+// that holds a byte below 32 is refused with kPathNotFound. Below the roots
+// that the operator's settings name (a drive's root, "/", the current
+// directory), a symbolic link in any part of a path is followed only when
+// root or the run's user owns it; any other is refused with kAccessDenied.
+// Once locked, the text directory is the directory every later path to it
+// reaches.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +26,7 @@
 #include <string_view>
 
 #include "base/byte_string.h"
+#include "base/operation_result.h"
 
 namespace vantor {
 struct ScreenModel;
@@ -125,33 +128,36 @@ void WriteInformingLine(std::string_view line);
 void MakeOutputQuiet();
 
 // Bytes on standard output, for the words that answer there rather than on
-// the screen. Gives 0, or the error number of the write that failed (101
-// for a full device).
-int WriteStandardOutput(std::string_view bytes);
+// the screen. Gives the failure of the write, if any (kDiskFull for a full
+// device).
+OperationResult WriteStandardOutput(std::string_view bytes);
 
 // ---------------------------------------------------------------------------
-// Host files part: the real file system seen through the host's DOS paths,
-// and the error numbers and their reasons. Linked by the program and by
-// in-process tests alike.
+// Host files part: the real file system seen through the host's DOS paths.
+// Linked by the program and by in-process tests alike.
 
-using FileHandle = int;
-constexpr FileHandle kNoFile = -1;
+// A file open for reading or being created, with the entry it was opened
+// as (as OperationResult::path names it), which every failure on it names.
+struct FileHandle {
+  int descriptor = -1;
+  HostPath path;
 
-// What an open or a read gives when a signal cut its wait short (the file
-// is a pipe whose writer is slow or absent): the caller acts on the pending
-// signals (SignalPending), then calls again if the run goes on. The host
-// files never ask for the pending signals themselves.
-constexpr int kInterrupted = -1;
+  bool IsOpen() const { return descriptor >= 0; }
+};
 
 // Opens an existing file for reading only: a regular file of any owner, or
 // a FIFO of the run's user; anything else (a directory, a device, another
-// account's FIFO) is refused with 5. May give kInterrupted. A regular file
-// is read only up to the size it had at the open, whatever is added to it
-// since; a FIFO to its end.
-int OpenForReading(std::string_view hostPath, FileHandle* file);
+// account's FIFO) is refused with kAccessDenied. Gives kInterrupted when a
+// signal cut its wait short (a FIFO whose writer is slow or absent): the
+// caller acts on the pending signals (SignalPending), then calls again if
+// the run goes on. The host files never ask for the pending signals
+// themselves. A regular file is read only up to the size it had at the
+// open, whatever is added to it since; a FIFO to its end.
+OperationResult OpenForReading(std::string_view hostPath, FileHandle* file);
 // Reads up to `capacity` bytes; `*got` is 0 at the end of the file. May
-// give kInterrupted.
-int ReadBytes(FileHandle file, void* buffer, std::size_t capacity, std::size_t* got);
+// give kInterrupted, as the open does.
+OperationResult ReadBytes(const FileHandle& file, void* buffer, std::size_t capacity,
+                          std::size_t* got);
 // The next part of a file opened by OpenForReading: up to `capacity` bytes
 // read into the buffer, or, where a regular file has a hole (SEEK_HOLE),
 // the hole's length, passed over without reading: bytes that are all 0.
@@ -159,11 +165,12 @@ struct InputPart {
   std::size_t bytes = 0;
   std::uint64_t zeros = 0;  // both 0 at the end of the file
 };
-int ReadInputPart(FileHandle file, void* buffer, std::size_t capacity, InputPart* part);
-int CloseReading(FileHandle file);
+OperationResult ReadInputPart(const FileHandle& file, void* buffer, std::size_t capacity,
+                              InputPart* part);
+OperationResult CloseReading(const FileHandle& file);
 // The size of the file open as `file`, through the handle whatever its name
 // now leads to: 0 for a FIFO, and when the system cannot tell.
-std::int64_t SizeOfOpenFile(FileHandle file);
+std::int64_t SizeOfOpenFile(const FileHandle& file);
 
 // Creates a file that replaces `hostPath` only when PutCreatedInPlace
 // succeeds: until then the earlier file, if any, is untouched and the new
@@ -171,43 +178,46 @@ std::int64_t SizeOfOpenFile(FileHandle file);
 // case is the one replaced, and the new file takes over its permissions
 // (without the set-user-ID, set-group-ID and sticky bits). A directory, a
 // link of another account and a file without any write bit are refused
-// with 5, root's run included (the last unless it is `ownTemporary`: a
-// file of the program's own making, which root may replace).
-int CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary = false);
-// A write that stores fewer bytes than given fails with 101.
-int WriteBytes(FileHandle file, const void* bytes, std::size_t count);
+// with kAccessDenied, root's run included (the last unless it is
+// `ownTemporary`: a file of the program's own making, which root may
+// replace).
+OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file,
+                                bool ownTemporary = false);
+// A write that stores fewer bytes than given fails with kDiskFull.
+OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_t count);
 // Ends the writing of the new file: its content on the disk, the earlier
-// file's group taken over (5 when it cannot be kept), and the file closed
-// for writing; `file` then reads it back from its start. It stays invisible
-// until PutCreatedInPlace.
-int FinishCreated(FileHandle file);
+// file's group taken over (kAccessDenied when it cannot be kept), and the
+// file closed for writing; `file` then reads it back from its start. It
+// stays invisible until PutCreatedInPlace.
+OperationResult FinishCreated(const FileHandle& file);
 // Puts the new file in place of the old one (finishing it first when it is
 // not yet), after the refusals of CreateReplacing are checked again through
 // the directory it was created in, and lets `file` go.
-int PutCreatedInPlace(FileHandle file);
+OperationResult PutCreatedInPlace(const FileHandle& file);
 // FinishCreated and PutCreatedInPlace in one, for a file of its own.
-int CommitCreated(FileHandle file);
+OperationResult CommitCreated(const FileHandle& file);
 // A group that a commit could not keep, in a process that RunAsOwnerOf made
 // another account's: the new file has that account's primary group.
 struct ReplacedGroup {
   std::int64_t earlier = 0;  // the earlier file's
   std::int64_t taken = 0;    // the new file's
 };
-// After a PutCreatedInPlace (or CommitCreated) that gave 0: whether it gave
-// the new file the account's primary group in place of the earlier file's,
-// and which.
+// After a PutCreatedInPlace (or CommitCreated) that succeeded: whether it
+// gave the new file the account's primary group in place of the earlier
+// file's, and which.
 bool GroupReplacedAtLastCommit(ReplacedGroup* replaced);
-// Throws the new content away; the old file stays as it was.
-void AbandonCreated(FileHandle file);
+// Throws the new content of `file` away; the old file stays as it was.
+void AbandonCreated(const FileHandle& file);
 // Abandons every file still being created; called as the process ends.
 void AbandonAllCreated();
 
 // Opens for reading a file that this process committed, as CommitCreated
 // left it: an entry that is now a link (other than one the create itself
-// would follow), another file or no regular file at all is refused with 5.
-int OpenCommittedForReading(std::string_view hostPath, FileHandle* file);
+// would follow), another file or no regular file at all is refused with
+// kAccessDenied.
+OperationResult OpenCommittedForReading(std::string_view hostPath, FileHandle* file);
 
-int EraseFile(std::string_view hostPath);
+OperationResult EraseFile(std::string_view hostPath);
 
 // An account's name as the system's user database gives it.
 using AccountName = FixedBytes<256>;
@@ -220,77 +230,72 @@ using AccountName = FixedBytes<256>;
 // first: each drive letter leads to the directory it led to for root,
 // which the account then reaches with its own powers.
 // `*changed` tells whether it did; `*owner` is the account's name, or its
-// uid in digits when it has none. Gives 0, or the error number of the step
-// that failed (5, with its reason, when root could still be taken back):
-// the process's identity may then be half changed, and the run must end.
-int RunAsOwnerOf(FileHandle file, bool* changed, AccountName* owner);
+// uid in digits when it has none. Gives the failure of the step that
+// failed, if any (kAccessDenied, with its reason, when root could still be
+// taken back): the process's identity may then be half changed, and the
+// run must end.
+OperationResult RunAsOwnerOf(const FileHandle& file, bool* changed, AccountName* owner);
 
-// The entry that the latest operation on a host path used or tried, as an
-// absolute POSIX path: after the letter-case match, a link named as the
-// link. Empty before the first such operation.
-std::string_view PathOfLastOperation();
-
-// What TryLockDirectoryOf gives when another process holds the lock.
-constexpr int kLockHeld = -2;
 // Tries once, without waiting (flock LOCK_EX|LOCK_NB), to lock the
 // directory that holds `hostPath`'s entry, for the rest of the process, so
 // that two runs never write the same board's files at once. Locked (or on a
 // file system without locks), that directory is held as the text
 // directory: every later path with the same directory text (from the same
 // current directory) leads into it, whatever is renamed, removed or put in
-// its place on the way. Gives 0 when
-// locked, when this process holds it already, when the file system has no
-// locks (ENOLCK, EOPNOTSUPP: the run goes on unlocked), and when the
-// directory does not exist (its creates then report that); kLockHeld when
-// another process holds it; any other failure to look the directory up or
-// open it: its error number. PathOfLastOperation then names the directory.
-int TryLockDirectoryOf(std::string_view hostPath);
+// its place on the way. Succeeds when locked, when this process holds it
+// already, when the file system has no locks (ENOLCK, EOPNOTSUPP: the run
+// goes on unlocked), and when the directory does not exist (its creates
+// then report that); gives kLockViolation when another process holds it,
+// and any other failure to look the directory up or open it. The path is
+// the directory's.
+OperationResult TryLockDirectoryOf(std::string_view hostPath);
 
 // What a create of `hostPath` (CreateReplacing, then CommitCreated) would
 // meet, found without creating, changing or locking anything.
 enum class EntryKind { kMissing, kRegularFile, kDirectory, kOther };
 struct EntryProbe {
-  HostPath path;  // absolute, after the letter-case match; a link named as the link
   EntryKind kind = EntryKind::kMissing;  // what the entry leads to
   std::int64_t size = 0;                 // of a regular file
   bool refusedAtCommit = false;          // the refusal would come when the file is put in place
 };
-// Gives 0 when a run could create or replace the file, else the error
-// number the create or its commit would end the run with (ReasonOfFailure
-// tells why). The path is left empty when the walk names none (a drive
-// that no table maps, a path too long).
-int ProbeEntry(std::string_view hostPath, EntryProbe* probe);
+// Succeeds when a run could create or replace the file, else gives the
+// failure the create or its commit would end the run with. Its path is the
+// entry's, left empty when the walk names none (a drive that no table maps,
+// a path too long).
+OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe);
 
 // Whether another process holds the lock that LockDirectoryOf would wait
-// for, tried without waiting and let go at once. Gives 0 when it could be
-// tried, else the error number of opening the directory.
-int ProbeDirectoryLock(std::string_view hostPath, bool* held);
+// for, tried without waiting and let go at once. Fails only when the
+// directory cannot be opened.
+OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held);
 
 // The free space of the file system that holds the directory of
 // `hostPath`'s entry, as statvfs gives it through that directory's handle:
 // the bytes a user without privilege may still take (f_bavail × f_frsize),
-// and the block in which files take that space (f_frsize). Gives 0, else
-// the error number of reaching the directory.
+// and the block in which files take that space (f_frsize). Fails when the
+// directory cannot be reached.
 struct FreeSpace {
   std::int64_t bytesFree = 0;
   std::int64_t blockSize = 0;
 };
-int ProbeFreeSpace(std::string_view hostPath, FreeSpace* space);
+OperationResult ProbeFreeSpace(std::string_view hostPath, FreeSpace* space);
 
 // A directory held open, to come back to.
 using DirectoryHandle = int;
 constexpr DirectoryHandle kNoDirectory = -1;
 // Holds the current directory.
-int HoldCurrentDirectory(DirectoryHandle* directory);
+OperationResult HoldCurrentDirectory(DirectoryHandle* directory);
 // Makes the held directory current again, and lets it go.
-int ReturnToDirectory(DirectoryHandle directory);
+OperationResult ReturnToDirectory(DirectoryHandle directory);
 // Changes to the directory a host path names, walked as every host path is
-// (links of another account refused with 5, from "/", a drive's root or
-// the current directory): 3 when it names nothing, or anything but a
-// directory, 15 for a drive that the drive table does not map.
-int ChangeDirectory(std::string_view hostPath);
-// Changes to the root of a drive: 15 when the drive table does not map it.
-int ChangeToDrive(char letter);
+// (links of another account refused with kAccessDenied, from "/", a
+// drive's root or the current directory): kPathNotFound when it names
+// nothing, or anything but a directory, kNoSuchDrive for a drive that the
+// drive table does not map.
+OperationResult ChangeDirectory(std::string_view hostPath);
+// Changes to the root of a drive: kNoSuchDrive when the drive table does
+// not map it.
+OperationResult ChangeToDrive(char letter);
 // What makes a drive map malformed: its first entry refused, and why in
 // the words of the operator's line ("is not LETTER=DIRECTORY").
 struct DriveMapFault {
@@ -300,19 +305,9 @@ struct DriveMapFault {
 // Whether the drive map in VANTOR_DRIVES is well formed (or not set): a
 // malformed one maps no drive, and the run refuses it at its start, naming
 // `*fault`.
-bool DriveMapWellFormed(DriveMapFault* fault = nullptr);
+bool DriveMapWellFormed(DriveMapFault* fault);
 
 // The value of an environment variable, empty when it is not set.
 std::string_view EnvironmentValue(const char* name);
-
-// The program's error number for an errno value; `onWrite` turns the
-// disk-full family into 101. Keeps the errno as the reason of the failure.
-int ErrorNumberFromErrno(int errnoValue, bool onWrite = false);
-
-// Why the latest failure that gave `errorNumber` happened, in the words the
-// operator reads: the system's own ("Permission denied") or the platform's
-// ("a link owned by another account"). Empty when the latest failure kept
-// gave another number.
-std::string_view ReasonOfFailure(int errorNumber);
 
 }  // namespace vantor::platform

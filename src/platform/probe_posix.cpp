@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "platform/created_files_posix.h"
-#include "platform/error_numbers_posix.h"
+#include "platform/failures_posix.h"
 #include "platform/identity_posix.h"
 #include "platform/path_walk_posix.h"
 #include "platform/platform.h"
@@ -32,21 +32,23 @@ bool InSupplementaryGroups(gid_t group) {
 
 // The new file is made in the entry's directory: the user must be able to
 // add an entry to it.
-int DirectoryRefusal(const WalkedEntry& entry) {
-  if (::faccessat(entry.directory, ".", W_OK | X_OK, AT_EACCESS) == 0) return 0;
-  return ErrorNumberFromErrno(errno);
+OperationResult DirectoryRefusal(const WalkedEntry& entry) {
+  if (::faccessat(entry.directory, ".", W_OK | X_OK, AT_EACCESS) == 0) return {};
+  return SystemFailure(errno, entry.shown);
 }
 
 // The new file takes over the earlier file's group when it is put in
 // place; a user who is not root can give a file only a group of its own.
 // A run that took the board account's identity gives it the account's
 // primary group instead.
-int GroupRefusal(const struct stat& earlier) {
+OperationResult GroupRefusal(const struct stat& earlier, const WalkedEntry& entry) {
   if (::geteuid() == 0 || earlier.st_gid == ::getegid() || InSupplementaryGroups(earlier.st_gid) ||
       IdentityChanged()) {
-    return 0;
+    return {};
   }
-  return FailBecause(ErrorNumberFromErrno(EPERM), GroupNotKeptReason(earlier.st_gid));
+  OperationResult refusal = SystemFailure(EPERM, entry.shown);
+  refusal.reason.Assign(GroupNotKeptReason(earlier.st_gid));
+  return refusal;
 }
 
 EntryKind KindOf(const struct stat& info) {
@@ -57,63 +59,62 @@ EntryKind KindOf(const struct stat& info) {
 
 }  // namespace
 
-int ProbeEntry(std::string_view hostPath, EntryProbe* probe) {
+OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe) {
   *probe = EntryProbe{};
   WalkedEntry entry;
-  int error = WalkToReplaceable(hostPath, false, &entry);
-  probe->path.Assign(PathOfLastOperation());
+  OperationResult walked = WalkToReplaceable(hostPath, false, &entry);
   // What the entry leads to, told even where a create would refuse it.
   struct stat info;
   if (entry.directory >= 0 && ::fstatat(entry.directory, entry.name, &info, 0) == 0) {
     probe->kind = KindOf(info);
     if (probe->kind == EntryKind::kRegularFile) probe->size = info.st_size;
   }
-  if (error != 0) return error;
-  if (int refusal = DirectoryRefusal(entry); refusal != 0) return refusal;
+  if (walked.Failed()) return walked;
+  if (OperationResult refusal = DirectoryRefusal(entry); refusal.Failed()) return refusal;
   // The commit looks at the entry itself, as the rename replaces it.
   struct stat earlier;
   if (::fstatat(entry.directory, entry.name, &earlier, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(earlier.st_mode)) {
-    if (int refusal = GroupRefusal(earlier); refusal != 0) {
+    if (OperationResult refusal = GroupRefusal(earlier, entry); refusal.Failed()) {
       probe->refusedAtCommit = true;
       return refusal;
     }
   }
-  return 0;
+  return walked;
 }
 
-int ProbeDirectoryLock(std::string_view hostPath, bool* held) {
+OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held) {
   *held = false;
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
   int fd = ::openat(entry.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
+  if (fd < 0) return SystemFailure(errno, entry.shown);
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     ::flock(fd, LOCK_UN);
   } else {
     *held = errno == EWOULDBLOCK;
   }
   ::close(fd);
-  return 0;
+  return {};
 }
 
 // Through the walk's own handle of the directory (fstatvfs takes an O_PATH
 // handle), so the figures are those of the file system the bulletins go to
 // whatever the name leads to by then. A count too large for the figure is
 // the largest figure.
-int ProbeFreeSpace(std::string_view hostPath, FreeSpace* space) {
+OperationResult ProbeFreeSpace(std::string_view hostPath, FreeSpace* space) {
   *space = FreeSpace{};
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkError(error);
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
   struct statvfs info;
-  if (::fstatvfs(entry.directory, &info) != 0) return ErrorNumberFromErrno(errno);
+  if (::fstatvfs(entry.directory, &info) != 0) return SystemFailure(errno, entry.shown);
   std::uint64_t block = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
   constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
   std::uint64_t blocks = info.f_bavail;
   space->blockSize = static_cast<std::int64_t>(block < kLargest ? block : kLargest);
   space->bytesFree = static_cast<std::int64_t>(
       block == 0 || blocks <= kLargest / block ? blocks * block : kLargest);
-  return 0;
+  return {};
 }
 
 }  // namespace vantor::platform

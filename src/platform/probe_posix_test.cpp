@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/created_files_posix.h"
 #include "platform/platform.h"
 #include "scratch_directory.h"
 
@@ -57,21 +58,21 @@ TEST(ProbeEntry, AgreesWithTheCreateAndChangesNothing) {
     scratch.Enter();
     auto before = Entries(scratch.Path());
     EntryProbe probe;
-    int error = ProbeEntry(c.hostPath, &probe);
-    EXPECT_EQ(error, c.error);
+    OperationResult probed = ProbeEntry(c.hostPath, &probe);
+    EXPECT_EQ(probed.ErrorNumber(), c.error);
     EXPECT_EQ(Entries(scratch.Path()), before) << "nothing made";
     if (*c.entry != '\0') {
-      EXPECT_EQ(probe.path.View(), scratch / c.entry);
+      EXPECT_EQ(probed.path.View(), scratch / c.entry);
       EXPECT_EQ(probe.kind, c.kind);
     }
     if (probe.kind == EntryKind::kRegularFile) {
       struct stat info {};
-      ASSERT_EQ(::stat(probe.path.View().data(), &info), 0);
+      ASSERT_EQ(::stat(std::string(probed.path.View()).c_str(), &info), 0);
       EXPECT_EQ(probe.size, info.st_size);
     }
-    FileHandle file = kNoFile;
-    EXPECT_EQ(CreateReplacing(c.hostPath, &file), c.error) << "what the create meets";
-    if (file != kNoFile) AbandonCreated(file);
+    FileHandle file;
+    EXPECT_EQ(CreateReplacing(c.hostPath, &file).ErrorNumber(), c.error) << "what the create meets";
+    if (file.IsOpen()) AbandonCreated(file);
   }
 }
 
@@ -79,16 +80,16 @@ TEST(ProbeDirectoryLock, TellsAHeldLockWithoutWaitingAndHoldsNone) {
   ScratchDirectory scratch("probe-lock", ScratchDirectory::kEnter);
   std::filesystem::create_directories(scratch / "TEXT");
   bool held = true;
-  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held), 0);
+  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held).ErrorNumber(), 0);
   EXPECT_FALSE(held);
   // Let go at once: another descriptor takes the lock without waiting.
   int other = ::open((scratch / "TEXT").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held), 0);
+  ASSERT_EQ(ProbeDirectoryLock("TEXT\\MODEM.BBS", &held).ErrorNumber(), 0);
   EXPECT_TRUE(held);
   ::close(other);
-  EXPECT_EQ(ProbeDirectoryLock("NOTEXT\\MODEM.BBS", &held), 3);
+  EXPECT_EQ(ProbeDirectoryLock("NOTEXT\\MODEM.BBS", &held).ErrorNumber(), 3);
 }
 
 // The figures of the file system the entry's directory is on, as statvfs
@@ -98,13 +99,13 @@ TEST(ProbeFreeSpace, GivesTheFreeSpaceAndBlockOfTheDirectorysFileSystem) {
   ScratchDirectory scratch("probe-space", ScratchDirectory::kEnter);
   std::filesystem::create_directories(scratch / "TEXT");
   FreeSpace space;
-  ASSERT_EQ(ProbeFreeSpace("TEXT\\MODEM.BBS", &space), 0);
+  ASSERT_EQ(ProbeFreeSpace("TEXT\\MODEM.BBS", &space).ErrorNumber(), 0);
   struct statvfs info {};
   ASSERT_EQ(::statvfs((scratch / "TEXT").c_str(), &info), 0);
   EXPECT_EQ(space.blockSize, static_cast<std::int64_t>(info.f_frsize));
   std::int64_t expected = static_cast<std::int64_t>(info.f_bavail * info.f_frsize);
   EXPECT_LE(std::abs(space.bytesFree - expected), std::int64_t{1} << 26);
-  EXPECT_EQ(ProbeFreeSpace("NOTEXT\\MODEM.BBS", &space), 3);
+  EXPECT_EQ(ProbeFreeSpace("NOTEXT\\MODEM.BBS", &space).ErrorNumber(), 3);
 }
 
 }  // namespace

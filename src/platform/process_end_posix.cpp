@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/failures_posix.h"
 #include "platform/platform.h"
 #include "platform/terminal_posix.h"
 
@@ -38,7 +39,7 @@ void EndProcess(const ScreenModel& screen, int exitCode) {
   int error = FinishConsole(screen);
   if (error != 0) {
     ReportScreenNotWritten(error);
-    if ((exitCode & 0xFF) == 0) exitCode = ErrorNumberFromErrno(error, true);
+    if ((exitCode & 0xFF) == 0) exitCode = ErrorNumberOf(CodeOfErrno(error, Writing::kYes), error);
   }
   WriteKeptErrorLines((exitCode & 0xFF) != 0);
   std::_Exit(exitCode & 0xFF);

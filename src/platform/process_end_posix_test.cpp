@@ -55,8 +55,8 @@ Ended InChild(const std::function<void()>& body) {
 }
 
 void StartCreate() {
-  FileHandle file = kNoFile;
-  if (CreateReplacing("BULLETIN.BBS", &file) != 0) ::_exit(90);
+  FileHandle file;
+  if (CreateReplacing("BULLETIN.BBS", &file).Failed()) ::_exit(90);
   WriteBytes(file, "half", 4);
 }
 

@@ -15,67 +15,22 @@ namespace {
 constexpr std::uint16_t kLockRetryMilliseconds = 100;
 constexpr std::int64_t kLockTellMilliseconds = 1000;
 constexpr std::int64_t kLockGiveUpMilliseconds = 60000;
-// The host's error number for a lock violation.
-constexpr int kLockViolation = 33;
-// The error numbers of a file, or a directory of its path, that is missing.
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-
-// The files open now, each with the entry it was opened as, so that a
-// failed read or write names its own file whatever was opened since (the
-// join reads each Temp file while it writes the combined one).
-struct OpenFile {
-  FileHandle handle = platform::kNoFile;
-  HostPath path;
-};
-OpenFile openFiles[16];
-
-void RememberOpened(FileHandle handle) {
-  // A run never holds more (the eight files of a set of bulletins pending
-  // at once); should it, the first goes.
-  OpenFile* slot = &openFiles[0];
-  for (OpenFile& open : openFiles) {
-    if (open.handle == platform::kNoFile || open.handle == handle) {
-      slot = &open;
-      break;
-    }
-  }
-  slot->handle = handle;
-  slot->path.Assign(platform::PathOfLastOperation());
-}
-
-void ForgetOpened(FileHandle handle) {
-  for (OpenFile& open : openFiles) {
-    if (open.handle == handle) open.handle = platform::kNoFile;
-  }
-}
-
-std::string_view PathOpenedAs(FileHandle handle) {
-  for (const OpenFile& open : openFiles) {
-    if (open.handle == handle && handle != platform::kNoFile) return open.path;
-  }
-  return {};
-}
 
 // An operation cut short by a user break ends the run as the break does.
-void FailIfError(int errorNumber, FailureSite site, std::string_view path = {}) {
-  if (errorNumber == 0) return;
+void FailIfFailed(const OperationResult& result, FailureSite site) {
+  if (!result.Failed()) return;
   ActOnPendingBreak();
-  RunFailureReport(errorNumber, site, path);
-}
-
-void FailOnFileIfError(int errorNumber, FailureSite site, FileHandle file) {
-  if (errorNumber != 0) FailIfError(errorNumber, site, PathOpenedAs(file));
+  RunFailureReport(result, site);
 }
 
 // A run as the board's account puts a file in the account's own group
 // where the earlier file's group is not the account's to give: the operator
 // is told, since the board may have read the file through that group.
-void TellOfReplacedGroup(FileHandle file) {
+void TellOfReplacedGroup(const FileHandle& file) {
   platform::ReplacedGroup replaced;
   if (!platform::GroupReplacedAtLastCommit(&replaced)) return;
   FailureLineText line("vantor: put in place ");
-  AppendPrintable(line, PathOpenedAs(file));
+  AppendPrintable(line, file.path);
   line.Append(" with the group ");
   AppendDecimal(line, replaced.taken);
   line.Append(" of the run's user, as the earlier file's group ");
@@ -86,105 +41,100 @@ void TellOfReplacedGroup(FileHandle file) {
 
 }  // namespace
 
-int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
+OperationResult OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
   for (;;) {
     ActOnPendingBreak();
-    int error = platform::OpenForReading(hostPath, file);
-    if (error == 0) RememberOpened(*file);
-    if (error != platform::kInterrupted) return error;
+    OperationResult opened = platform::OpenForReading(hostPath, file);
+    if (opened.code != ErrorCode::kInterrupted) return opened;
   }
 }
 
 FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site, ReadEntry* noted) {
-  FileHandle file = platform::kNoFile;
-  int error = OpenForReadingActingOnSignals(hostPath, &file);
-  if (noted != nullptr && (error == 0 || error == kFileNotFound || error == kPathNotFound)) {
-    NoteOpenTried(*noted, error, file);
+  FileHandle file;
+  OperationResult opened = OpenForReadingActingOnSignals(hostPath, &file);
+  if (noted != nullptr && (!opened.Failed() || opened.code == ErrorCode::kFileNotFound ||
+                           opened.code == ErrorCode::kPathNotFound)) {
+    NoteOpenTried(*noted, opened, file);
   }
-  FailIfError(error, site);
+  FailIfFailed(opened, site);
   return file;
 }
 
 FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
-  FileHandle file = platform::kNoFile;
-  FailIfError(platform::OpenCommittedForReading(hostPath, &file), site);
-  RememberOpened(file);
+  FileHandle file;
+  FailIfFailed(platform::OpenCommittedForReading(hostPath, &file), site);
   return file;
 }
 
 // A read cut short by a signal that does not end the run (a stop, a resize)
 // is made again once the signal is acted on.
-std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site) {
+std::size_t ReadOrFail(const FileHandle& file, void* buffer, std::size_t capacity,
+                       FailureSite site) {
   for (;;) {
     ActOnPendingBreak();
     std::size_t got = 0;
-    int error = platform::ReadBytes(file, buffer, capacity, &got);
-    if (error == platform::kInterrupted) continue;
-    FailOnFileIfError(error, site, file);
+    OperationResult read = platform::ReadBytes(file, buffer, capacity, &got);
+    if (read.code == ErrorCode::kInterrupted) continue;
+    FailIfFailed(read, site);
     return got;
   }
 }
 
-platform::InputPart ReadInputPartOrFail(FileHandle file, void* buffer, std::size_t capacity,
+platform::InputPart ReadInputPartOrFail(const FileHandle& file, void* buffer, std::size_t capacity,
                                         FailureSite site) {
   for (;;) {
     ActOnPendingBreak();
     platform::InputPart part;
-    int error = platform::ReadInputPart(file, buffer, capacity, &part);
-    if (error == platform::kInterrupted) continue;
-    FailOnFileIfError(error, site, file);
+    OperationResult read = platform::ReadInputPart(file, buffer, capacity, &part);
+    if (read.code == ErrorCode::kInterrupted) continue;
+    FailIfFailed(read, site);
     return part;
   }
 }
 
-void CloseReadingOrFail(FileHandle file, FailureSite site) {
-  FailOnFileIfError(platform::CloseReading(file), site, file);
-  ForgetOpened(file);
+void CloseReadingOrFail(const FileHandle& file, FailureSite site) {
+  FailIfFailed(platform::CloseReading(file), site);
 }
 
 FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary) {
   ActOnPendingBreak();
-  FileHandle file = platform::kNoFile;
-  FailIfError(platform::CreateReplacing(hostPath, &file, ownTemporary), site);
-  RememberOpened(file);
+  FileHandle file;
+  FailIfFailed(platform::CreateReplacing(hostPath, &file, ownTemporary), site);
   return file;
 }
 
-void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site) {
+void WriteOrFail(const FileHandle& file, std::string_view bytes, FailureSite site) {
   ActOnPendingBreak();
-  FailOnFileIfError(platform::WriteBytes(file, bytes.data(), bytes.size()), site, file);
+  FailIfFailed(platform::WriteBytes(file, bytes.data(), bytes.size()), site);
 }
 
-void FinishOrFail(FileHandle file, FailureSite site) {
+void FinishOrFail(const FileHandle& file, FailureSite site) {
   ActOnPendingBreak();
-  FailOnFileIfError(platform::FinishCreated(file), site, file);
+  FailIfFailed(platform::FinishCreated(file), site);
 }
 
-void PutInPlaceOrFail(FileHandle file, FailureSite site, std::string_view afterReason) {
-  if (int error = platform::PutCreatedInPlace(file); error != 0) {
-    RunFailureReport(error, site, PathOpenedAs(file), afterReason);
-  }
+void PutInPlaceOrFail(const FileHandle& file, FailureSite site, std::string_view afterReason) {
+  OperationResult put = platform::PutCreatedInPlace(file);
+  if (put.Failed()) RunFailureReport(put, site, afterReason);
   TellOfReplacedGroup(file);
-  ForgetOpened(file);
 }
 
-void CommitOrFail(FileHandle file, FailureSite site) {
+void CommitOrFail(const FileHandle& file, FailureSite site) {
   ActOnPendingBreak();
-  FailOnFileIfError(platform::CommitCreated(file), site, file);
+  FailIfFailed(platform::CommitCreated(file), site);
   TellOfReplacedGroup(file);
-  ForgetOpened(file);
 }
 
 void EraseOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
-  FailIfError(platform::EraseFile(hostPath), site);
+  FailIfFailed(platform::EraseFile(hostPath), site);
 }
 
 void EraseIfPresentOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
-  int error = platform::EraseFile(hostPath);
-  if (error != kFileNotFound) FailIfError(error, site);
+  OperationResult erased = platform::EraseFile(hostPath);
+  if (erased.code != ErrorCode::kFileNotFound) FailIfFailed(erased, site);
 }
 
 void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
@@ -192,18 +142,17 @@ void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
   bool told = false;
   for (;;) {
     ActOnPendingBreak();
-    int result = platform::TryLockDirectoryOf(hostPath);
-    std::string_view directory = platform::PathOfLastOperation();
-    if (directory.empty()) directory = hostPath;
-    if (result != platform::kLockHeld) {
-      FailIfError(result, site, directory);
+    OperationResult tried = platform::TryLockDirectoryOf(hostPath);
+    if (tried.path.Empty()) tried.path.Assign(hostPath);
+    if (tried.code != ErrorCode::kLockViolation) {
+      FailIfFailed(tried, site);
       return;
     }
     std::int64_t waited = platform::MonotonicMilliseconds() - start;
-    if (waited >= kLockGiveUpMilliseconds) RunFailureReport(kLockViolation, site, directory);
+    if (waited >= kLockGiveUpMilliseconds) RunFailureReport(tried, site);
     if (!told && waited >= kLockTellMilliseconds) {
       FailureLineText line("vantor: waiting for the lock of ");
-      AppendPrintable(line, directory);
+      AppendPrintable(line, tried.path);
       line.Append(", held by another process");
       InformOperator(line);
       told = true;

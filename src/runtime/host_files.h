@@ -24,45 +24,46 @@ struct ReadEntry {
   std::int64_t size = 0;
 };
 
-// Notes the try that just gave `error` (PathOfLastOperation is its entry,
-// `file` the handle when it opened).
-inline void NoteOpenTried(ReadEntry& entry, int error, FileHandle file) {
-  entry.path.Assign(platform::PathOfLastOperation());
-  entry.opened = error == 0;
+// Notes the try that gave `opened` (`file` the handle when it opened).
+inline void NoteOpenTried(ReadEntry& entry, const OperationResult& opened, const FileHandle& file) {
+  entry.path = opened.path;
+  entry.opened = !opened.Failed();
   entry.size = entry.opened ? platform::SizeOfOpenFile(file) : 0;
 }
 
 // Opens for reading as platform::OpenForReading does, acting on every
 // signal that arrives while the open waits (a break or a termination ends
-// the run there); gives the open's error number. For the opens whose
-// failure the stage reports in its own words.
-int OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file);
+// the run there); gives how the open ended. For the opens whose failure the
+// stage reports in its own words.
+OperationResult OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file);
 
 // Notes the try in `*noted`, when given, if the file opened or is missing
-// (2 or 3); a file refused for another reason is told by its failure alone.
+// (kFileNotFound or kPathNotFound); a file refused for another reason is
+// told by its failure alone.
 FileHandle OpenForReadingOrFail(std::string_view hostPath, FailureSite site,
                                 ReadEntry* noted = nullptr);
 // Opens a file this run committed, refusing anything put in its place.
 FileHandle OpenCommittedOrFail(std::string_view hostPath, FailureSite site);
 // Gives the number of bytes read, 0 at the end of the file.
-std::size_t ReadOrFail(FileHandle file, void* buffer, std::size_t capacity, FailureSite site);
+std::size_t ReadOrFail(const FileHandle& file, void* buffer, std::size_t capacity,
+                       FailureSite site);
 // Gives the next part of the file: bytes read, or a hole passed over (see
 // platform::ReadInputPart); both 0 at the end of the file.
-platform::InputPart ReadInputPartOrFail(FileHandle file, void* buffer, std::size_t capacity,
+platform::InputPart ReadInputPartOrFail(const FileHandle& file, void* buffer, std::size_t capacity,
                                         FailureSite site);
-void CloseReadingOrFail(FileHandle file, FailureSite site);
+void CloseReadingOrFail(const FileHandle& file, FailureSite site);
 
 // `ownTemporary`: a file of the program's own making (see
 // platform::CreateReplacing).
 FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary = false);
-void WriteOrFail(FileHandle file, std::string_view bytes, FailureSite site);
+void WriteOrFail(const FileHandle& file, std::string_view bytes, FailureSite site);
 // Ends the writing of the file (platform::FinishCreated): it stays pending.
-void FinishOrFail(FileHandle file, FailureSite site);
+void FinishOrFail(const FileHandle& file, FailureSite site);
 // Puts a pending file in place. Acts on no break: the caller puts a set of
 // files in place as one step and acts on a break after it. A failure ends
 // the run at `site` with `afterReason` behind the reason of its line.
-void PutInPlaceOrFail(FileHandle file, FailureSite site, std::string_view afterReason);
-void CommitOrFail(FileHandle file, FailureSite site);
+void PutInPlaceOrFail(const FileHandle& file, FailureSite site, std::string_view afterReason);
+void CommitOrFail(const FileHandle& file, FailureSite site);
 
 void EraseOrFail(std::string_view hostPath, FailureSite site);
 // As EraseOrFail, where a file that is not there is nothing to erase.
@@ -72,8 +73,8 @@ void EraseIfPresentOrFail(std::string_view hostPath, FailureSite site);
 // run, waiting for another run to let it go. Anyone who may read the
 // directory can hold its lock, so the wait is bounded: after a second one
 // line on standard error names the directory, after a minute the run ends
-// with 33 (a lock violation) at `site`, as it does with the error of a
-// directory that cannot be opened. A signal during the wait is acted on.
+// with kLockViolation at `site`, as it does with the failure of a directory
+// that cannot be opened. A signal during the wait is acted on.
 void LockDirectoryOfFile(std::string_view hostPath, FailureSite site);
 
 }  // namespace vantor

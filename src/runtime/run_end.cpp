@@ -26,72 +26,40 @@ void TellOperator(std::string_view line) {
 void InformOperator(std::string_view line) { platform::WriteInformingLine(line); }
 
 int WriteAnswer(std::string_view bytes) {
-  int error = platform::WriteStandardOutput(bytes);
-  if (error != 0) {
+  OperationResult written = platform::WriteStandardOutput(bytes);
+  if (written.Failed()) {
     FailureLineText line("vantor: standard output could not be written: ");
-    std::string_view reason = platform::ReasonOfFailure(error);
-    AppendPrintable(line, reason.empty() ? ReasonOfErrorNumber(error) : reason);
+    AppendPrintable(line, written.Words());
     TellOperator(line);
   }
-  return error;
+  return written.ErrorNumber();
 }
 
-std::string_view ReasonOfErrorNumber(int errorNumber) {
-  switch (errorNumber) {
-    case 2:
-    case 3:  // a directory of the path is missing
-      return "No such file or directory";
-    case 4:
-      return "Too many open files";
-    case 5:
-      return "Permission denied";
-    case 15:
-      return "no drive table maps the drive";
-    case 33:
-      return "another process has held the lock for a minute";
-    case 101:
-      return "No space left on device";
-    case 150:
-      return "Read-only file system";
-    case 162:
-      return "Input/output error";
-    default:
-      return "the system refused";
-  }
-}
-
-FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path,
+FailureLineText FailureLine(const OperationResult& failure, FailureSite site,
                             std::string_view afterReason) {
   FailureLineText line("vantor: ");
   const FailureSiteRow* row = FailureSiteAt(site);
   line.Append(row != nullptr ? row->doing : "cannot go on");
-  if (row != nullptr && row->namesFile == kNamesFile) {
-    if (path.empty()) path = platform::PathOfLastOperation();
-    if (!path.empty()) {
-      line.Append(' ');
-      AppendPrintable(line, path);
-    }
+  if (row != nullptr && row->namesFile == kNamesFile && !failure.path.Empty()) {
+    line.Append(' ');
+    AppendPrintable(line, failure.path);
   }
   line.Append(": ");
-  AppendPrintable(line, FailureReason(errorNumber, site));
+  AppendPrintable(line, FailureReason(failure, site));
   line.Append(afterReason);
   return line;
 }
 
-std::string_view FailureReason(int errorNumber, FailureSite site) {
+std::string_view FailureReason(const OperationResult& failure, FailureSite site) {
   const FailureSiteRow* row = FailureSiteAt(site);
   std::string_view reason = row != nullptr ? row->reason : std::string_view();
-  if (reason.empty()) reason = platform::ReasonOfFailure(errorNumber);
-  if (reason.empty()) reason = ReasonOfErrorNumber(errorNumber);
-  return reason;
+  return reason.empty() ? failure.Words() : reason;
 }
 
-FailureLineText NotFoundLine(std::string_view name, int errorNumber) {
-  std::string_view path = platform::PathOfLastOperation();
-  std::string_view reason = platform::ReasonOfFailure(errorNumber);
-  if (reason.empty()) reason = ReasonOfErrorNumber(errorNumber);
+FailureLineText NotFoundLine(std::string_view name, const OperationResult& failure) {
+  std::string_view path = failure.path;
   FailureLineText line("vantor: ");
-  if (errorNumber == 2 || errorNumber == 3) {
+  if (failure.code == ErrorCode::kFileNotFound || failure.code == ErrorCode::kPathNotFound) {
     std::size_t slash = path.rfind('/');
     line.Append(name);
     line.Append(" not found in ");
@@ -101,14 +69,14 @@ FailureLineText NotFoundLine(std::string_view name, int errorNumber) {
     AppendPrintable(line, path);
   }
   line.Append(": ");
-  AppendPrintable(line, reason);
+  AppendPrintable(line, failure.Words());
   return line;
 }
 
-void RunFailureReport(int errorNumber, FailureSite site, std::string_view path,
+void RunFailureReport(const OperationResult& failure, FailureSite site,
                       std::string_view afterReason) {
   ByteString line("Runtime error ");
-  int shown = errorNumber & 0xFF;
+  int shown = failure.ErrorNumber() & 0xFF;
   line.Append(static_cast<char>('0' + shown / 100));
   line.Append(static_cast<char>('0' + shown / 10 % 10));
   line.Append(static_cast<char>('0' + shown % 10));
@@ -118,7 +86,7 @@ void RunFailureReport(int errorNumber, FailureSite site, std::string_view path,
   AppendHex4(line, site.offset);
   line.Append(".\r\n");
   ModelWrite(Screen, line, nullptr);
-  TellOperator(FailureLine(errorNumber, site, path, afterReason));
+  TellOperator(FailureLine(failure, site, afterReason));
   RestoreCursor();
   EndProgram(shown);
 }

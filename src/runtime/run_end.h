@@ -9,6 +9,7 @@
 
 #include "base/byte_string.h"
 #include "base/failure_sites.h"
+#include "base/operation_result.h"
 #include "platform/platform.h"
 #include "runtime/run_ended.h"
 
@@ -37,34 +38,29 @@ enum class CursorAtEnd { kRestored, kAsItIs };
 // and cursor as asked, then the end of the run with `exitCode`.
 [[noreturn]] void EndOwnScreen(ColourAtEnd colour, CursorAtEnd cursor, int exitCode);
 
-// Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,
-// tells the operator on standard error what failed and why (see
-// FailureLine), makes the cursor visible and ends the run with
-// `errorNumber`. `path` is the file the operation was about, when the
-// caller knows it better than the platform's latest path; `afterReason`
-// the words that follow the reason, their outside text shown already
+// Writes "Runtime error NNN at SSSS:OOOO." (NNN the failure's error
+// number) and a line end at the cursor, tells the operator on standard
+// error what failed and why (see FailureLine), makes the cursor visible and
+// ends the run with that number. `afterReason`: the words that follow the
+// reason, when the site has any, their outside text shown already
 // (AppendPrintable).
-[[noreturn]] void RunFailureReport(int errorNumber, FailureSite site, std::string_view path = {},
+[[noreturn]] void RunFailureReport(const OperationResult& failure, FailureSite site,
                                    std::string_view afterReason = {});
 
 // The operator's line for a failure: "vantor: ", what the site was doing,
-// the file (`path`, else the entry of the platform's latest operation), ": "
-// and the reason (the site's own, else why the system refused), then
-// `afterReason`.
+// the file the failure is about, ": " and the reason (the site's own, else
+// the failure's words), then `afterReason`.
 using FailureLineText = FixedBytes<8192>;
-FailureLineText FailureLine(int errorNumber, FailureSite site, std::string_view path,
+FailureLineText FailureLine(const OperationResult& failure, FailureSite site,
                             std::string_view afterReason = {});
 
 // The reason part of that line.
-std::string_view FailureReason(int errorNumber, FailureSite site);
+std::string_view FailureReason(const OperationResult& failure, FailureSite site);
 
 // The operator's line for a file the stage opens itself and reports in its
 // own words (VANTOR.CFG, SFNODE.DAT): "vantor: NAME not found in DIRECTORY:
 // reason" when it is missing, "vantor: cannot open PATH: reason" otherwise.
-FailureLineText NotFoundLine(std::string_view name, int errorNumber);
-
-// The words for an error number when the system gave none.
-std::string_view ReasonOfErrorNumber(int errorNumber);
+FailureLineText NotFoundLine(std::string_view name, const OperationResult& failure);
 
 // Tells the operator on standard error why the run ends (a failure report's
 // line, or a stage's own words), and keeps the first line told: a set-up

@@ -28,14 +28,13 @@ constexpr FailureSite kRunAsOwnerSite = SiteOf(FailureSiteName::RunAsNodeFileOwn
 
 constexpr std::string_view kNodeFileName = "SFNODE.DAT";
 constexpr std::size_t kSfPathLimit = 127;
-constexpr int kShortRecordError = 100;
 
-void FailIfError(int errorNumber, FailureSite site) {
-  if (errorNumber != 0) RunFailureReport(errorNumber, site);
+void FailIfFailed(const OperationResult& result, FailureSite site) {
+  if (result.Failed()) RunFailureReport(result, site);
 }
 
-[[noreturn]] void ShowNodeFileNotFound(int error) {
-  EndWithOwnMessage(NotFoundLine(kNodeFileName, error),
+[[noreturn]] void ShowNodeFileNotFound(const OperationResult& opened) {
+  EndWithOwnMessage(NotFoundLine(kNodeFileName, opened),
                     " ■ Sorry... SFNODE.DAT Was Not Found"_cp437, {}, ColourAtEnd::kLightGrey,
                     CursorAtEnd::kRestored);
 }
@@ -53,9 +52,9 @@ void FailIfError(int errorNumber, FailureSite site) {
 
 void GoToHostDirectory() {
   HostDirectoryChange change = PlanHostDirectoryChange(platform::EnvironmentValue("SFPATH"));
-  if (change.drive != 0) FailIfError(platform::ChangeToDrive(change.drive), kChangeDriveSite);
+  if (change.drive != 0) FailIfFailed(platform::ChangeToDrive(change.drive), kChangeDriveSite);
   if (!change.directory.empty()) {
-    FailIfError(platform::ChangeDirectory(change.directory), kChangeDirectorySite);
+    FailIfFailed(platform::ChangeDirectory(change.directory), kChangeDirectorySite);
   }
 }
 
@@ -63,13 +62,16 @@ void GoToHostDirectory() {
 // powers from here on, before a byte of the file is read: the directories
 // that the node record names, and every file in them, are the account's to
 // reach, and root's own stay out of reach whatever the record says.
-void RunAsTheNodeFilesOwner(FileHandle nodeFile) {
+void RunAsTheNodeFilesOwner(const FileHandle& nodeFile) {
   platform::AccountName owner;
   bool changed = false;
-  int error = platform::RunAsOwnerOf(nodeFile, &changed, &owner);
+  OperationResult ran = platform::RunAsOwnerOf(nodeFile, &changed, &owner);
   FixedBytes<320> account(owner);
   account.Append(", the owner of SFNODE.DAT");
-  if (error != 0) RunFailureReport(error, kRunAsOwnerSite, account);
+  if (ran.Failed()) {
+    ran.path.Assign(account);  // the site's line names the account where others name a file
+    RunFailureReport(ran, kRunAsOwnerSite);
+  }
   // A dry run writes its report and, on a failure, that failure's line only.
   if (!changed || ScreenHidden()) return;
   FailureLineText line("vantor: running as ");
@@ -78,11 +80,11 @@ void RunAsTheNodeFilesOwner(FileHandle nodeFile) {
 }
 
 void ReadFirstRecord() {
-  FileHandle file = platform::kNoFile;
+  FileHandle file;
   // The node file is only read, so a read-only or host-owned file is fine.
-  int error = OpenForReadingActingOnSignals(kNodeFileName, &file);
-  NoteOpenTried(NodeFile, error, file);
-  if (error != 0) ShowNodeFileNotFound(error);
+  OperationResult opened = OpenForReadingActingOnSignals(kNodeFileName, &file);
+  NoteOpenTried(NodeFile, opened, file);
+  if (opened.Failed()) ShowNodeFileNotFound(opened);
   RunAsTheNodeFilesOwner(file);
 
   HostNodeRecordBytes record;
@@ -90,7 +92,7 @@ void ReadFirstRecord() {
   while (filled < sizeof record.bytes) {
     std::size_t got =
         ReadOrFail(file, record.bytes + filled, sizeof record.bytes - filled, kReadRecordSite);
-    if (got == 0) RunFailureReport(kShortRecordError, kShortRecordSite);
+    if (got == 0) RunFailureReport(ResultOf(ErrorCode::kShortRecord, file.path), kShortRecordSite);
     filled += got;
   }
   CloseReadingOrFail(file, kCloseNodeFileSite);
@@ -125,10 +127,10 @@ void LoadHostNodeRecord() {
   }
   LoadBbsName();
   platform::DirectoryHandle startDirectory = platform::kNoDirectory;
-  FailIfError(platform::HoldCurrentDirectory(&startDirectory), kSaveDirectorySite);
+  FailIfFailed(platform::HoldCurrentDirectory(&startDirectory), kSaveDirectorySite);
   GoToHostDirectory();
   ReadFirstRecord();
-  FailIfError(platform::ReturnToDirectory(startDirectory), kReturnSite);
+  FailIfFailed(platform::ReturnToDirectory(startDirectory), kReturnSite);
 }
 
 }  // namespace vantor

@@ -161,7 +161,7 @@ TEST_F(LoadHostNode, SfPathOnAnotherDriveIsLeftForTheStartDirectoryAgain) {
                                             start_.Path() / "wine" / "dosdevices" / "d:");
   start_.Write("drive-d/SF/SFNODE.DAT", NodeFile());
   start_.Write("drive-d/SFNODE.DAT", NodeFile());
-  if (platform::ChangeToDrive('D') != 0) GTEST_SKIP() << "this platform build maps no drives";
+  if (platform::ChangeToDrive('D').Failed()) GTEST_SKIP() << "this platform build maps no drives";
   std::filesystem::current_path(start_.Path());
   for (const char* sfPath : {"D:\\SF", "d:\\SF\\", "D:"}) {
     SCOPED_TRACE(sfPath);

@@ -37,9 +37,9 @@ constexpr std::size_t kConfigBlockSize = 4096;
   EndWithOwnMessage(errorLine, line, {}, ColourAtEnd::kLightGrey, CursorAtEnd::kAsItIs);
 }
 
-[[noreturn]] void ShowConfigNotFound(int error) {
+[[noreturn]] void ShowConfigNotFound(const OperationResult& opened) {
   ShowConfigProblem(" ■ Sorry... VANTOR.CFG Was Not Found"_cp437,
-                    NotFoundLine(kConfigFileName, error));
+                    NotFoundLine(kConfigFileName, opened));
 }
 
 // A line's number is shown as one digit.
@@ -66,11 +66,11 @@ void CheckBulletinNames() {
 }
 
 void ReadConfigFile() {
-  FileHandle file = platform::kNoFile;
+  FileHandle file;
   // Whatever keeps the file from opening, the operator is told it is missing.
-  int error = OpenForReadingActingOnSignals(kConfigFileName, &file);
-  NoteOpenTried(RunSettings.configFile, error, file);
-  if (error != 0) ShowConfigNotFound(error);
+  OperationResult opened = OpenForReadingActingOnSignals(kConfigFileName, &file);
+  NoteOpenTried(RunSettings.configFile, opened, file);
+  if (opened.Failed()) ShowConfigNotFound(opened);
 
   ConfigLines config;
   char block[kConfigBlockSize];
