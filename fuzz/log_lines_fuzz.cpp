@@ -102,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   vantor::test::FinishLogScan(scan, way);
   FUZZ_CHECK(scan.lines == expected.lines);
+  FUZZ_CHECK(scan.ctrlZAt ==
+             (expected.ctrlZ == log.size() ? -1 : static_cast<std::int64_t>(expected.ctrlZ)));
   std::int64_t counts[vantor::kKeywordCount + 1] = {};
   vantor::AddTally(scan.tally, counts);
   for (int k = 1; k <= vantor::kKeywordCount; ++k) FUZZ_CHECK(counts[k] == expected.counts[k]);

@@ -1,15 +1,19 @@
-// Runs of build/vantor over a large callers log killed (SIGKILL) at random
-// moments, most of them while the bulletins are being written, in normal
-// and in append mode. At every moment each bulletin, the combined one
-// included, must hold either its earlier content or its complete new one:
-// checked after every run, and all along by a reader that opens the
-// bulletins in a loop, as the host's nodes do when they show them. A
+// Runs of build/vantor over a large callers log killed (SIGKILL) right after
+// each change that a whole run makes in the text directory in turn, and at
+// random moments before the first, in normal and in append mode. At every
+// moment each bulletin, the combined one included, must hold either its
+// earlier content or its complete new one: checked after every run, and
+// all along by a reader that opens the bulletins in a loop, as the host's
+// nodes do when they show them. After every run the new bulletins are the
+// first ones of the order they are put in place in, and the rest are the
+// earlier ones: none before the set is put in place, all after. A
 // temporary bulletin of append mode that a killed run leaves is whole too.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -28,7 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 30;
+// Runs of each mode killed at a random moment before the first change.
+constexpr int kEarlyKills = 4;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -100,14 +105,23 @@ std::string Earlier(const std::string& name) { return "the earlier " + name + "\
 
 struct Mode {
   std::vector<std::string> arguments;
+  std::vector<std::string> inPlacingOrder;  // the bulletins the mode writes
   WriteWindow window;
+};
+
+// One killed run: its mode and the change it is killed after (0: killed at
+// a random moment before the first change).
+struct Kill {
+  int mode;
+  int afterChange;
 };
 
 TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   BoardSetup setup;
   setup.log = LargeLog();
   Board board = MakeBoard("killed", setup);
-  Mode modes[] = {{{}, {}}, {{"/A", "Bullet1"}, {}}};
+  Mode modes[] = {{{}, kNormalBulletins, {}},
+                  {{"/A", "Bullet1"}, {"Bullet1.BBS", "Bullet1.CLR"}, {}}};
   for (Mode& mode : modes) {
     mode.window = WatchOneRun(board, mode.arguments);
     ASSERT_GE(mode.window.first, 0);
@@ -145,18 +159,25 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
     }
   });
 
+  std::vector<Kill> kills;
+  for (int m = 0; m < 2; ++m) {
+    for (int change = 1; change <= modes[m].window.changes; ++change) kills.push_back({m, change});
+    for (int early = 0; early < kEarlyKills; ++early) kills.push_back({m, 0});
+  }
   std::mt19937 random(20251223);
+  std::shuffle(kills.begin(), kills.end(), random);
+  const int kRuns = static_cast<int>(kills.size());
   int temporariesLeft = 0;
   int runsMixed = 0;
   int runsEndedByThemselves = 0;
   for (int run = 0; run < kRuns; ++run) {
-    const Mode& mode = modes[run % 2];
+    const Mode& mode = modes[kills[run].mode];
     for (const std::string& name : watched) ReplaceWhole(board.text + "/" + name, Earlier(name));
-    // Two runs in three are killed while the bulletins are written: right
-    // after the run's k-th change in the text directory, k drawn from all
-    // the changes a whole run makes, so the kill lands among the writes
-    // however fast the machine is. The others are killed at any moment
-    // before the first write.
+    // Most runs are killed while the bulletins are written: right after
+    // the run's k-th change in the text directory, for every k of the
+    // changes a whole run makes, so the kills land among the writes and
+    // the renames however fast the machine is. The others are killed at
+    // any moment before the first write.
     ChildRun killed = RunOn(board, mode.arguments);
     std::string pidFile = board.root + "/killed.pid";
     std::remove(pidFile.c_str());
@@ -164,8 +185,8 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
     std::string where;
     std::atomic<bool> ended{false};
     std::thread killer;
-    if (run % 3 != 2) {
-      int killAfter = std::uniform_int_distribution<int>(1, mode.window.changes)(random);
+    if (kills[run].afterChange != 0) {
+      int killAfter = kills[run].afterChange;
       where = "after change " + std::to_string(killAfter);
       int watch = inotify_init1(IN_NONBLOCK);
       inotify_add_watch(watch, board.text.c_str(), kChanges);
@@ -200,7 +221,17 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
     }
 
     int fresh = 0;
-    for (const auto& [name, bytes] : TakeSnapshot(board.text)) {
+    Snapshot after = TakeSnapshot(board.text);
+    std::string firstEarlier;
+    for (const std::string& name : mode.inPlacingOrder) {
+      bool isNew = after[name] == complete[name];
+      if (isNew && !firstEarlier.empty()) {
+        ADD_FAILURE() << name << " is new after run " << run << ", killed " << where << ", while "
+                      << firstEarlier << " before it is not";
+      }
+      if (!isNew && firstEarlier.empty()) firstEarlier = name;
+    }
+    for (const auto& [name, bytes] : after) {
       std::string what = name + " after run " + std::to_string(run) + ", killed " + where;
       if (temporaries.count(name) != 0) {
         EXPECT_TRUE(bytes == temporaries[name]) << what << " is not whole";
@@ -215,7 +246,7 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
         EXPECT_EQ(bytes, Earlier(name)) << what;
       }
     }
-    if (fresh != 0 && fresh != static_cast<int>(complete.size())) ++runsMixed;
+    if (fresh != 0 && fresh != static_cast<int>(mode.inPlacingOrder.size())) ++runsMixed;
   }
   running = false;
   reader.join();

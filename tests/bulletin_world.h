@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/bulletin_set.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
 #include "bulletin/palette.h"
@@ -53,8 +54,15 @@ inline void WriteAllBulletins() {
   WriteGeneralBulletin();
   WriteMessageBulletin();
   WriteDoorBulletin();
+  PutBulletinsInPlace();
   JoinCombinedBulletinInAppendMode();
   RemoveNoneBulletins();
+}
+
+// One writer's stage, and the step that puts what it wrote in place.
+inline void WriteAndPutInPlace(void (*writer)()) {
+  writer();
+  PutBulletinsInPlace();
 }
 
 inline RunEnd EndOf(const std::function<void()>& stage) {

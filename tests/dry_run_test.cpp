@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,6 +192,24 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
         "warning: the bulletin name MODEM.BBS stands for the existing ",
         "TEXT/Modem.bbs, which differs from it only in letter case\n",
         "warning: VANTOR_BBS_NAME is unset or empty", "lines:          0\n"}},
+      {"what a run passes over or erases, which is no failure",
+       false,
+       [](Board& board, ChildRun&) {
+         WriteWholeFile(board.root + "/VANTOR.CFG",
+                        "\xEF\xBB\xBFY\r\nMODEM  \r\nNONE\r\nMESSAGE\r\nDOOR\r\n");
+         WriteWholeFile(board.logs + "/Callers.Log",
+                        "Caller\r\n\x1A"
+                        "Caller\r\n");
+         WriteWholeFile(board.text + "/NONE.BBS", "earlier\r\n");
+       },
+       0,
+       "",
+       {"warning: VANTOR.CFG begins with a UTF-8 byte-order mark, which was passed over\n",
+        "warning: the bulletin name MODEM on line 2 of VANTOR.CFG had blanks at its end, which "
+        "were dropped\n",
+        "warning: the callers log ends at byte 8 of 17: a Ctrl-Z there ends the counting\n",
+        "warning: NONE.BBS in the text directory will be erased\n"},
+       {"NONE.CLR in", "bytes free"}},
       {"a text directory without its separator: the file name joins its last part",
        false,
        [](Board& board, ChildRun&) {
@@ -284,6 +304,32 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
       EXPECT_EQ(normal.errors, result.errors);
     }
   }
+}
+
+// A text directory on a file system of 16 KiB: each of the eight files
+// takes a block of 4 KiB, and a run would fill it. The child mounts the
+// file system over the text directory in a mount namespace of its own.
+TEST(DryRun, CheckWarnsOfTooLittleRoomForTheBulletins) {
+  Board board = MakeBoard("check-room");
+  std::string text = board.text;
+  ChildRun run = RunOn(board, {"--check"});
+  run.inChild = [text] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        mount("tmpfs", text.c_str(), "tmpfs", 0, "size=16k") != 0) {
+      _exit(77);
+    }
+  };
+  ChildResult result = RunVantor(run);
+  if (result.exitCode == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(result.output.find("warning: the text directory has 16384 bytes free and this run's "
+                               "bulletins need 32768\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(LastLine(result.output), "vantor: ready");
+  run.arguments = {};
+  ChildResult normal = RunVantor(run);
+  EXPECT_EQ(normal.exitCode, 101) << "what the warning foretold: " << normal.output;
 }
 
 // The board's account (uid 3000), which owns the start, host and log

@@ -36,6 +36,15 @@ TEST(FailureWords, TheManualPageGivesEverySitesWords) {
           << "the offset " << offset << " stands on its line";
     }
   }
+  // The words behind the reason in the step that renames the set stand
+  // below the put-in-place row of the bulletins, each on a line of its own.
+  std::size_t putInPlace = page.find("\tcannot put in place (a bulletin, plain and colour)");
+  std::size_t tableEnd = page.find("\n.TE\n", putInPlace);
+  for (std::string_view words : {kNoneOfThisRun, kOneOfThisRun, kSomeOfThisRun}) {
+    std::string quoted = "\"" + std::string(words) + "\"";
+    std::size_t at = page.find(quoted, putInPlace);
+    EXPECT_LT(at, tableEnd) << quoted;
+  }
 }
 
 }  // namespace

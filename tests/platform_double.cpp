@@ -1,9 +1,11 @@
 #include "platform_double.h"
 
+#include "bulletin/bulletin_set.h"
 #include "bulletin/palette.h"
 #include "log/scanner.h"
 #include "log/statistics.h"
 #include "runtime/console.h"
+#include "runtime/interrupted_line.h"
 #include "runtime/run_end.h"
 #include "settings/bbs_name.h"
 #include "settings/date_stamp.h"
@@ -22,6 +24,7 @@ void ResetProcess() {
   HostNodeRecord = HostNodeRecordBytes{};
   NodeFile = ReadEntry{};
   CallersLogFile = ReadEntry{};
+  CallersLogEnd = CallersLogEndRecord{};
   BbsName = BbsNameText{};
   BbsNameGiven = ByteString{};
   DateStamp = ByteString{};
@@ -30,6 +33,11 @@ void ResetProcess() {
   AnsiPalette = AnsiPaletteRecord{};
   ConsoleMode = ConsoleModeRecord{};
   RunEnd = RunEndRecord{};
+  RunOutput = RunOutputRecord{};
+  // A test that wrote bulletins without putting them in place leaves them
+  // pending.
+  platform::AbandonAllCreated();
+  PendingBulletins = PendingBulletinsRecord{};
 }
 
 std::string ScreenRow(int row) {

@@ -162,6 +162,15 @@ inline constexpr FailureSiteRow kFailureSites[] = {
     {FailureSiteName::LockTextDirectory, {0x3200, 0x0070}, "cannot lock the directory", kNamesFile},
 };
 
+// The words behind the reason when a bulletin cannot be put in place in the
+// step that puts the run's set of bulletins in place, kind after kind:
+// which files are of this run by then, as in "...: Permission denied;
+// MODEM.BBS, MODEM.CLR and GENERAL.BBS are of this run, the rest as they
+// were" ("; " and the names come first).
+inline constexpr std::string_view kNoneOfThisRun = "; every bulletin is as it was";
+inline constexpr std::string_view kOneOfThisRun = " is of this run, the rest as they were";
+inline constexpr std::string_view kSomeOfThisRun = " are of this run, the rest as they were";
+
 // Row i names site i, so a site is found by its name alone.
 constexpr bool FailureSitesInOrder() {
   std::size_t i = 0;

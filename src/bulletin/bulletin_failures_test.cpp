@@ -1,7 +1,8 @@
 // Every bulletin file operation that fails ends the run through the failure
 // report, with the error number and the place of the failed call, and
 // leaves the files as they were before the failed step: a bulletin being
-// written never replaces the earlier one.
+// written never replaces the earlier one, nor does any form of a set whose
+// writing fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,21 +55,20 @@ TEST_F(BulletinFailure, EachWriterReportsItsFailingStep) {
     Arrangement arrangement;
     int number;
     const char* offset;
-    bool plainReplaced;  // the plain form was complete before the failure
-    const char* doing;   // the operator's line: what failed, on which form, why
+    const char* doing;  // the operator's line: what failed, on which form, why
     const char* extension;
     const char* reason;
   };
   const Step kSteps[] = {
-      {"directory missing", kMissingDirectory, 3, "0010", false, "cannot replace", ".BBS",
+      {"directory missing", kMissingDirectory, 3, "0010", "cannot replace", ".BBS",
        "No such file or directory"},
-      {"directory in place of the plain file", kDirectoryAsPlain, 5, "0010", false,
-       "cannot replace", ".BBS", "Is a directory"},
-      {"disk full in the plain file", kDiskFullInPlain, 101, "0020", false, "cannot write", ".BBS",
+      {"directory in place of the plain file", kDirectoryAsPlain, 5, "0010", "cannot replace",
+       ".BBS", "Is a directory"},
+      {"disk full in the plain file", kDiskFullInPlain, 101, "0020", "cannot write", ".BBS",
        "File too large"},
-      {"directory in place of the colour file", kDirectoryAsColour, 5, "0040", true,
-       "cannot replace", ".CLR", "Is a directory"},
-      {"disk full in the colour file", kDiskFullInColour, 101, "0050", true, "cannot write", ".CLR",
+      {"directory in place of the colour file", kDirectoryAsColour, 5, "0040", "cannot replace",
+       ".CLR", "Is a directory"},
+      {"disk full in the colour file", kDiskFullInColour, 101, "0050", "cannot write", ".CLR",
        "File too large"},
   };
   for (const Writer& writer : kWriters) {
@@ -112,7 +112,7 @@ TEST_F(BulletinFailure, EachWriterReportsItsFailingStep) {
                 "vantor: " + std::string(step.doing) + " " + PathOf(file) + ": " + step.reason);
       EXPECT_EQ(Entries(), before) << "no temporary file is left, nothing else is made";
       if (std::filesystem::is_regular_file(PathOf(plain))) {
-        EXPECT_EQ(Read(plain).size(), step.plainReplaced ? writer.plainBytes : kEarlier.size());
+        EXPECT_EQ(Read(plain), kEarlier) << "the plain form, written, is not put in place";
       }
       if (std::filesystem::is_regular_file(PathOf(colour))) {
         EXPECT_EQ(Read(colour), kEarlier);
@@ -149,6 +149,8 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
   Names afterTemp3ColourDirectory = {"Bull.BBS", "Temp3.CLR", "Temp4.CLR"};
   Names withNoneColour = kAllTemporary;
   withNoneColour.insert("NONE.CLR");
+  Names withNoneFiles = withNoneColour;
+  withNoneFiles.insert("NONE.BBS");
   Names afterColourCombinedDirectory = {"Bull.BBS", "Bull.CLR"};
   afterColourCombinedDirectory.insert(kColourTemporary.begin(), kColourTemporary.end());
 
@@ -172,22 +174,24 @@ TEST_F(BulletinFailure, JoinAndCleanUpReportTheirFailingStep) {
        [](BulletinFailure& world) { std::filesystem::create_directory(world.PathOf("Bull.CLR")); },
        JoinCombinedBulletin, 5, "0010", afterColourCombinedDirectory,
        "vantor: cannot replace @Bull.CLR: Is a directory"},
-      {"NONE.BBS missing",
+      {"a directory in place of NONE.BBS",
        [](BulletinFailure& world) {
          RunSettings = RunSettingsRecord{};
          RunSettings.bulletinNames[BulletinKind::MessageInformation].Assign("NONE");
+         std::filesystem::create_directory(world.PathOf("NONE.BBS"));
          world.Write("NONE.CLR", "x");
        },
-       RemoveNoneBulletins, 2, "0080", withNoneColour,
-       "vantor: cannot erase @NONE.BBS: No such file or directory"},
-      {"NONE.CLR missing",
+       RemoveNoneBulletins, 5, "0080", withNoneFiles,
+       "vantor: cannot erase @NONE.BBS: Is a directory"},
+      {"a directory in place of NONE.CLR",
        [](BulletinFailure& world) {
          RunSettings = RunSettingsRecord{};
          RunSettings.bulletinNames[BulletinKind::ModemConnection].Assign("NONE");
          world.Write("NONE.BBS", "x");
+         std::filesystem::create_directory(world.PathOf("NONE.CLR"));
        },
-       RemoveNoneBulletins, 2, "0090", kAllTemporary,
-       "vantor: cannot erase @NONE.CLR: No such file or directory"},
+       RemoveNoneBulletins, 5, "0090", withNoneColour,
+       "vantor: cannot erase @NONE.CLR: Is a directory"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);

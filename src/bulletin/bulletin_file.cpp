@@ -9,7 +9,7 @@ namespace vantor {
 namespace {
 
 void WritePending(BulletinFile& file) {
-  if (file.pending.Empty()) return;
+  if (file.pending.Empty() || !file.handle.IsOpen()) return;
   WriteOrFail(file.handle, file.pending, file.writeSite);
   file.pending.Assign({});
 }
@@ -25,6 +25,8 @@ BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, F
 }
 
 void WriteToBulletinFile(BulletinFile& file, std::string_view bytes) {
+  file.size += static_cast<std::int64_t>(bytes.size());
+  if (!file.handle.IsOpen()) return;
   if (bytes.size() > kBulletinBufferSize - file.pending.Size()) WritePending(file);
   if (bytes.size() > kBulletinBufferSize) {
     WriteOrFail(file.handle, bytes, file.writeSite);
@@ -34,6 +36,11 @@ void WriteToBulletinFile(BulletinFile& file, std::string_view bytes) {
 }
 
 void FlushBulletinFile(BulletinFile& file) { WritePending(file); }
+
+void FinishBulletinFile(BulletinFile& file, FailureSite commit) {
+  WritePending(file);
+  FinishOrFail(file.handle, commit);
+}
 
 void CommitBulletinFile(BulletinFile& file, FailureSite commit) {
   WritePending(file);

@@ -2,6 +2,7 @@
 // every step tested at once.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -17,11 +18,13 @@ namespace vantor {
 constexpr std::size_t kBulletinBufferSize = 4096;
 
 // A file being written, with the bytes not yet handed to the system and the
-// call site any failing write is reported at.
+// call site any failing write is reported at. One without a handle is only
+// measured: its bytes are counted and go nowhere.
 struct BulletinFile {
   FileHandle handle;
   FailureSite writeSite{};
   FixedBytes<kBulletinBufferSize> pending;
+  std::int64_t size = 0;  // the bytes given so far
 };
 
 // `ownTemporary`: a temporary bulletin of append mode, the program's own.
@@ -30,6 +33,9 @@ BulletinFile CreateBulletinFile(std::string_view hostPath, FailureSite create, F
 void WriteToBulletinFile(BulletinFile& file, std::string_view bytes);
 // Hands the pending bytes to the system now.
 void FlushBulletinFile(BulletinFile& file);
+// Hands the pending bytes to the system and ends the writing: the file is
+// on the disk, closed for writing and not yet in place (its handle stays).
+void FinishBulletinFile(BulletinFile& file, FailureSite commit);
 // Hands the pending bytes to the system and puts the file in place.
 void CommitBulletinFile(BulletinFile& file, FailureSite commit);
 

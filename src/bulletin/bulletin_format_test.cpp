@@ -72,6 +72,26 @@ TEST_F(BulletinFormat, ZeroCountsGiveTheFileSizesAndRows) {
   }
 }
 
+// What --check counts for the room the bulletins need, without writing:
+// the bytes written, with counts of every width.
+TEST_F(BulletinFormat, SizesCountedWithoutWritingAreTheWrittenFilesSizes) {
+  for (std::int64_t count : {std::int64_t{0}, std::int64_t{-32768}, std::int64_t{4294967296}}) {
+    SCOPED_TRACE(count);
+    for (std::int64_t& counter : RunStatistics.counters) counter = count;
+    RunStatistics.doorTotal = count;
+    WriteAllBulletins();
+    for (const BulletinKindRow& row : kBulletinKinds) {
+      const KindFiles& kind = kKinds[KindIndex(row.kind)];
+      EXPECT_EQ(BulletinSize(row.kind, BulletinForm::Plain),
+                static_cast<std::int64_t>(Read(kind.plain).size()))
+          << kind.plain;
+      EXPECT_EQ(BulletinSize(row.kind, BulletinForm::Colour),
+                static_cast<std::int64_t>(Read(kind.colour).size()))
+          << kind.colour;
+    }
+  }
+}
+
 // The screens printed for the modem connection and general information
 // bulletins, without their lead-in and trailer rows.
 const std::string kModemExample{
@@ -172,7 +192,7 @@ TEST_F(BulletinFormat, ModemExampleShowsItsScreen) {
                {Event::ErrorCorrection, 140},
                {Event::NewUser, 12},
                {Event::Dropped, 6}});
-  WriteModemBulletin();
+  WriteAndPutInPlace(WriteModemBulletin);
   EXPECT_EQ(Read("MODEM.BBS"), ExampleFile(kModemExample));
 }
 
@@ -195,7 +215,7 @@ TEST_F(BulletinFormat, GeneralExampleShowsItsScreen) {
                {Event::ChangedPassword, 5},
                {Event::NoActivity, 8}});
   RunStatistics.cdRomTotal = 44;
-  WriteGeneralBulletin();
+  WriteAndPutInPlace(WriteGeneralBulletin);
   EXPECT_EQ(Read("GENERAL.BBS"), ExampleFile(kGeneralExample));
 }
 
@@ -231,8 +251,8 @@ TEST_F(BulletinFormat, MessageAndDoorBodiesShowEachCountInItsPlace) {
   }
   RunStatistics.doorTotal = 1234;
   RunStatistics.mostUsedDoor = 'K';
-  WriteMessageBulletin();
-  WriteDoorBulletin();
+  WriteAndPutInPlace(WriteMessageBulletin);
+  WriteAndPutInPlace(WriteDoorBulletin);
   EXPECT_EQ(BodyRows(Read("MESSAGE.BBS"), 6), TextRows(kMessageBody));
   EXPECT_EQ(BodyRows(Read("DOOR.BBS"), 10), TextRows(kDoorBody));
 }
@@ -489,7 +509,7 @@ TEST_F(BulletinFormat, WideCountsTakeTheRoomOfTheirRowsRuns) {
       SetCountsToTheirNumbers();
       CountNumbered(number) = WideCount(number, digits);
       const std::map<int, std::string> wide = {{number, std::to_string(CountNumbered(number))}};
-      kWriters[k]();
+      WriteAndPutInPlace(kWriters[k]);
       ExpectSameRows(kKinds[k].plain, Read(kKinds[k].plain),
                      FittedFile(narrow[k].plain, narrow[k].plain, wide));
       ExpectSameRows(kKinds[k].colour, Read(kKinds[k].colour),
@@ -612,7 +632,7 @@ TEST_F(BulletinFormat, CountsPastSixteenBitsShowExactly) {
   };
   for (const Shown& shown : kShown) {
     RunStatistics.CountOf(Event::Caller) = shown.count;
-    WriteModemBulletin();
+    WriteAndPutInPlace(WriteModemBulletin);
     EXPECT_EQ(RowsOf(Read("MODEM.BBS"))[8], shown.row9);
   }
 }
@@ -629,7 +649,7 @@ TEST_F(BulletinFormat, MostUsedDoorShowsItsLetterOrABlank) {
   };
   for (const Door& door : kDoors) {
     RunStatistics.mostUsedDoor = door.mostUsedDoor;
-    WriteDoorBulletin();
+    WriteAndPutInPlace(WriteDoorBulletin);
     EXPECT_EQ(RowsOf(Read("DOOR.BBS"))[8], door.row9);
     EXPECT_EQ(WithoutEscapes(RowsOf(Read("DOOR.CLR"))[8]), door.row9);
     EXPECT_EQ(Read("DOOR.CLR").find('\0'), std::string::npos);
@@ -650,7 +670,7 @@ TEST_F(BulletinFormat, ProgressLinesStandAtRowsNineAndTen) {
 
   Screen = ScreenModel{};
   NameBulletins("MODEM", "GENERAL", "MESSAGE", "DOOR");
-  WriteGeneralBulletin();
+  WriteAndPutInPlace(WriteGeneralBulletin);
   EXPECT_EQ(ScreenRow(10), " ■ Creating ANSI Bulletin...... (DONE!)"_cp437);
   EXPECT_EQ(Screen.At(2, 10).attribute.foreground, 14);
 }
@@ -775,7 +795,7 @@ TEST_F(BulletinFormat, EarlierBulletinIsReplacedUnderItsOwnName) {
   for (const Case& c : kCases) {
     EmptyTextDirectory();
     Write(c.earlier, "the earlier bulletin");
-    WriteModemBulletin();
+    WriteAndPutInPlace(WriteModemBulletin);
     EXPECT_EQ(Entries(), c.entries);
     EXPECT_EQ(Read(c.earlier).size(), 1709u) << c.earlier;
   }

@@ -2,6 +2,7 @@
 
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_path.h"
+#include "bulletin/bulletin_set.h"
 #include "bulletin/bulletin_writers.h"
 #include "runtime/console.h"
 #include "settings/run_settings.h"
@@ -16,17 +17,35 @@ void ShowProgress(const BulletinProgress& progress) {
   WriteText(progress.text);
 }
 
+void WriteContent(BulletinFile& file, const BulletinWriter& writer, BulletinForm form) {
+  WriteBulletinHeader(file, writer.kind, form);
+  WriteRows(file, writer.body(), form);
+  WriteBulletinFooter(file, form);
+}
+
+// In a normal run the file is left pending, for the step that puts the
+// whole set in place; a temporary bulletin of append mode is put in place
+// at once, for the join.
 void WriteBulletinForm(const BulletinWriter& writer, BulletinForm form) {
   const BulletinFormSites& sites = BulletinSites(writer.kind, form);
   BulletinFile file = CreateBulletinFile(BulletinPath(writer.kind, form), sites.create, sites.write,
                                          RunSettings.appendMode);
-  WriteBulletinHeader(file, writer.kind, form);
-  WriteRows(file, writer.body(), form);
-  WriteBulletinFooter(file, form);
-  CommitBulletinFile(file, sites.commit);
+  WriteContent(file, writer, form);
+  if (RunSettings.appendMode) {
+    CommitBulletinFile(file, sites.commit);
+    return;
+  }
+  FinishBulletinFile(file, sites.commit);
+  PendingBulletins.files[writer.kind][form] = file.handle;
 }
 
 }  // namespace
+
+std::int64_t BulletinSize(BulletinKind kind, BulletinForm form) {
+  BulletinFile measured;
+  WriteContent(measured, WriterOf(kind), form);
+  return measured.size;
+}
 
 void WriteBulletin(BulletinKind kind) {
   const BulletinWriter& writer = WriterOf(kind);

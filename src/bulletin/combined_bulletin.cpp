@@ -3,6 +3,7 @@
 #include "base/dos_lines.h"
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_path.h"
+#include "runtime/interrupted_line.h"
 #include "settings/host_node.h"
 #include "settings/run_settings.h"
 
@@ -87,6 +88,7 @@ void JoinForm(BulletinForm form) {
 void JoinCombinedBulletin() {
   JoinForm(BulletinForm::Plain);
   JoinForm(BulletinForm::Colour);
+  RunOutput.bulletinsInPlace = true;
 }
 
 void JoinCombinedBulletinInAppendMode() {
@@ -99,8 +101,10 @@ void RemoveNoneBulletins() {
   bool anyNone = false;
   for (const ByteString& name : RunSettings.bulletinNames) anyNone = anyNone || IsNoneName(name);
   if (!anyNone) return;
-  EraseOrFail(InTextDirectory("NONE", ".BBS"), kEraseNonePlain);
-  EraseOrFail(InTextDirectory("NONE", ".CLR"), kEraseNoneColour);
+  // The set put in place holds no file of a kind named NONE: these are
+  // earlier files, which may be there or not.
+  EraseIfPresentOrFail(InTextDirectory("NONE", ".BBS"), kEraseNonePlain);
+  EraseIfPresentOrFail(InTextDirectory("NONE", ".CLR"), kEraseNoneColour);
 }
 
 }  // namespace vantor

@@ -17,7 +17,8 @@ void JoinCombinedBulletinInAppendMode();
 // A configured name "NONE" (exactly so) asks for a bulletin not to be kept.
 bool IsNoneName(std::string_view bulletinName);
 
-// When any bulletin is named NONE, erases NONE.BBS and NONE.CLR, once each.
+// When any bulletin is named NONE, erases NONE.BBS and NONE.CLR, once each,
+// where they are.
 void RemoveNoneBulletins();
 
 }  // namespace vantor

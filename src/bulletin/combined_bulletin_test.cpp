@@ -130,31 +130,45 @@ TEST(NoneName, OnlyTheExactUpperCaseName) {
   for (const Case& c : kCases) EXPECT_EQ(IsNoneName(c.name), c.none) << '"' << c.name << '"';
 }
 
-TEST_F(CombinedBulletin, BulletinsNamedNoneAreWrittenThenRemoved) {
+// A kind named NONE is written and never put in place; the files of that
+// name that were there are erased, and missing ones are nothing to erase.
+TEST_F(CombinedBulletin, BulletinsNamedNoneAreNeverKept) {
   struct Case {
     const char* names[4];
+    bool earlierNoneFiles;
     Names kept;
   };
   const Case kCases[] = {
       {{"MODEM", "NONE", "MESSAGE", "DOOR"},
+       true,
        {"MODEM.BBS", "MODEM.CLR", "MESSAGE.BBS", "MESSAGE.CLR", "DOOR.BBS", "DOOR.CLR"}},
-      {{"NONE", "GENERAL", "NONE", "DOOR"}, {"GENERAL.BBS", "GENERAL.CLR", "DOOR.BBS", "DOOR.CLR"}},
+      {{"NONE", "GENERAL", "NONE", "DOOR"},
+       false,
+       {"GENERAL.BBS", "GENERAL.CLR", "DOOR.BBS", "DOOR.CLR"}},
       {{"none", "GENERAL", "MESSAGE", "DOOR"},
+       false,
        {"none.BBS", "none.CLR", "GENERAL.BBS", "GENERAL.CLR", "MESSAGE.BBS", "MESSAGE.CLR",
         "DOOR.BBS", "DOOR.CLR"}},
   };
   for (const Case& c : kCases) {
+    SCOPED_TRACE(c.names[0] + std::string(" ") + c.names[1] + " " + c.names[2]);
     EmptyTextDirectory();
+    if (c.earlierNoneFiles) {
+      Write("NONE.BBS", "an earlier bulletin");
+      Write("NONE.CLR", "an earlier bulletin");
+    }
     NameBulletins(c.names[0], c.names[1], c.names[2], c.names[3]);
     WriteModemBulletin();
     WriteGeneralBulletin();
     WriteMessageBulletin();
-    bool noneWritten = Entries().count("NONE.BBS") == 1 && Entries().count("NONE.CLR") == 1;
-    bool anyNone = std::string(c.names[0]) == "NONE" || std::string(c.names[1]) == "NONE";
-    EXPECT_EQ(noneWritten, anyNone) << "a bulletin named NONE is written like the others";
     WriteDoorBulletin();
+    PutBulletinsInPlace();
+    if (c.earlierNoneFiles) {
+      EXPECT_EQ(Read("NONE.BBS"), "an earlier bulletin") << "never put in place";
+      EXPECT_EQ(Read("NONE.CLR"), "an earlier bulletin") << "never put in place";
+    }
     RemoveNoneBulletins();
-    EXPECT_EQ(Entries(), c.kept) << c.names[0] << ' ' << c.names[1] << ' ' << c.names[2];
+    EXPECT_EQ(Entries(), c.kept);
   }
 }
 

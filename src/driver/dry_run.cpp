@@ -4,6 +4,7 @@
 
 #include "bulletin/bulletin_path.h"
 #include "bulletin/bulletin_writers.h"
+#include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
 #include "driver/stages.h"
 #include "log/scanner.h"
@@ -53,6 +54,11 @@ void NoteReadFile(CheckedFile& file, const ReadEntry& entry) {
 // kStages ran to their end.
 void NoteReadFiles(std::size_t stagesDone) {
   NoteReadFile(checkFacts.configFile, RunSettings.configFile);
+  checkFacts.byteOrderMarkPassedOver = RunSettings.byteOrderMarkPassedOver;
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    checkFacts.bulletins[kind.kind].name = RunSettings.bulletinNames[kind.kind];
+    checkFacts.bulletins[kind.kind].endBlanksDropped = RunSettings.endBlanksDropped[kind.kind];
+  }
   NoteReadFile(checkFacts.nodeFile, NodeFile);
   if (stagesDone > PlaceOfStage(LoadHostNodeRecord)) {
     checkFacts.nodeRecordRead = true;
@@ -62,6 +68,7 @@ void NoteReadFiles(std::size_t stagesDone) {
   if (stagesDone == kStageCount) {
     checkFacts.scanned = true;
     checkFacts.statistics = RunStatistics;
+    checkFacts.logCtrlZAt = CallersLogEnd.ctrlZAt;
   }
   checkFacts.boardName.Assign(BbsNameGiven);
 }
@@ -122,10 +129,26 @@ void CheckLock() {
       checkFacts.bulletins[BulletinKind::ModemConnection].plain.file.directory;
 }
 
+// Every file of the set stands in the text directory before the set is
+// put in place, beside the earlier files it replaces then.
+void CheckFreeSpace() {
+  platform::FreeSpace space;
+  HostPath firstBulletin = BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain);
+  if (platform::ProbeFreeSpace(firstBulletin, &space).Failed()) return;
+  std::int64_t needed = 0;
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    for (BulletinForm form : kForms) {
+      needed += InWholeBlocks(BulletinSize(kind.kind, form), space.blockSize);
+    }
+  }
+  checkFacts.space = {true, space.bytesFree, needed};
+}
+
 [[noreturn]] void FinishCheck() {
   NoteReadFiles(kStageCount);
   int error = CheckBulletins();
   CheckLock();
+  CheckFreeSpace();
   int written = WriteAnswer(WriteCheckReport(checkFacts));
   if (error != 0) {
     TellOperator(checkFacts.failure);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "bulletin/bulletin_path.h"
+#include "bulletin/bulletin_set.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
 #include "bulletin/palette.h"
@@ -18,9 +19,10 @@
 namespace vantor {
 
 // What a dry run (--check, --json) does with a stage: runs it as a run
-// does, or leaves it out. It runs the reads and the count, and leaves out
-// every stage that draws, sounds, locks or writes; its report stands in
-// for what those would have done.
+// does, or leaves it out. It runs the reads, the count and the palette
+// (which the sizes of the colour forms take), and leaves out every stage
+// that draws, sounds, locks or writes; its report stands in for what those
+// would have done.
 enum class InDryRun { kRuns, kLeftOut };
 
 struct Stage {
@@ -47,7 +49,7 @@ inline constexpr Stage kStages[] = {
     // 4: the cursor hidden for the run
     {HideCursor, InDryRun::kLeftOut},
     // 5: the colour escapes of the bulletins
-    {SetUpAnsiPalette, InDryRun::kLeftOut},
+    {SetUpAnsiPalette, InDryRun::kRuns},
     // 6: the board's name, SFNODE.DAT, its directories
     {LoadHostNodeRecord, InDryRun::kRuns},
     // 7: the banner and its tones
@@ -63,11 +65,13 @@ inline constexpr Stage kStages[] = {
     {WriteGeneralBulletin, InDryRun::kLeftOut},
     {WriteMessageBulletin, InDryRun::kLeftOut},
     {WriteDoorBulletin, InDryRun::kLeftOut},
-    // 15: the four joined into one in append mode
+    // 15: the set of a normal run put in place in one step
+    {PutBulletinsInPlace, InDryRun::kLeftOut},
+    // 16: the four joined into one in append mode
     {JoinCombinedBulletinInAppendMode, InDryRun::kLeftOut},
-    // 16: the bulletins named NONE erased
+    // 17: the bulletins named NONE erased
     {RemoveNoneBulletins, InDryRun::kLeftOut},
-    // 17: the cursor shown again
+    // 18: the cursor shown again
     {RestoreCursor, InDryRun::kLeftOut},
 };
 

@@ -236,11 +236,16 @@ void FinishLogScanIn(LogScan& scan, MarkingWay way) {
   scan.lines += static_cast<std::int64_t>(taken.lines);
 }
 
+// The carried line comes from earlier blocks and holds no Ctrl-Z, so a
+// Ctrl-Z of the block stands in the bytes just read.
 void ScanReadBlockIn(LogScan& scan, std::size_t got, MarkingWay way) {
   if (scan.ended || got == 0) return;
-  char* bytes = ReadArea(scan) - scan.carried;
-  BlockLines taken = ScanBlock(bytes, scan.carried + got, false, way, scan);
+  std::size_t carried = scan.carried;
+  char* bytes = ReadArea(scan) - carried;
+  BlockLines taken = ScanBlock(bytes, carried + got, false, way, scan);
   scan.lines += static_cast<std::int64_t>(taken.lines);
+  if (taken.ended) scan.ctrlZAt = scan.bytesRead + static_cast<std::int64_t>(taken.end - carried);
+  scan.bytesRead += static_cast<std::int64_t>(got);
   CarryRest(scan, bytes, taken.rest, taken.end);
   if (taken.ended) FinishLogScanIn(scan, way);
 }
@@ -251,6 +256,8 @@ void ResetLogScan(LogScan& scan) {
   scan.carried = 0;
   scan.ended = false;
   scan.lines = 0;
+  scan.bytesRead = 0;
+  scan.ctrlZAt = -1;
   scan.tally = KeywordTally{};
 }
 
@@ -267,6 +274,8 @@ void ScanZeroBytes(LogScan& scan, std::uint64_t count) {
   std::size_t taken = count < kTaken ? static_cast<std::size_t>(count) : kTaken;
   std::memset(ReadArea(scan), 0, taken);
   ScanReadBlock(scan, taken);
+  // The zeros past those taken are bytes of the log all the same.
+  scan.bytesRead += static_cast<std::int64_t>(count - taken);
 }
 
 // The scan in a way of the caller's choosing, for the tests, the fuzz

@@ -58,9 +58,11 @@ struct KeywordTally {
 // ReadArea(); the block scanned is the carried line followed by it.
 struct LogScan {
   alignas(64) char buffer[kCarryRoom + kLogBlockSize + kScanSlack];
-  std::size_t carried = 0;  // bytes of an unfinished line just before ReadArea()
-  bool ended = false;       // a Ctrl-Z was met: no further line
-  std::int64_t lines = 0;   // lines counted
+  std::size_t carried = 0;     // bytes of an unfinished line just before ReadArea()
+  bool ended = false;          // a Ctrl-Z was met: no further line
+  std::int64_t lines = 0;      // lines counted
+  std::int64_t bytesRead = 0;  // the bytes of the log given to the scan so far
+  std::int64_t ctrlZAt = -1;   // the byte of the log, from 0, of the Ctrl-Z met; -1 for none
   KeywordTally tally;
   BlockMarks marks;
 };

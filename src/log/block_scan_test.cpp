@@ -251,6 +251,62 @@ TEST(BlockScan, CountsEachLineOnceWhateverBlockItEndsIn) {
   }
 }
 
+// Where a Ctrl-Z ended the log, counted in the log's bytes whatever the
+// blocks and the line carried across them.
+TEST(BlockScan, TellsTheByteOfTheCtrlZThatEndsTheLog) {
+  static LogScan scan;
+  const std::string longLine(300, 'x');
+  const struct {
+    const char* what;
+    std::string log;
+    std::int64_t ctrlZAt;
+  } kCases[] = {
+      {"no Ctrl-Z", "Caller\r\nCaller\r\n", -1},
+      {"a Ctrl-Z first",
+       "\x1A"
+       "Caller\r\n",
+       0},
+      {"a Ctrl-Z after two lines",
+       "Caller\r\nCaller\r\n\x1A"
+       "Caller\r\n",
+       16},
+      {"a Ctrl-Z in a line cut at 79 bytes",
+       longLine + "\x1A"
+                  "Caller\r\n",
+       300},
+      {"the first of two", "ab\x1A\r\n\x1A", 2},
+      {"a Ctrl-Z as the last byte", "Caller\r\n\x1A", 8},
+  };
+  for (const auto& c : kCases) {
+    for (MarkingWay way : WaysToTest()) {
+      for (std::size_t blockSize :
+           {std::size_t{1}, std::size_t{7}, std::size_t{64}, kLogBlockSize}) {
+        ResetLogScan(scan);
+        for (std::size_t at = 0; at < c.log.size() && !scan.ended; at += blockSize) {
+          std::size_t count = std::min(blockSize, c.log.size() - at);
+          std::memcpy(ReadArea(scan), c.log.data() + at, count);
+          test::ScanReadBlock(scan, count, way);
+        }
+        test::FinishLogScan(scan, way);
+        EXPECT_EQ(scan.ctrlZAt, c.ctrlZAt)
+            << c.what << ", blocks of " << blockSize << ", way " << static_cast<int>(way);
+      }
+    }
+  }
+  // A hole's zeros count as bytes of the log, those past what the scan
+  // takes of them too.
+  ResetLogScan(scan);
+  for (std::string_view piece : {"caller\r\n", "", "\x1A"}) {
+    if (piece.empty()) {
+      ScanZeroBytes(scan, 1000);
+      continue;
+    }
+    std::memcpy(ReadArea(scan), piece.data(), piece.size());
+    vantor::ScanReadBlock(scan, piece.size());
+  }
+  EXPECT_EQ(scan.ctrlZAt, 1008);
+}
+
 // A log of data and holes: the data read in blocks of `blockSize`, each
 // hole given as its length alone.
 struct LogPiece {

@@ -16,6 +16,7 @@
 namespace vantor {
 
 ReadEntry CallersLogFile;
+CallersLogEndRecord CallersLogEnd;
 
 namespace {
 
@@ -131,6 +132,7 @@ void ScanCallersLog() {
     ShowLineNumber(shown, logScan.lines);
   }
   CloseReadingOrFail(log, kCloseLogSite);
+  CallersLogEnd.ctrlZAt = logScan.ctrlZAt;
   AddTally(logScan.tally, RunStatistics.counters);
 
   CompleteScanFigures(RunStatistics, RunSettings.includeLocalLogons);

@@ -16,6 +16,13 @@ void ScanCallersLog();
 // when the open failed for another reason.
 extern ReadEntry CallersLogFile;
 
+// Where the scan stopped: the byte of the log, from 0, of the Ctrl-Z that
+// ended the counting, or -1 when it went on to the log's end.
+struct CallersLogEndRecord {
+  std::int64_t ctrlZAt = -1;
+};
+extern CallersLogEndRecord CallersLogEnd;
+
 // After the pass: the local logons' counter cleared when they are left
 // out, then the CD-ROM and door totals.
 void CompleteScanFigures(RunStatisticsRecord& statistics, bool includeLocalLogons);

@@ -118,19 +118,21 @@ TEST_F(ScanTest, EmptyLogShowsNoLineNumberAndNoCalculations) {
 }
 
 // The stage's own reads: it reads the log a block at a time until a read
-// gives nothing or a Ctrl-Z ends it, takes the last line at the end, and
-// joins the lines that its reads split. The line rules themselves are
-// block_scan_test.cpp's.
+// gives nothing or a Ctrl-Z ends it, takes the last line at the end, joins
+// the lines that its reads split, and notes the byte of the Ctrl-Z. The
+// line rules themselves are block_scan_test.cpp's.
 struct ReadCase {
   const char* name;
   std::string log;
   std::int64_t lines;
   std::int64_t callers;
+  std::int64_t ctrlZAt = -1;
 };
 
 const ReadCase kReadCases[] = {
     {"Ctrl-Z in the second read block",
-     std::string(kLogBlockSize, 'x') + "\r\ncaller\r\n\x1a" + "caller\r\n", 2, 1},
+     std::string(kLogBlockSize, 'x') + "\r\ncaller\r\n\x1a" + "caller\r\n", 2, 1,
+     static_cast<std::int64_t>(kLogBlockSize) + 10},
     {"CR LF split between two read blocks", std::string(kLogBlockSize - 1, 'x') + "\r\ncaller\r\n",
      2, 1},
     {"CR at a read block's end, no LF after it", std::string(kLogBlockSize - 1, 'x') + "\rcaller\n",
@@ -148,6 +150,7 @@ TEST_F(ScanTest, ReadsTheWholeLogInReadBlocks) {
     ScanCallersLog();
     EXPECT_EQ(RunStatistics.linesScanned, c.lines) << c.name;
     EXPECT_EQ(RunStatistics.CountOf(Event::Caller), c.callers) << c.name;
+    EXPECT_EQ(CallersLogEnd.ctrlZAt, c.ctrlZAt) << c.name;
     EXPECT_EQ(ScreenRow(7), " \xFE Please Hold... Scanning Line Number: " + std::to_string(c.lines))
         << c.name;
   }

@@ -1,8 +1,10 @@
 // Files created whole or not at all. The new content goes to a temporary
-// file in the target's directory; only CommitCreated renames it over the
+// file in the target's directory; FinishCreated puts it on the disk and
+// closes it for writing, and only PutCreatedInPlace renames it over the
 // target, so a reader of the target (a node showing a bulletin) sees the old
 // file or the new one, never a part, and a failed or broken-off run leaves
-// the old file as it was and no temporary file behind.
+// the old file as it was and no temporary file behind. A run keeps a whole
+// set of files finished and puts them in place one after the other.
 #include "platform/created_files_posix.h"
 
 #include <dirent.h>
@@ -27,17 +29,24 @@ namespace vantor::platform {
 namespace {
 
 struct PendingCreate {
-  int file = -1;  // the descriptor of the new file
-  // The target's directory, held from the create to the commit: the new
+  // The descriptor of the new file: open for writing until the file is
+  // finished, then for reading only.
+  int file = -1;
+  // The target's directory, held from the create to the rename: the new
   // file is made, named and renamed in that very directory, whatever is
   // done to the path leading to it meanwhile.
   int directory = -1;
   PosixPath temporary;  // the hidden name in `directory`; empty while the file has no name
   PosixPath target;     // the name of the entry it replaces in `directory`
+  bool ownTemporary = false;
+  bool finished = false;  // on the disk and closed for writing
+  dev_t device = 0;       // the new file's identity, so that only it is ever removed
+  ino_t inode = 0;
 };
 
-// The program creates one file at a time; a few slots leave room.
-constexpr int kMaxPendingCreates = 4;
+// A normal run keeps the eight files of its bulletins pending until it puts
+// the set in place; the slots leave room for more kinds.
+constexpr int kMaxPendingCreates = 16;
 PendingCreate pendingCreates[kMaxPendingCreates];
 
 // The word in every hidden name, so that the clean-up can never take an
@@ -65,12 +74,23 @@ void CloseDirectory(PendingCreate& pending) {
   pending.directory = -1;
 }
 
+// Whether the entry `name` of the pending file's directory is that file:
+// another account that may write the directory can have put a file of its
+// own under the hidden name.
+bool IsThePendingFile(const PendingCreate& pending, const char* name) {
+  struct stat info;
+  return ::fstatat(pending.directory, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(info.st_mode) && info.st_dev == pending.device && info.st_ino == pending.inode;
+}
+
 void Discard(PendingCreate& pending) {
   if (pending.file >= 0) ::close(pending.file);
-  if (!pending.temporary.Empty() && pending.directory >= 0) {
+  if (!pending.temporary.Empty() && pending.directory >= 0 &&
+      IsThePendingFile(pending, pending.temporary.CString())) {
     ::unlinkat(pending.directory, pending.temporary.CString(), 0);
   }
   pending.file = -1;
+  pending.finished = false;
   pending.temporary.Truncate(0);
   CloseDirectory(pending);
 }
@@ -193,12 +213,21 @@ bool IsTemporaryNameOf(std::string_view entry, std::string_view name) {
 
 namespace {
 
+// Whether `info` is a file this process is writing or holds finished: a
+// set kept pending while the run is stopped may be older than a minute.
+bool HeldPending(const struct stat& info) {
+  for (const PendingCreate& other : pendingCreates) {
+    if (other.file >= 0 && other.device == info.st_dev && other.inode == info.st_ino) return true;
+  }
+  return false;
+}
+
 // A run killed between naming its new file and the rename leaves that file
 // under its hidden name. The next commit of the same target removes such
 // leftovers: regular files of this user only, used as every entry is
-// (link_trust_posix.h), in the exact form of the hidden names. A live run
-// holds its hidden name for a moment only, so an entry a minute old is no
-// other run's.
+// (link_trust_posix.h), in the exact form of the hidden names, and none
+// that this process holds. A live run holds its hidden names for a few
+// moments only, so an entry a minute old is no other run's.
 void RemoveLeftTemporaries(const PendingCreate& pending) {
   int readable = ::openat(pending.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (readable < 0) return;
@@ -217,7 +246,7 @@ void RemoveLeftTemporaries(const PendingCreate& pending) {
     if (::fstatat(readable, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
         CheckHardLinkTrustIn(readable, info, &refused) == 0 &&
-        now.tv_sec - info.st_mtim.tv_sec > 60) {
+        now.tv_sec - info.st_mtim.tv_sec > 60 && !HeldPending(info)) {
       ::unlinkat(readable, entry->d_name, 0);
     }
   }
@@ -300,6 +329,101 @@ GroupReason GroupNotKeptReason(gid_t group) {
   return reason;
 }
 
+namespace {
+
+// The rules a replaced entry is held to, checked at the create and again,
+// through the directory's handle, when the new file is put in place: a
+// directory is never replaced; an entry of many names only as
+// link_trust_posix.h allows it; a file kept without any write bit is
+// read-only on purpose, and no run replaces it, root's neither; the rename
+// would replace a file that the user may not write as well: refused, as
+// writing it would be. A link found there when the file is put in place
+// was made meanwhile: the rename replaces the link itself, one of another
+// account's refused as every such link is. A failure is about the entry
+// `shown`.
+OperationResult CheckReplaceable(int directory, const char* name, bool ownTemporary,
+                                 std::string_view shown) {
+  struct stat info;
+  if (::fstatat(directory, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? ResultOf(ErrorCode::kNone, shown) : SystemFailure(errno, shown);
+  }
+  if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
+  LinkRefusal refusal = LinkRefusal::kNone;
+  if (int error = CheckHardLinkTrustIn(directory, info, &refusal); error != 0) {
+    return LinkTrustFailure(error, refusal, shown);
+  }
+  if (S_ISLNK(info.st_mode)) {
+    int error = CheckLinkTrustIn(directory, info, &refusal);
+    return error == 0 ? ResultOf(ErrorCode::kNone, shown) : LinkTrustFailure(error, refusal, shown);
+  }
+  if (!ownTemporary && (info.st_mode & 0222) == 0) {
+    return OwnFailure(ErrorCode::kAccessDenied, "the file is made read-only (no write bit)", shown);
+  }
+  if (::faccessat(directory, name, W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
+    return SystemFailure(errno, shown);
+  }
+  return ResultOf(ErrorCode::kNone, shown);
+}
+
+// A descriptor of the finished file for reading only, the same file
+// whatever its name now leads to: through /proc for a file without a name
+// (which gets one first where /proc is missing), else by its hidden name,
+// checked to be that file. -1 with `*failure` set when there is none.
+int OpenForReadingBack(PendingCreate& pending, std::string_view shown, OperationResult* failure) {
+  if (pending.temporary.Empty()) {
+    char procPath[40];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", pending.file);
+    int fd = ::open(procPath, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    if (errno != ENOENT) {
+      *failure = SystemFailure(errno, shown);
+      return -1;
+    }
+    if (int error = NameUnnamed(pending); error != 0) {
+      *failure = CreateFailure(error, shown);
+      return -1;
+    }
+  }
+  int fd = ::openat(pending.directory, pending.temporary.CString(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *failure = SystemFailure(errno == ELOOP ? EPERM : errno, shown);
+    return -1;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || info.st_dev != pending.device || info.st_ino != pending.inode) {
+    ::close(fd);
+    *failure = OwnFailure(ErrorCode::kAccessDenied, "not the file this run wrote there", shown);
+    return -1;
+  }
+  return fd;
+}
+
+// Closes the file for writing, which reports a late write error (as NFS
+// reports them), and gives its descriptor's number to one for reading
+// only, so that the caller's handle reads the file back. The process has
+// one thread: no other open can take the number in between.
+OperationResult CloseForWriting(PendingCreate& pending, std::string_view shown) {
+  OperationResult failure;
+  int readable = OpenForReadingBack(pending, shown, &failure);
+  if (readable < 0) return failure;
+  // Interrupted, the descriptor is closed all the same.
+  if (::close(pending.file) != 0 && errno != EINTR) {
+    failure = SystemFailure(errno, shown, Writing::kYes);
+    pending.file = readable;
+    return failure;
+  }
+  if (::dup3(readable, pending.file, O_CLOEXEC) < 0) {
+    failure = SystemFailure(errno, shown);
+    pending.file = readable;
+    return failure;
+  }
+  ::close(readable);
+  return {};
+}
+
+}  // namespace
+
 OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary,
                                   WalkedEntry* entry) {
   if (int error = WalkHostPath(hostPath, entry); error != 0) return WalkFailure(error, *entry);
@@ -307,29 +431,7 @@ OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary,
   const HostPath& shown = entry->shown;
   if (entry->NamesDirectory()) return SystemFailure(EISDIR, shown);
   if (entry->name[0] == '\0') return ResultOf(ErrorCode::kFileNotFound, shown);  // no name at all
-  struct stat info;
-  if (::fstatat(entry->directory, entry->name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
-    if (int error = CheckHardLinkTrustIn(entry->directory, info, &entry->linkRefusal); error != 0) {
-      return WalkFailure(error, *entry);
-    }
-    // A file kept without any write bit is read-only on purpose: no run
-    // replaces it, root's neither. The rename would replace a file that
-    // the user may not write as well: refused, as writing it would be.
-    if (!S_ISLNK(info.st_mode)) {
-      if (!ownTemporary && (info.st_mode & 0222) == 0) {
-        return OwnFailure(ErrorCode::kAccessDenied, "the file is made read-only (no write bit)",
-                          shown);
-      }
-      if (::faccessat(entry->directory, entry->name, W_OK, AT_EACCESS) != 0 &&
-          (errno == EACCES || errno == EPERM)) {
-        return SystemFailure(errno, shown);
-      }
-    }
-  } else if (errno != ENOENT) {
-    return SystemFailure(errno, shown);
-  }
-  return ResultOf(ErrorCode::kNone, shown);
+  return CheckReplaceable(entry->directory, entry->name, ownTemporary, shown);
 }
 
 OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary) {
@@ -343,15 +445,27 @@ OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file, boo
   bool fits = slot->target.Append(entry.name);
   (void)fits;  // a name is far shorter than a path
   slot->directory = entry.ReleaseDirectory();
+  slot->ownTemporary = ownTemporary;
+  slot->finished = false;
 
   slot->temporary.Truncate(0);
   int fd = OpenUnnamed(slot->directory);
   if (fd < 0 && UnnamedUnsupported(errno)) fd = OpenNamed(*slot);
+  struct stat identity;
+  if (fd >= 0 && ::fstat(fd, &identity) != 0) {
+    OperationResult failure = SystemFailure(errno, entry.shown);
+    ::close(fd);
+    if (!slot->temporary.Empty()) ::unlinkat(slot->directory, slot->temporary.CString(), 0);
+    CloseDirectory(*slot);
+    return failure;
+  }
   if (fd < 0) {
     OperationResult failure = CreateFailure(errno, entry.shown);
     CloseDirectory(*slot);
     return failure;
   }
+  slot->device = identity.st_dev;
+  slot->inode = identity.st_ino;
   slot->file = fd;
   file->descriptor = fd;
   file->path = entry.shown;
@@ -374,53 +488,67 @@ OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_
   return {};
 }
 
-// The content reaches the disk before the rename: otherwise a power loss
-// soon after the run can leave the new name on an empty file, and the host
-// would show callers a blank bulletin in place of the earlier one. The
-// rename replaces the target's entry itself: a link planted there meanwhile
-// is replaced, never followed.
-OperationResult CommitCreated(const FileHandle& file) {
+// The content reaches the disk here, before any rename: otherwise a power
+// loss soon after the run can leave the new name on an empty file, and the
+// host would show callers a blank bulletin in place of the earlier one. The
+// earlier file's group is taken over here too, so that a group that cannot
+// be kept fails the run before any file of its set is put in place.
+OperationResult FinishCreated(const FileHandle& file) {
+  PendingCreate* pending = FindPending(file);
+  if (pending == nullptr) return SystemFailure(EBADF, file.path);
+  if (pending->finished) return {};
+  OperationResult failure;
+  if (::fdatasync(file.descriptor) != 0 && errno != EINVAL && errno != EROFS) {
+    failure = SystemFailure(errno, file.path, Writing::kYes);
+  }
+  // Read back before the mode is taken over, which may leave the run's
+  // user no read permission.
+  if (!failure.Failed()) failure = CloseForWriting(*pending, file.path);
+  if (!failure.Failed()) failure = TakeOverOwnerAndMode(*pending, file.path);
+  if (failure.Failed()) {
+    Discard(*pending);
+    return failure;
+  }
+  pending->finished = true;
+  return {};
+}
+
+// The entry is checked again, and the earlier file's owner and mode taken
+// over again, as it may have changed since the create. The rename replaces
+// the target's entry itself: a link of root or the run's user put there
+// meanwhile is replaced, never followed.
+OperationResult PutCreatedInPlace(const FileHandle& file) {
   groupReplaced = false;
   PendingCreate* pending = FindPending(file);
   if (pending == nullptr) return SystemFailure(EBADF, file.path);
-  if (OperationResult taken = TakeOverOwnerAndMode(*pending, file.path); taken.Failed()) {
-    Discard(*pending);
-    return taken;
-  }
-  if (::fdatasync(file.descriptor) != 0 && errno != EINVAL && errno != EROFS) {
-    OperationResult failure = SystemFailure(errno, file.path, Writing::kYes);
-    Discard(*pending);
-    return failure;
-  }
-  if (pending->temporary.Empty()) {
-    if (int error = NameUnnamed(*pending); error != 0) {
-      Discard(*pending);
-      return CreateFailure(error, file.path);
-    }
+  if (OperationResult finished = FinishCreated(file); finished.Failed()) return finished;
+  OperationResult failure = CheckReplaceable(pending->directory, EntryName(pending->target),
+                                             pending->ownTemporary, file.path);
+  if (!failure.Failed()) failure = TakeOverOwnerAndMode(*pending, file.path);
+  if (!failure.Failed() && pending->temporary.Empty()) {
+    if (int error = NameUnnamed(*pending); error != 0) failure = CreateFailure(error, file.path);
   }
   struct stat identity {};
-  bool identified = ::fstat(file.descriptor, &identity) == 0;
-  int closed = ::close(file.descriptor);
-  pending->file = -1;
-  // Interrupted, the descriptor is closed all the same; anything else is a
-  // late write error, as NFS reports them.
-  if (closed != 0 && errno != EINTR) {
-    OperationResult failure = SystemFailure(errno, file.path, Writing::kYes);
-    Discard(*pending);
-    return failure;
+  bool identified = !failure.Failed() && ::fstat(file.descriptor, &identity) == 0;
+  if (!failure.Failed() && ::renameat(pending->directory, pending->temporary.CString(),
+                                      pending->directory, EntryName(pending->target)) != 0) {
+    failure = CreateFailure(errno, file.path);
   }
-  if (::renameat(pending->directory, pending->temporary.CString(), pending->directory,
-                 EntryName(pending->target)) != 0) {
-    OperationResult failure = CreateFailure(errno, file.path);
+  if (failure.Failed()) {
     Discard(*pending);
     return failure;
   }
   pending->temporary.Truncate(0);
+  ::close(file.descriptor);
+  pending->file = -1;
+  pending->finished = false;
   if (identified) RecordCommitted(pending->directory, pending->target.View(), identity);
   RemoveLeftTemporaries(*pending);
   CloseDirectory(*pending);
   return {};
 }
+
+OperationResult CommitCreated(const FileHandle& file) { return PutCreatedInPlace(file); }
 
 bool GroupReplacedAtLastCommit(ReplacedGroup* replaced) {
   if (groupReplaced) *replaced = replacedGroup;

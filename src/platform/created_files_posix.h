@@ -24,9 +24,6 @@ GroupReason GroupNotKeptReason(gid_t group);
 // shown.
 OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry);
 
-// Throws the new content of `file` away; the old file stays as it was.
-void AbandonCreated(const FileHandle& file);
-
 // Whether a directory entry is a hidden name that a create of the file
 // `name` makes: exactly "." + name + ".vantor-new-" and eight lower-case hex
 // digits (the name cut to 200 bytes). Only such entries are ever removed as

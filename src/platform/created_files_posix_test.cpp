@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/platform.h"
@@ -71,6 +72,88 @@ TEST_P(CreatedFilesTest, OldFileStaysUntilTheNewOneIsCommitted) {
   ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
   EXPECT_EQ(ReadWholeFile(scratch / "MODEM.BBS"), "new content");
   EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.BBS"}));
+}
+
+// A set of files finished one after the other stays invisible, each read
+// back through its handle, until each is put in place.
+TEST_P(CreatedFilesTest, FinishedFilesWaitToBePutInPlaceAndReadBack) {
+  constexpr int kFiles = 10;
+  FileHandle files[kFiles];
+  for (int i = 0; i < kFiles; ++i) {
+    std::string name = "B" + std::to_string(i) + ".BBS";
+    WriteWholeFile(scratch / name, "old");
+    ASSERT_EQ(CreateReplacing(name, &files[i]).ErrorNumber(), 0) << name;
+    ASSERT_EQ(Write(files[i], "new " + name).ErrorNumber(), 0);
+    ASSERT_EQ(FinishCreated(files[i]).ErrorNumber(), 0) << name;
+  }
+  EXPECT_EQ(Entries(scratch.Path()).size(), kFiles * (1 + EntriesWhileWriting()));
+  for (int i = 0; i < kFiles; ++i) {
+    std::string name = "B" + std::to_string(i) + ".BBS";
+    EXPECT_EQ(ReadWholeFile(scratch / name), "old");
+    char bytes[32] = {};
+    EXPECT_EQ(::read(files[i].descriptor, bytes, sizeof bytes),
+              static_cast<ssize_t>(4 + name.size()));
+    EXPECT_EQ(std::string(bytes), "new " + name) << "read back from its start";
+    EXPECT_TRUE(Write(files[i], "more").Failed()) << "closed for writing";
+  }
+  for (int i = 0; i < kFiles; ++i) {
+    std::string name = "B" + std::to_string(i) + ".BBS";
+    ASSERT_EQ(PutCreatedInPlace(files[i]).ErrorNumber(), 0) << name;
+    EXPECT_EQ(ReadWholeFile(scratch / name), "new " + name);
+    if (i + 1 < kFiles) {
+      EXPECT_EQ(ReadWholeFile(scratch / ("B" + std::to_string(i + 1) + ".BBS")), "old");
+    }
+  }
+  EXPECT_EQ(Entries(scratch.Path()).size(), static_cast<std::size_t>(kFiles));
+}
+
+// What the create refuses is refused again when the file is put in place,
+// for an entry changed in between: the earlier entry stays, nothing is left.
+TEST_P(CreatedFilesTest, PuttingInPlaceChecksTheEntryAgain) {
+  const struct {
+    const char* what;
+    bool needsRoot;
+    void (*change)(const std::string& path);
+    const char* reason;
+  } kCases[] = {
+      {"made read-only", false, [](const std::string& path) { ::chmod(path.c_str(), 0444); },
+       "the file is made read-only (no write bit)"},
+      {"a directory put in its place", false,
+       [](const std::string& path) {
+         ::unlink(path.c_str());
+         ::mkdir(path.c_str(), 0755);
+       },
+       ""},
+      {"another account's link put in its place", true,
+       [](const std::string& path) {
+         ::unlink(path.c_str());
+         if (::symlink("elsewhere", path.c_str()) != 0 || ::lchown(path.c_str(), 3000, 2000) != 0)
+           ADD_FAILURE() << "the link was not made";
+       },
+       "a symbolic link owned by another account"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !test::RunsAsRoot(c.what)) continue;
+    std::string path = scratch / "MODEM.CLR";
+    std::filesystem::remove_all(path);
+    WriteWholeFile(path, "old");
+    FileHandle file;
+    ASSERT_EQ(CreateReplacing("MODEM.CLR", &file).ErrorNumber(), 0);
+    ASSERT_EQ(Write(file, "new").ErrorNumber(), 0);
+    ASSERT_EQ(FinishCreated(file).ErrorNumber(), 0);
+    c.change(path);
+    OperationResult put = PutCreatedInPlace(file);
+    EXPECT_EQ(put.code, ErrorCode::kAccessDenied);
+    EXPECT_EQ(put.path.View(), path);
+    if (*c.reason != '\0') {
+      EXPECT_EQ(put.Words(), c.reason);
+    }
+    EXPECT_EQ(Entries(scratch.Path()), (Names{"MODEM.CLR"})) << "nothing is left";
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) {
+      EXPECT_EQ(ReadWholeFile(path), "old");
+    }
+  }
 }
 
 TEST_P(CreatedFilesTest, AbandonedCreatesLeaveNothing) {
@@ -178,6 +261,50 @@ TEST(NamedCreatedFiles, TheHiddenNameIsInTheFormTheCleanUpRemoves) {
   ASSERT_EQ(whileWritten.size(), 1u);
   EXPECT_TRUE(IsTemporaryNameOf(*whileWritten.begin(), "GENERAL.CLR")) << *whileWritten.begin();
   EXPECT_TRUE(Entries(scratch.Path()).empty());
+}
+
+// Another account that may write the directory can take the hidden name
+// of a file being written for a file of its own: that file is never
+// removed when the new one is thrown away.
+TEST(NamedCreatedFiles, AFileOfAnotherMakingUnderTheHiddenNameStays) {
+  ScratchDirectory scratch;
+  scratch.Enter();
+  test::RefuseUnnamedFiles(true);
+  FileHandle file;
+  int created = CreateReplacing("DOOR.BBS", &file).ErrorNumber();
+  test::RefuseUnnamedFiles(false);
+  ASSERT_EQ(created, 0);
+  std::string hidden = *Entries(scratch.Path()).begin();
+  ASSERT_EQ(::rename((scratch / hidden).c_str(), (scratch / "moved").c_str()), 0);
+  WriteWholeFile(scratch / hidden, "another account's");
+  AbandonCreated(file);
+  EXPECT_EQ(Entries(scratch.Path()), (Names{hidden, "moved"}));
+  EXPECT_EQ(ReadWholeFile(scratch / hidden), "another account's");
+}
+
+// Two files of one name pending at once (two kinds named alike), the later
+// one's hidden name a minute old (a run stopped meanwhile): putting the
+// first in place removes no file that the process holds.
+TEST(NamedCreatedFiles, TheCleanUpKeepsTheHiddenNamesOfFilesStillPending) {
+  ScratchDirectory scratch;
+  scratch.Enter();
+  test::RefuseUnnamedFiles(true);
+  FileHandle first;
+  FileHandle second;
+  int created = CreateReplacing("DOOR.BBS", &first).ErrorNumber();
+  Names beforeSecond = Entries(scratch.Path());
+  if (created == 0) created = CreateReplacing("DOOR.BBS", &second).ErrorNumber();
+  test::RefuseUnnamedFiles(false);
+  ASSERT_EQ(created, 0);
+  ASSERT_EQ(Write(second, "second").ErrorNumber(), 0);
+  ASSERT_EQ(FinishCreated(second).ErrorNumber(), 0);
+  for (const std::string& name : Entries(scratch.Path())) {
+    if (beforeSecond.count(name) == 0) MakeOld(scratch / name);
+  }
+  ASSERT_EQ(CommitCreated(first).ErrorNumber(), 0);
+  ASSERT_EQ(PutCreatedInPlace(second).ErrorNumber(), 0);
+  EXPECT_EQ(ReadWholeFile(scratch / "DOOR.BBS"), "second");
+  EXPECT_EQ(Entries(scratch.Path()), (Names{"DOOR.BBS"}));
 }
 
 TEST_P(CreatedFilesTest, ReplacesAnEntryOfAnotherCaseUnderItsOwnName) {

@@ -172,19 +172,29 @@ OperationResult CloseReading(const FileHandle& file);
 // now leads to: 0 for a FIFO, and when the system cannot tell.
 std::int64_t SizeOfOpenFile(const FileHandle& file);
 
-// Creates a file that replaces `hostPath` only when CommitCreated succeeds:
-// until then the earlier file, if any, is untouched and the new content is
-// invisible. An existing entry whose name differs only in letter case is the
-// one replaced, and the new file takes over its permissions (without the
-// set-user-ID, set-group-ID and sticky bits). A file without any write bit
-// is refused with kAccessDenied, root's run included, unless it is
-// `ownTemporary` (a file of the program's own making, which root may
+// Creates a file that replaces `hostPath` only when PutCreatedInPlace
+// succeeds: until then the earlier file, if any, is untouched and the new
+// content is invisible. An existing entry whose name differs only in letter
+// case is the one replaced, and the new file takes over its permissions
+// (without the set-user-ID, set-group-ID and sticky bits). A directory, a
+// link of another account and a file without any write bit are refused
+// with kAccessDenied, root's run included (the last unless it is
+// `ownTemporary`: a file of the program's own making, which root may
 // replace).
 OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file,
                                 bool ownTemporary = false);
 // A write that stores fewer bytes than given fails with kDiskFull.
 OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_t count);
-// Closes the new file and puts it in place of the old one.
+// Ends the writing of the new file: its content on the disk, the earlier
+// file's group taken over (kAccessDenied when it cannot be kept), and the
+// file closed for writing; `file` then reads it back from its start. It
+// stays invisible until PutCreatedInPlace.
+OperationResult FinishCreated(const FileHandle& file);
+// Puts the new file in place of the old one (finishing it first when it is
+// not yet), after the refusals of CreateReplacing are checked again through
+// the directory it was created in, and lets `file` go.
+OperationResult PutCreatedInPlace(const FileHandle& file);
+// FinishCreated and PutCreatedInPlace in one, for a file of its own.
 OperationResult CommitCreated(const FileHandle& file);
 // A group that a commit could not keep, in a process that RunAsOwnerOf made
 // another account's: the new file has that account's primary group.
@@ -192,9 +202,12 @@ struct ReplacedGroup {
   std::int64_t earlier = 0;  // the earlier file's
   std::int64_t taken = 0;    // the new file's
 };
-// After a CommitCreated that succeeded: whether it gave the new file the
-// account's primary group in place of the earlier file's, and which.
+// After a PutCreatedInPlace (or CommitCreated) that succeeded: whether it
+// gave the new file the account's primary group in place of the earlier
+// file's, and which.
 bool GroupReplacedAtLastCommit(ReplacedGroup* replaced);
+// Throws the new content of `file` away; the old file stays as it was.
+void AbandonCreated(const FileHandle& file);
 // Abandons every file still being created; called as the process ends.
 void AbandonAllCreated();
 
@@ -255,6 +268,17 @@ OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe);
 // for, tried without waiting and let go at once. Fails only when the
 // directory cannot be opened.
 OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held);
+
+// The free space of the file system that holds the directory of
+// `hostPath`'s entry, as statvfs gives it through that directory's handle:
+// the bytes a user without privilege may still take (f_bavail × f_frsize),
+// and the block in which files take that space (f_frsize). Fails when the
+// directory cannot be reached.
+struct FreeSpace {
+  std::int64_t bytesFree = 0;
+  std::int64_t blockSize = 0;
+};
+OperationResult ProbeFreeSpace(std::string_view hostPath, FreeSpace* space);
 
 // A directory held open, to come back to.
 using DirectoryHandle = int;

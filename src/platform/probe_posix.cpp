@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 
 #include "platform/created_files_posix.h"
 #include "platform/failures_posix.h"
@@ -92,6 +95,25 @@ OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held) {
     *held = errno == EWOULDBLOCK;
   }
   ::close(fd);
+  return {};
+}
+
+// Through the walk's own handle of the directory (fstatvfs takes an O_PATH
+// handle), so the figures are those of the file system the bulletins go to
+// whatever the name leads to by then. A count too large for the figure is
+// the largest figure.
+OperationResult ProbeFreeSpace(std::string_view hostPath, FreeSpace* space) {
+  *space = FreeSpace{};
+  WalkedEntry entry;
+  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  struct statvfs info;
+  if (::fstatvfs(entry.directory, &info) != 0) return SystemFailure(errno, entry.shown);
+  std::uint64_t block = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  std::uint64_t blocks = info.f_bavail;
+  space->blockSize = static_cast<std::int64_t>(block < kLargest ? block : kLargest);
+  space->bytesFree = static_cast<std::int64_t>(
+      block == 0 || blocks <= kLargest / block ? blocks * block : kLargest);
   return {};
 }
 

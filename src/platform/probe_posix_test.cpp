@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -87,6 +90,22 @@ TEST(ProbeDirectoryLock, TellsAHeldLockWithoutWaitingAndHoldsNone) {
   EXPECT_TRUE(held);
   ::close(other);
   EXPECT_EQ(ProbeDirectoryLock("NOTEXT\\MODEM.BBS", &held).ErrorNumber(), 3);
+}
+
+// The figures of the file system the entry's directory is on, as statvfs
+// gives them; others on the machine may write meanwhile, so the free space
+// is compared within a margin.
+TEST(ProbeFreeSpace, GivesTheFreeSpaceAndBlockOfTheDirectorysFileSystem) {
+  ScratchDirectory scratch("probe-space", ScratchDirectory::kEnter);
+  std::filesystem::create_directories(scratch / "TEXT");
+  FreeSpace space;
+  ASSERT_EQ(ProbeFreeSpace("TEXT\\MODEM.BBS", &space).ErrorNumber(), 0);
+  struct statvfs info {};
+  ASSERT_EQ(::statvfs((scratch / "TEXT").c_str(), &info), 0);
+  EXPECT_EQ(space.blockSize, static_cast<std::int64_t>(info.f_frsize));
+  std::int64_t expected = static_cast<std::int64_t>(info.f_bavail * info.f_frsize);
+  EXPECT_LE(std::abs(space.bytesFree - expected), std::int64_t{1} << 26);
+  EXPECT_EQ(ProbeFreeSpace("NOTEXT\\MODEM.BBS", &space).ErrorNumber(), 3);
 }
 
 }  // namespace

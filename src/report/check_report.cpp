@@ -104,7 +104,39 @@ void WriteCaseWarning(CheckReportText& text, const CheckedBulletinFile& checked)
   text.Append(", which differs from it only in letter case\n");
 }
 
+// A kind named NONE is written and never kept: the files of that name that
+// are there now go when the run ends. Two kinds named NONE name the same
+// files.
+void WriteNoneWarnings(CheckReportText& text, const CheckFacts& facts) {
+  for (const CheckedBulletin& bulletin : facts.bulletins) {
+    if (!bulletin.none) continue;
+    for (const CheckedBulletinFile* checked : {&bulletin.plain, &bulletin.colour}) {
+      if (checked->verdict != WriteVerdict::kReplace) continue;
+      text.Append("warning: ");
+      AppendCp437(text, checked->file.name);
+      text.Append(" in the text directory will be erased\n");
+    }
+    return;
+  }
+}
+
+void WriteSettingsWarnings(CheckReportText& text, const CheckFacts& facts) {
+  if (facts.byteOrderMarkPassedOver) {
+    text.Append("warning: VANTOR.CFG begins with a UTF-8 byte-order mark, which was passed over\n");
+  }
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    const CheckedBulletin& bulletin = facts.bulletins[kind.kind];
+    if (!bulletin.endBlanksDropped) continue;
+    text.Append("warning: the bulletin name ");
+    AppendCp437(text, bulletin.name);
+    text.Append(" on line ");
+    AppendFigure(text, kind.configLine);
+    text.Append(" of VANTOR.CFG had blanks at its end, which were dropped\n");
+  }
+}
+
 void WriteWarnings(CheckReportText& text, const CheckFacts& facts) {
+  WriteSettingsWarnings(text, facts);
   if (facts.nodeRecordRead && facts.logDirectoryText.Size() >= kLogDirectoryRoom) {
     text.Append("warning: the log directory text ");
     AppendCp437(text, facts.logDirectoryText);
@@ -121,6 +153,22 @@ void WriteWarnings(CheckReportText& text, const CheckFacts& facts) {
     AppendPrintable(text, facts.callersLog.path);
     text.Append(" has no line at all\n");
   }
+  // A Ctrl-Z as the last byte is the end of a DOS text file.
+  if (facts.scanned && facts.logCtrlZAt >= 0 && facts.logCtrlZAt + 1 < facts.callersLog.size) {
+    text.Append("warning: the callers log ends at byte ");
+    AppendFigure(text, facts.logCtrlZAt);
+    text.Append(" of ");
+    AppendFigure(text, facts.callersLog.size);
+    text.Append(": a Ctrl-Z there ends the counting\n");
+  }
+  if (facts.space.known && facts.space.bytesNeeded > facts.space.bytesFree) {
+    text.Append("warning: the text directory has ");
+    AppendFigure(text, facts.space.bytesFree);
+    text.Append(" bytes free and this run's bulletins need ");
+    AppendFigure(text, facts.space.bytesNeeded);
+    text.Append('\n');
+  }
+  WriteNoneWarnings(text, facts);
   for (const CheckedBulletin& bulletin : facts.bulletins) {
     if (bulletin.none) continue;
     WriteCaseWarning(text, bulletin.plain);

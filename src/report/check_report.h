@@ -42,26 +42,45 @@ struct CheckedBulletinFile {
 };
 
 struct CheckedBulletin {
-  bool none = false;  // named NONE: not written
+  bool none = false;  // named NONE: not kept
   CheckedBulletinFile plain;
   CheckedBulletinFile colour;
+  ByteString name;                // as VANTOR.CFG gives it, without the blanks at its end
+  bool endBlanksDropped = false;  // its line had blanks at its end
 };
+
+// The room in the text directory for the bulletins of a run, all of whose
+// files stand there at once before the set is put in place.
+struct CheckedSpace {
+  bool known = false;
+  std::int64_t bytesFree = 0;
+  std::int64_t bytesNeeded = 0;  // each file's size rounded up to the file system's block
+};
+
+// `size` bytes rounded up to whole blocks of `block` bytes (as they are,
+// for a block of 0).
+constexpr std::int64_t InWholeBlocks(std::int64_t size, std::int64_t block) {
+  return block <= 0 ? size : (size + block - 1) / block * block;
+}
 
 // The text directory's lock, tried without waiting.
 enum class LockState { kNotTried, kFree, kHeld };
 
 struct CheckFacts {
   CheckedFile configFile;  // VANTOR.CFG
-  CheckedFile nodeFile;    // SFNODE.DAT
+  bool byteOrderMarkPassedOver = false;
+  CheckedFile nodeFile;  // SFNODE.DAT
   bool nodeRecordRead = false;
   ByteString logDirectoryText;  // as the node record gives it, CP437
   CheckedFile callersLog;
   bool scanned = false;  // the figures below are the scan's
   RunStatisticsRecord statistics;
-  ByteString boardName;  // UTF-8, as VANTOR_BBS_NAME gives it; empty when unset or empty
+  std::int64_t logCtrlZAt = -1;  // the byte of the Ctrl-Z that ended the counting; -1 for none
+  ByteString boardName;          // UTF-8, as VANTOR_BBS_NAME gives it; empty when unset or empty
   ByKind<CheckedBulletin> bulletins;
   LockState lock = LockState::kNotTried;
   HostPath lockDirectory;  // the text directory, an absolute POSIX path
+  CheckedSpace space;
   // The first reason a run would fail, in the words of its stderr line;
   // empty when a run would be ready to write.
   HostPath failure;
@@ -71,10 +90,10 @@ struct CheckFacts {
 // capacity in the bytes that take the most room.
 constexpr std::size_t CheckReportBound() {
   constexpr std::size_t kWordsOfALine = 160;  // the label, the words and the figure of a line
-  constexpr std::size_t kLines =
-      3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 + kBulletinKindCount * 2;
+  constexpr std::size_t kLines = 3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 +
+                                 kBulletinKindCount * 2 + 5 + kBulletinKindCount;
   constexpr std::size_t kPaths = 3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1;
-  constexpr std::size_t kNames = 2 + 2 * kBulletinKindCount * 3;
+  constexpr std::size_t kNames = 2 + 2 * kBulletinKindCount * 3 + 2 + kBulletinKindCount;
   // A CP437 name shown doubles only its backslashes, so a byte of it takes
   // no more than its 3 bytes of UTF-8.
   return kLines * kWordsOfALine + kPaths * HostPath::kCapacity * kMaxPrintablePerByte +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -224,6 +225,53 @@ TEST(CheckReport, WarnsOfWhatIsNoFailureYetSurprisesOnABoard) {
        {"warning: VANTOR_BBS_NAME is unset or empty: the bulletins show no board name",
         "vantor: ready"},
        {"board:"}},
+      {"a Ctrl-Z before the log's end",
+       [](CheckFacts& facts) {
+         facts.callersLog.size = 5678;
+         facts.logCtrlZAt = 1234;
+       },
+       {"warning: the callers log ends at byte 1234 of 5678: a Ctrl-Z there ends the counting",
+        "vantor: ready"},
+       {}},
+      {"a Ctrl-Z as the log's last byte, which ends a DOS text file",
+       [](CheckFacts& facts) {
+         facts.callersLog.size = 5678;
+         facts.logCtrlZAt = 5677;
+       },
+       {"vantor: ready"},
+       {"warning"}},
+      {"too little free space for the bulletins",
+       [](CheckFacts& facts) {
+         facts.space = {true, 40960, 53248};
+       },
+       {"warning: the text directory has 40960 bytes free and this run's bulletins need 53248",
+        "vantor: ready"},
+       {}},
+      {"just enough free space",
+       [](CheckFacts& facts) {
+         facts.space = {true, 53248, 53248};
+       },
+       {"vantor: ready"},
+       {"warning"}},
+      {"an earlier file of a kind named NONE",
+       [](CheckFacts& facts) {
+         SetBulletinFile(facts.bulletins[DoorUsage].plain, "NONE.BBS", WriteVerdict::kReplace, 9);
+         SetBulletinFile(facts.bulletins[DoorUsage].colour, "NONE.CLR", WriteVerdict::kCreate, 0);
+       },
+       {"doors:          NONE: not written",
+        "warning: NONE.BBS in the text directory will be erased", "vantor: ready"},
+       {"NONE.CLR in"}},
+      {"a byte-order mark passed over, a name's end blanks dropped",
+       [](CheckFacts& facts) {
+         facts.byteOrderMarkPassedOver = true;
+         facts.bulletins[GeneralInformation].name.Assign("G\x82N");
+         facts.bulletins[GeneralInformation].endBlanksDropped = true;
+       },
+       {"warning: VANTOR.CFG begins with a UTF-8 byte-order mark, which was passed over",
+        "warning: the bulletin name G\u00E9N on line 3 of VANTOR.CFG had blanks at its end, which "
+        "were dropped",
+        "vantor: ready"},
+       {}},
   };
   for (const Case& test : kCases) ExpectCase(test);
 }
@@ -256,6 +304,14 @@ TEST(CheckReport, HostileBytesCannotReachTheTerminalAsControlsOrBrokenText) {
       file->reason.Assign(hostile);
     }
   }
+  for (CheckedBulletin& bulletin : facts->bulletins) {
+    bulletin.name.Assign(hostileName);
+    bulletin.endBlanksDropped = true;
+  }
+  facts->byteOrderMarkPassedOver = true;
+  facts->logCtrlZAt = 0;
+  facts->callersLog.size = std::numeric_limits<std::int64_t>::max();
+  facts->space = {true, 0, std::numeric_limits<std::int64_t>::max()};
   facts->lock = LockState::kHeld;
   facts->lockDirectory.Assign(hostile);
   AppendPrintable(facts->failure, hostile);

@@ -109,6 +109,17 @@ void WriteOrFail(const FileHandle& file, std::string_view bytes, FailureSite sit
   FailIfFailed(platform::WriteBytes(file, bytes.data(), bytes.size()), site);
 }
 
+void FinishOrFail(const FileHandle& file, FailureSite site) {
+  ActOnPendingBreak();
+  FailIfFailed(platform::FinishCreated(file), site);
+}
+
+void PutInPlaceOrFail(const FileHandle& file, FailureSite site, std::string_view afterReason) {
+  OperationResult put = platform::PutCreatedInPlace(file);
+  if (put.Failed()) RunFailureReport(put, site, afterReason);
+  TellOfReplacedGroup(file);
+}
+
 void CommitOrFail(const FileHandle& file, FailureSite site) {
   ActOnPendingBreak();
   FailIfFailed(platform::CommitCreated(file), site);
@@ -118,6 +129,12 @@ void CommitOrFail(const FileHandle& file, FailureSite site) {
 void EraseOrFail(std::string_view hostPath, FailureSite site) {
   ActOnPendingBreak();
   FailIfFailed(platform::EraseFile(hostPath), site);
+}
+
+void EraseIfPresentOrFail(std::string_view hostPath, FailureSite site) {
+  ActOnPendingBreak();
+  OperationResult erased = platform::EraseFile(hostPath);
+  if (erased.code != ErrorCode::kFileNotFound) FailIfFailed(erased, site);
 }
 
 void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {

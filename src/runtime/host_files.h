@@ -57,9 +57,17 @@ void CloseReadingOrFail(const FileHandle& file, FailureSite site);
 // platform::CreateReplacing).
 FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary = false);
 void WriteOrFail(const FileHandle& file, std::string_view bytes, FailureSite site);
+// Ends the writing of the file (platform::FinishCreated): it stays pending.
+void FinishOrFail(const FileHandle& file, FailureSite site);
+// Puts a pending file in place. Acts on no break: the caller puts a set of
+// files in place as one step and acts on a break after it. A failure ends
+// the run at `site` with `afterReason` behind the reason of its line.
+void PutInPlaceOrFail(const FileHandle& file, FailureSite site, std::string_view afterReason);
 void CommitOrFail(const FileHandle& file, FailureSite site);
 
 void EraseOrFail(std::string_view hostPath, FailureSite site);
+// As EraseOrFail, where a file that is not there is nothing to erase.
+void EraseIfPresentOrFail(std::string_view hostPath, FailureSite site);
 
 // Holds the lock of the directory that `hostPath` is in for the rest of the
 // run, waiting for another run to let it go. Anyone who may read the

@@ -7,8 +7,18 @@
 
 namespace vantor {
 
+// Whether the bulletins of this run are in place: set once the last of
+// them is (the set put in place in a normal run, the combined bulletin
+// joined in append mode). Before that a break leaves every bulletin as it
+// was, since a set is put in place as one step that a break does not cut.
+struct RunOutputRecord {
+  bool bulletinsInPlace = false;
+};
+extern RunOutputRecord RunOutput;
+
 inline std::string_view InterruptedLine() {
-  return "vantor: interrupted; no bulletin of this run was written";
+  return RunOutput.bulletinsInPlace ? "vantor: interrupted; the bulletins of this run were written"
+                                    : "vantor: interrupted; no bulletin of this run was written";
 }
 
 }  // namespace vantor

@@ -35,7 +35,8 @@ int WriteAnswer(std::string_view bytes) {
   return written.ErrorNumber();
 }
 
-FailureLineText FailureLine(const OperationResult& failure, FailureSite site) {
+FailureLineText FailureLine(const OperationResult& failure, FailureSite site,
+                            std::string_view afterReason) {
   FailureLineText line("vantor: ");
   const FailureSiteRow* row = FailureSiteAt(site);
   line.Append(row != nullptr ? row->doing : "cannot go on");
@@ -45,6 +46,7 @@ FailureLineText FailureLine(const OperationResult& failure, FailureSite site) {
   }
   line.Append(": ");
   AppendPrintable(line, FailureReason(failure, site));
+  line.Append(afterReason);
   return line;
 }
 
@@ -71,7 +73,8 @@ FailureLineText NotFoundLine(std::string_view name, const OperationResult& failu
   return line;
 }
 
-void RunFailureReport(const OperationResult& failure, FailureSite site) {
+void RunFailureReport(const OperationResult& failure, FailureSite site,
+                      std::string_view afterReason) {
   ByteString line("Runtime error ");
   int shown = failure.ErrorNumber() & 0xFF;
   line.Append(static_cast<char>('0' + shown / 100));
@@ -83,7 +86,7 @@ void RunFailureReport(const OperationResult& failure, FailureSite site) {
   AppendHex4(line, site.offset);
   line.Append(".\r\n");
   ModelWrite(Screen, line, nullptr);
-  TellOperator(FailureLine(failure, site));
+  TellOperator(FailureLine(failure, site, afterReason));
   RestoreCursor();
   EndProgram(shown);
 }

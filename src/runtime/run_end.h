@@ -41,14 +41,18 @@ enum class CursorAtEnd { kRestored, kAsItIs };
 // Writes "Runtime error NNN at SSSS:OOOO." (NNN the failure's error
 // number) and a line end at the cursor, tells the operator on standard
 // error what failed and why (see FailureLine), makes the cursor visible and
-// ends the run with that number.
-[[noreturn]] void RunFailureReport(const OperationResult& failure, FailureSite site);
+// ends the run with that number. `afterReason`: the words that follow the
+// reason, when the site has any, their outside text shown already
+// (AppendPrintable).
+[[noreturn]] void RunFailureReport(const OperationResult& failure, FailureSite site,
+                                   std::string_view afterReason = {});
 
 // The operator's line for a failure: "vantor: ", what the site was doing,
 // the file the failure is about, ": " and the reason (the site's own, else
-// the failure's words).
+// the failure's words), then `afterReason`.
 using FailureLineText = FixedBytes<8192>;
-FailureLineText FailureLine(const OperationResult& failure, FailureSite site);
+FailureLineText FailureLine(const OperationResult& failure, FailureSite site,
+                            std::string_view afterReason = {});
 
 // The reason part of that line.
 std::string_view FailureReason(const OperationResult& failure, FailureSite site);

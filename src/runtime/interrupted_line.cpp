@@ -1,0 +1,7 @@
+#include "runtime/interrupted_line.h"
+
+namespace vantor {
+
+RunOutputRecord RunOutput;
+
+}  // namespace vantor
