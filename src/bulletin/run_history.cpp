@@ -18,6 +18,9 @@ RunHistoryRecord RunHistory;
 void ResetRunHistory() {
   RunHistory.history.count = 0;
   RunHistory.file = ReadEntry{};
+  RunHistory.datesRead = 0;
+  RunHistory.firstRead = LocalDate{};
+  RunHistory.latestRead = LocalDate{};
   RunHistory.entered = RecordOutcome::kNotRecordable;
   RunHistory.recorded = false;
 }
@@ -119,6 +122,11 @@ void WriteHistoryFile() {
 void ReadRunHistory() {
   if (HistoryPath().empty()) return;
   ReadHistoryFile(kReadSites, &RunHistory.file);
+  const History& history = RunHistory.history;
+  RunHistory.datesRead = history.count;
+  if (history.count == 0) return;
+  RunHistory.firstRead = history.records[0].date;
+  RunHistory.latestRead = history.records[history.count - 1].date;
 }
 
 void EnterRunInHistory() {

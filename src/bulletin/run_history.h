@@ -13,6 +13,10 @@ struct RunHistoryRecord {
   // The file's latest dates as read, then with the run's record entered.
   History history;
   ReadEntry file;  // as the read before the banner opened it
+  // The file as that read found it: its dates, the first and the latest.
+  std::size_t datesRead = 0;
+  LocalDate firstRead;
+  LocalDate latestRead;
   RecordOutcome entered = RecordOutcome::kNotRecordable;
   bool recorded = false;  // the run's record is in the file
 };

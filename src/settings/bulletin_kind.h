@@ -64,11 +64,15 @@ constexpr const BulletinKindRow& KindRow(BulletinKind kind) {
   return kBulletinKinds[KindIndex(kind)];
 }
 
-// The last VANTOR.CFG line that names a bulletin: the lines read.
-constexpr int LastBulletinNameLine() {
+// The last VANTOR.CFG line that names a bulletin: the lines read. Those
+// of the kinds that every run writes are all a run without a history
+// reads.
+constexpr int LastBulletinNameLine(bool withHistory = true) {
   int last = 0;
-  for (const BulletinKindRow& row : kBulletinKinds)
+  for (const BulletinKindRow& row : kBulletinKinds) {
+    if (!withHistory && row.runs != KindRuns::kEvery) continue;
     last = row.configLine > last ? row.configLine : last;
+  }
   return last;
 }
 

@@ -75,6 +75,7 @@ void ReadConfigFile() {
   if (opened.Failed()) ShowConfigNotFound(opened);
 
   ConfigLines config;
+  if (!HistoryPath().empty()) config.wanted = kConfigLineCount;
   char block[kConfigBlockSize];
   while (!ConfigComplete(config)) {
     std::size_t got = ReadOrFail(file, block, sizeof block, kReadConfigSite);
