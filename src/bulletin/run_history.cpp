@@ -106,11 +106,11 @@ void TellDateBeforeLatest(std::string_view path, LocalDate latest) {
 }
 
 void WriteHistoryFile() {
-  FileHandle file = CreateOrFail(HistoryPath(), SiteOf(FailureSiteName::CreateHistory), false,
-                                 kPosix);
+  FileHandle file =
+      CreateOrFail(HistoryPath(), SiteOf(FailureSiteName::CreateHistory), false, kPosix);
   HistoryWriting writing;
-  while (std::size_t length = FillHistoryBlock(RunHistory.history, writing, historyBlock,
-                                               sizeof historyBlock)) {
+  while (std::size_t length =
+             FillHistoryBlock(RunHistory.history, writing, historyBlock, sizeof historyBlock)) {
     WriteOrFail(file, std::string_view(historyBlock, length),
                 SiteOf(FailureSiteName::WriteHistory));
   }

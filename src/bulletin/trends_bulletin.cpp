@@ -50,8 +50,8 @@ constexpr std::string_view kPeriodLabels[kHistoryPeriodCount] = {
 
 // The blanks before each figure of a period's row: each figure's last
 // column under the last letter of its heading.
-constexpr std::string_view kFigureLeads[kTrendColumns] = {
-    Blanks<3>(), Blanks<9>(), Blanks<5>(), Blanks<7>(), Blanks<6>(), Blanks<7>()};
+constexpr std::string_view kFigureLeads[kTrendColumns] = {Blanks<3>(), Blanks<9>(), Blanks<5>(),
+                                                          Blanks<7>(), Blanks<6>(), Blanks<7>()};
 
 void Add(BulletinRow& row, Piece piece) {
   if (row.count < BulletinRow::kMaxPieces) row.pieces[row.count++] = piece;
@@ -72,9 +72,15 @@ void Close(BulletinRow& row) {
 
 // The headings of the periods' figures.
 constexpr BulletinRow kHeadingRow = {
-    Text("│ "_cp437), Colour(BoxColour), Text("│"_cp437), Colour(CaptionColour),
+    Text("│ "_cp437),
+    Colour(BoxColour),
+    Text("│"_cp437),
+    Colour(CaptionColour),
     Text(" Period      Calls  New Callers  Uploads  Downloads  Messages  Door Uses "),
-    Colour(BoxColour), Text("│"_cp437), Colour(FrameColour), Text(" │"_cp437)};
+    Colour(BoxColour),
+    Text("│"_cp437),
+    Colour(FrameColour),
+    Text(" │"_cp437)};
 static_assert(RowColumns(kHeadingRow) == kBulletinColumns);
 
 BulletinRow PeriodRow(int period) {
@@ -133,7 +139,8 @@ std::size_t FillDays() {
   RecordedDay days[kDaysShown];
   std::size_t count = LatestDays(RunHistory.history, kDaysShown, days);
   std::int64_t largest = 0;
-  for (std::size_t i = 0; i < count; ++i) largest = days[i].calls > largest ? days[i].calls : largest;
+  for (std::size_t i = 0; i < count; ++i)
+    largest = days[i].calls > largest ? days[i].calls : largest;
   for (std::size_t i = 0; i < count; ++i) {
     char(&text)[11] = trendsRows.days[i];
     char stamp[8];
