@@ -88,6 +88,7 @@ void JoinForm(BulletinForm form) {
 
 void JoinCombinedBulletin() {
   JoinForm(BulletinForm::Plain);
+  RunOutput.combinedPlainInPlace = true;
   JoinForm(BulletinForm::Colour);
   RunOutput.bulletinsInPlace = true;
 }

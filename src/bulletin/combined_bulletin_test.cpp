@@ -11,6 +11,7 @@
 #include "bulletin/bulletins.h"
 #include "bulletin_world.h"
 #include "log/statistics.h"
+#include "runtime/interrupted_line.h"
 
 namespace vantor::test {
 namespace {
@@ -132,6 +133,44 @@ TEST(NoneName, OnlyTheExactUpperCaseName) {
 
 // A kind named NONE is written and never put in place; the files of that
 // name that were there are erased, and missing ones are nothing to erase.
+// A break anywhere in an append run tells what of the run was written: the
+// combined bulletin's forms are put in place one after the other.
+TEST_F(CombinedBulletin, ABreakTellsWhichFormsOfTheCombinedBulletinAreOfThisRun) {
+  const std::string kEarlier = "the earlier combined bulletin\r\n";
+  std::set<std::string> linesSeen;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    EmptyTextDirectory();
+    Write("Bullet1.BBS", kEarlier);
+    Write("Bullet1.CLR", kEarlier);
+    UseAppendMode("Bullet1");
+    RunOutput = RunOutputRecord{};
+    Double.errorLines.clear();
+    Double.signalTests = 0;
+    Double.userBreak = false;
+    Double.breakAtSignalTest = n;
+    RunEnd end = EndOf(WriteAllBulletins);
+    Double.breakAtSignalTest = 0;
+    if (end.exitCode != 255) break;  // the run went through before the n-th test
+    bool plainNew = Read("Bullet1.BBS") != kEarlier;
+    bool colourNew = Read("Bullet1.CLR") != kEarlier;
+    EXPECT_TRUE(plainNew || !colourNew) << "the plain form is put in place first";
+    ASSERT_EQ(Double.errorLines.size(), 1u);
+    const std::string& line = Double.errorLines.front();
+    linesSeen.insert(line);
+    if (colourNew) {
+      EXPECT_EQ(line, "vantor: interrupted; the bulletins of this run were written");
+    } else if (plainNew) {
+      EXPECT_EQ(
+          line,
+          "vantor: interrupted; the combined bulletin's .BBS is of this run, its .CLR as it was");
+    } else {
+      EXPECT_EQ(line, "vantor: interrupted; no bulletin of this run was written");
+    }
+  }
+  EXPECT_EQ(linesSeen.size(), 2u) << "a break lands before the join and between its two forms";
+}
+
 TEST_F(CombinedBulletin, BulletinsNamedNoneAreNeverKept) {
   struct Case {
     const char* names[4];

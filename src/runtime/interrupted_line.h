@@ -11,14 +11,21 @@ namespace vantor {
 // them is (the set put in place in a normal run, the combined bulletin
 // joined in append mode). Before that a break leaves every bulletin as it
 // was, since a set is put in place as one step that a break does not cut.
+// In append mode the combined bulletin's two forms are put in place one
+// after the other, so a break between them leaves the plain form new.
 struct RunOutputRecord {
   bool bulletinsInPlace = false;
+  bool combinedPlainInPlace = false;
 };
 extern RunOutputRecord RunOutput;
 
 inline std::string_view InterruptedLine() {
-  return RunOutput.bulletinsInPlace ? "vantor: interrupted; the bulletins of this run were written"
-                                    : "vantor: interrupted; no bulletin of this run was written";
+  if (RunOutput.bulletinsInPlace)
+    return "vantor: interrupted; the bulletins of this run were written";
+  if (RunOutput.combinedPlainInPlace) {
+    return "vantor: interrupted; the combined bulletin's .BBS is of this run, its .CLR as it was";
+  }
+  return "vantor: interrupted; no bulletin of this run was written";
 }
 
 }  // namespace vantor
