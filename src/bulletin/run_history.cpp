@@ -21,7 +21,10 @@ void ResetRunHistory() {
   RunHistory.datesRead = 0;
   RunHistory.firstRead = LocalDate{};
   RunHistory.latestRead = LocalDate{};
+  RunHistory.found = false;
+  RunHistory.identity = platform::FileIdentity{};
   RunHistory.entered = RecordOutcome::kNotRecordable;
+  RunHistory.enteredChanges = false;
   RunHistory.recorded = false;
 }
 
@@ -61,17 +64,32 @@ constexpr ReadSites kRecordSites = {SiteOf(FailureSiteName::OpenHistoryToRecord)
   EndWithOwnMessage(errorLine, screenLine, {}, ColourAtEnd::kLightGrey, CursorAtEnd::kRestored);
 }
 
-// Reads the file into RunHistory.history: empty when there is no file.
-void ReadHistoryFile(const ReadSites& sites, ReadEntry* noted) {
-  History& history = RunHistory.history;
+// How the file stood when it was opened: found or not, and which.
+struct OpenedHistory {
   FileHandle file;
-  OperationResult opened = OpenForReadingActingOnSignals(HistoryPath(), &file, kPosix);
-  if (noted != nullptr) NoteOpenTried(*noted, opened, file);
-  if (opened.code == ErrorCode::kFileNotFound) {
+  bool found = false;
+  platform::FileIdentity identity;
+};
+
+OpenedHistory OpenHistoryFile(const ReadSites& sites, ReadEntry* noted) {
+  OpenedHistory opened;
+  OperationResult result = OpenForReadingActingOnSignals(HistoryPath(), &opened.file, kPosix);
+  if (noted != nullptr) NoteOpenTried(*noted, result, opened.file);
+  if (result.code == ErrorCode::kFileNotFound) return opened;
+  if (result.Failed()) RunFailureReport(result, sites.open);
+  opened.found = true;
+  opened.identity = platform::IdentityOfOpenFile(opened.file);
+  return opened;
+}
+
+// Reads the file opened into RunHistory.history: empty when there is none.
+void ReadHistoryFile(const OpenedHistory& opened, const ReadSites& sites) {
+  History& history = RunHistory.history;
+  if (!opened.found) {
     history.count = 0;
     return;
   }
-  if (opened.Failed()) RunFailureReport(opened, sites.open);
+  const FileHandle& file = opened.file;
   HistoryReading reading;
   StartHistoryReading(reading, history);
   for (;;) {
@@ -121,7 +139,10 @@ void WriteHistoryFile() {
 
 void ReadRunHistory() {
   if (HistoryPath().empty()) return;
-  ReadHistoryFile(kReadSites, &RunHistory.file);
+  OpenedHistory opened = OpenHistoryFile(kReadSites, &RunHistory.file);
+  ReadHistoryFile(opened, kReadSites);
+  RunHistory.found = opened.found;
+  RunHistory.identity = opened.identity;
   const History& history = RunHistory.history;
   RunHistory.datesRead = history.count;
   if (history.count == 0) return;
@@ -129,30 +150,50 @@ void ReadRunHistory() {
   RunHistory.latestRead = history.records[history.count - 1].date;
 }
 
+// Enters the run's record into RunHistory.history; gives whether that
+// changed a byte of it.
+bool EnterRun(RecordOutcome* outcome) {
+  History& history = RunHistory.history;
+  HistoryRecord run = RunsRecord();
+  bool same = history.count != 0 && history.records[history.count - 1] == run;
+  *outcome = RecordRun(history, run);
+  return (*outcome == RecordOutcome::kAppended || *outcome == RecordOutcome::kReplaced) && !same;
+}
+
 void EnterRunInHistory() {
   if (HistoryPath().empty()) return;
-  RunHistory.entered = RecordRun(RunHistory.history, RunsRecord());
+  RunHistory.enteredChanges = EnterRun(&RunHistory.entered);
   MakeTrendsRows();
 }
 
 void RecordRunHistory() {
   if (HistoryPath().empty()) return;
   LockSecondDirectoryOfFile(HistoryPath(), kPosix, SiteOf(FailureSiteName::LockHistoryDirectory));
-  ReadHistoryFile(kRecordSites, nullptr);
-  History& history = RunHistory.history;
-  HistoryRecord run = RunsRecord();
-  // A second run over the same log on the same date leaves the file as it
-  // is, byte for byte and untouched.
-  bool unchanged = history.count != 0 && history.records[history.count - 1] == run;
-  LocalDate latest = history.count != 0 ? history.records[history.count - 1].date : LocalDate{};
-  RecordOutcome outcome = RecordRun(history, run);
+  OpenedHistory opened = OpenHistoryFile(kRecordSites, nullptr);
+  // The file read before the banner, unchanged: the history holds it, the
+  // run's record entered already.
+  bool asRead =
+      opened.found == RunHistory.found && (!opened.found || opened.identity == RunHistory.identity);
+  RecordOutcome outcome = RunHistory.entered;
+  bool changes = RunHistory.enteredChanges;
+  LocalDate latest = RunHistory.latestRead;
+  if (asRead) {
+    if (opened.found) CloseReadingOrFail(opened.file, kRecordSites.close);
+  } else {
+    ReadHistoryFile(opened, kRecordSites);
+    const History& history = RunHistory.history;
+    latest = history.count != 0 ? history.records[history.count - 1].date : LocalDate{};
+    changes = EnterRun(&outcome);
+  }
   if (outcome == RecordOutcome::kBeforeLastDate) {
     TellDateBeforeLatest(RunHistory.file.path.Empty() ? HistoryPath() : RunHistory.file.path.View(),
                          latest);
     return;
   }
   if (outcome == RecordOutcome::kNotRecordable) return;
-  if (!unchanged) WriteHistoryFile();
+  // A second run over the same log on the same date leaves the file as it
+  // is, byte for byte and untouched.
+  if (changes) WriteHistoryFile();
   RunHistory.recorded = true;
 }
 

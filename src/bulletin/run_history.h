@@ -17,7 +17,11 @@ struct RunHistoryRecord {
   std::size_t datesRead = 0;
   LocalDate firstRead;
   LocalDate latestRead;
+  // The file as the read before the banner opened it: none when missing.
+  bool found = false;
+  platform::FileIdentity identity;
   RecordOutcome entered = RecordOutcome::kNotRecordable;
+  bool enteredChanges = false;  // entering the run's record changed a byte of the history
   bool recorded = false;  // the run's record is in the file
 };
 
@@ -36,10 +40,12 @@ void ReadRunHistory();
 void EnterRunInHistory();
 
 // The stage after the bulletins are in place: under the lock of the
-// history's directory, taken after the text directory's, the file is read
-// again (another run may have recorded since), the run's record entered
-// and the file replaced whole. A run dated before the latest date records
-// nothing and says so; one that changes no byte writes nothing.
+// history's directory, taken after the text directory's, the file is
+// opened again, and read again when it is not the file read before the
+// banner, unchanged (another run may have recorded since); the run's record
+// is entered and the file replaced whole. A run dated before the latest
+// date records nothing and says so; one that changes no byte writes
+// nothing.
 void RecordRunHistory();
 
 }  // namespace vantor

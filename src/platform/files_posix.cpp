@@ -223,6 +223,16 @@ OperationResult CloseReading(const FileHandle& file) {
   return SystemFailure(errno, file.path);
 }
 
+FileIdentity IdentityOfOpenFile(const FileHandle& file) {
+  struct stat info;
+  if (::fstat(file.descriptor, &info) != 0) return {};
+  constexpr std::int64_t kBillion = 1000000000;
+  return {static_cast<std::int64_t>(info.st_dev), static_cast<std::int64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * kBillion + info.st_mtim.tv_nsec,
+          static_cast<std::int64_t>(info.st_ctim.tv_sec) * kBillion + info.st_ctim.tv_nsec};
+}
+
 std::int64_t SizeOfOpenFile(const FileHandle& file) {
   struct stat info;
   if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return 0;

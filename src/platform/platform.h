@@ -178,6 +178,22 @@ struct InputPart {
 OperationResult ReadInputPart(const FileHandle& file, void* buffer, std::size_t capacity,
                               InputPart* part);
 OperationResult CloseReading(const FileHandle& file);
+// Which file is open as `file` and when it last changed, through the
+// handle: two opens of one name that give the same identity read the same
+// bytes, since a file put in place by a rename is another inode and a
+// write where it stands changes its status time, which no caller can set.
+struct FileIdentity {
+  std::int64_t device = 0;
+  std::int64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  std::int64_t changedNanoseconds = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+// All 0 when the system cannot tell.
+FileIdentity IdentityOfOpenFile(const FileHandle& file);
+
 // The size of the file open as `file`, through the handle whatever its name
 // now leads to: 0 for a FIFO, and when the system cannot tell.
 std::int64_t SizeOfOpenFile(const FileHandle& file);
