@@ -22,7 +22,7 @@ struct RunHistoryRecord {
   platform::FileIdentity identity;
   RecordOutcome entered = RecordOutcome::kNotRecordable;
   bool enteredChanges = false;  // entering the run's record changed a byte of the history
-  bool recorded = false;  // the run's record is in the file
+  bool recorded = false;        // the run's record is in the file
 };
 
 // A few megabytes: set back by ResetRunHistory, never by assignment.

@@ -424,8 +424,8 @@ OperationResult CloseForWriting(PendingCreate& pending, std::string_view shown) 
 
 }  // namespace
 
-OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary,
-                                  WalkedEntry* entry, PathForm form) {
+OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry,
+                                  PathForm form) {
   if (int error = WalkHostPath(hostPath, entry, nullptr, form); error != 0) {
     return WalkFailure(error, *entry);
   }

@@ -88,9 +88,7 @@ void WriteBulletinFileLine(CheckReportText& text, std::string_view kind, std::st
   text.Append('\n');
 }
 
-void AppendIsoDate(CheckReportText& text, platform::LocalDate date) {
-  text.Append(IsoDate(date));
-}
+void AppendIsoDate(CheckReportText& text, platform::LocalDate date) { text.Append(IsoDate(date)); }
 
 // The history's file, its dates and where they begin, and whether the
 // record can replace it.

@@ -336,8 +336,7 @@ TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
     } else {
       EXPECT_EQ(door.string, std::string(1, facts->statistics.mostUsedDoor));
     }
-    static constexpr std::string_view kKinds[] = {"modem", "general", "message", "doors",
-                                                   "trends"};
+    static constexpr std::string_view kKinds[] = {"modem", "general", "message", "doors", "trends"};
     const JsonValue& bulletins = *report->Find("bulletins");
     ASSERT_EQ(bulletins.members.size(), std::size(kKinds));
     for (std::size_t kind = 0; kind < kBulletinKindCount; ++kind) {

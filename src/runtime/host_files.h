@@ -35,9 +35,8 @@ inline void NoteOpenTried(ReadEntry& entry, const OperationResult& opened, const
 // signal that arrives while the open waits (a break or a termination ends
 // the run there); gives how the open ended. For the opens whose failure the
 // stage reports in its own words.
-OperationResult OpenForReadingActingOnSignals(
-    std::string_view hostPath, FileHandle* file,
-    platform::PathForm form = platform::PathForm::kHost);
+OperationResult OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file,
+                                              platform::PathForm form = platform::PathForm::kHost);
 
 // Notes the try in `*noted`, when given, if the file opened or is missing
 // (kFileNotFound or kPathNotFound); a file refused for another reason is

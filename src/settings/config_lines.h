@@ -23,8 +23,8 @@ constexpr int kConfigLinesWithoutHistory = LastBulletinNameLine(false);
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct ConfigLines {
-  ByteString lines[kConfigLineCount + 1];  // indexed from 1; missing lines stay empty
-  int current = 1;                         // the line being read
+  ByteString lines[kConfigLineCount + 1];   // indexed from 1; missing lines stay empty
+  int current = 1;                          // the line being read
   int wanted = kConfigLinesWithoutHistory;  // the lines read, the rest passed over
   DosLineReader reader;
   // The start of the file, until it is told whether it is the mark: the
