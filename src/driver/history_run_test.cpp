@@ -20,6 +20,7 @@
 
 #include "base/cp437_literal.h"
 #include "driver/run_program.h"
+#include "driver/stages.h"
 #include "json_parser.h"
 #include "platform_double.h"
 #include "process_end.h"
@@ -511,6 +512,53 @@ TEST_F(HistoryRun, TheSixthLineNamesTheTrendsBulletinOnlyWithAHistory) {
   EXPECT_EQ(Run({2027, 3, 1}, {history_}), 1);
   EXPECT_EQ(test::ScreenRow(1), std::string(" ■ Sorry... VANTOR.CFG Line 6 Is Not Valid"_cp437));
   EXPECT_FALSE(std::filesystem::exists(start_ / "state/history.jsonl"));
+}
+
+// Another run records while this one writes its bulletins: this run reads
+// the history again under the lock and loses none of its records.
+TEST_F(HistoryRun, ARecordMadeMeanwhileByAnotherRunIsKept) {
+  ASSERT_EQ(Run({2027, 3, 1}, {history_}), 0);
+  const std::string first = Read("state/history.jsonl");
+  ASSERT_EQ(Run({2027, 3, 2}, {history_}), 0);
+  const std::string both = Read("state/history.jsonl");
+  const std::string second = both.substr(first.size());
+  const struct {
+    const char* name;
+    platform::LocalDate date;
+    std::string meanwhile;  // the file as the other run leaves it
+    std::string after;
+  } cases[] = {
+      {"an earlier date meanwhile", {2027, 3, 3}, both, ""},
+      {"a later date meanwhile", {2027, 3, 1}, first + second, first + second},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_.Write("state/history.jsonl", first);
+    ResetProcess();
+    Double.today = c.date;
+    std::vector<std::string> words = {"vantor", history_};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    SetCommandLine(static_cast<int>(argv.size()), argv.data());
+    std::optional<int> ended = ExitCodeOf([&] {
+      for (const Stage& stage : kStages) {
+        if (stage.run == RecordRunHistory) {
+          start_.Write("state/history.new", c.meanwhile);
+          std::filesystem::rename(start_ / "state/history.new", start_ / "state/history.jsonl");
+        }
+        stage.run();
+      }
+    });
+    EXPECT_EQ(ended, std::nullopt) << ErrorLines();
+    std::string after = Read("state/history.jsonl");
+    if (c.after.empty()) {
+      EXPECT_EQ(after.substr(0, both.size()), both);
+      EXPECT_NE(after.find("\"date\":\"2027-03-03\""), std::string::npos);
+    } else {
+      EXPECT_EQ(after, c.after);
+      EXPECT_NE(ErrorLines().find("recorded nothing"), std::string::npos);
+    }
+  }
 }
 
 // --check tells the history's dates and where they begin, and records
