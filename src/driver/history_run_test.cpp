@@ -48,13 +48,13 @@ const LogLine kLogLines[] = {
 constexpr int kDoorLine = 6;
 
 std::string IsoOf(platform::LocalDate date) {
-  char text[11];
+  char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
   return text;
 }
 
 std::string StampOf(platform::LocalDate date) {
-  char text[9];
+  char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%02d", date.month, date.day, date.year % 100);
   return text;
 }
