@@ -6,6 +6,7 @@
 #include "bulletin/bulletin_writers.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
+#include "bulletin/run_history.h"
 #include "driver/stages.h"
 #include "log/scanner.h"
 #include "platform/platform.h"
@@ -65,7 +66,17 @@ void NoteReadFiles(std::size_t stagesDone) {
     checkFacts.logDirectoryText = LogDirectory();
   }
   NoteReadFile(checkFacts.callersLog, CallersLogFile);
+  CheckedHistory& history = checkFacts.history;
+  history.kept = !HistoryPath().empty();
+  NoteReadFile(history.file, RunHistory.file);
+  history.dates = RunHistory.datesRead;
+  history.first = RunHistory.firstRead;
+  history.latest = RunHistory.latestRead;
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    checkFacts.leftOut[kind.kind] = !KindWritten(kind.kind);
+  }
   if (stagesDone == kStageCount) {
+    history.dateBeforeLatest = RunHistory.entered == RecordOutcome::kBeforeLastDate;
     checkFacts.scanned = true;
     checkFacts.statistics = RunStatistics;
     checkFacts.logCtrlZAt = CallersLogEnd.ctrlZAt;
@@ -88,6 +99,7 @@ void WriteCheckReportSoFar(std::size_t stagesDone) {
 int CheckBulletins() {
   int firstError = 0;
   for (const BulletinKindRow& kind : kBulletinKinds) {
+    if (!KindWritten(kind.kind)) continue;
     const std::string_view name = RunSettings.bulletinNames[kind.kind];
     CheckedBulletin& bulletin = checkFacts.bulletins[kind.kind];
     // A kind named NONE is written as NONE.BBS and .CLR and then erased,
@@ -120,6 +132,26 @@ int CheckBulletins() {
   return firstError;
 }
 
+// The history's file tried as the record would replace it; gives the error
+// number of its failure, 0 when it could be written.
+int CheckHistoryFile() {
+  if (HistoryPath().empty()) return 0;
+  CheckedHistory& history = checkFacts.history;
+  platform::EntryProbe probe;
+  OperationResult probed = platform::ProbeEntry(HistoryPath(), &probe, platform::PathForm::kPosix);
+  if (!probed.Failed()) {
+    history.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
+                                                                  : WriteVerdict::kReplace;
+    return 0;
+  }
+  FailureSite site = SiteOf(probe.refusedAtCommit ? FailureSiteName::CommitHistory
+                                                  : FailureSiteName::CreateHistory);
+  history.verdict = WriteVerdict::kRefused;
+  history.reason.Assign(FailureReason(probed, site));
+  if (checkFacts.failure.Empty()) checkFacts.failure.Assign(FailureLine(probed, site));
+  return probed.ErrorNumber();
+}
+
 void CheckLock() {
   bool held = false;
   HostPath firstBulletin = BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain);
@@ -137,6 +169,7 @@ void CheckFreeSpace() {
   if (platform::ProbeFreeSpace(firstBulletin, &space).Failed()) return;
   std::int64_t needed = 0;
   for (const BulletinKindRow& kind : kBulletinKinds) {
+    if (!KindWritten(kind.kind)) continue;
     for (BulletinForm form : kForms) {
       needed += InWholeBlocks(BulletinSize(kind.kind, form), space.blockSize);
     }
@@ -147,6 +180,8 @@ void CheckFreeSpace() {
 [[noreturn]] void FinishCheck() {
   NoteReadFiles(kStageCount);
   int error = CheckBulletins();
+  int historyError = CheckHistoryFile();
+  if (error == 0) error = historyError;
   CheckLock();
   CheckFreeSpace();
   int written = WriteAnswer(WriteCheckReport(checkFacts));
@@ -163,9 +198,10 @@ void CheckFreeSpace() {
   jsonFacts.boardName.Assign(BbsNameGiven);
   jsonFacts.logPath = CallersLogFile.path;
   jsonFacts.statistics = RunStatistics;
+  if (!HistoryPath().empty()) jsonFacts.history = &RunHistory.history;
   for (const BulletinKindRow& kind : kBulletinKinds) {
     ReportedBulletin& bulletin = jsonFacts.bulletins[kind.kind];
-    bulletin.none = IsNoneName(RunSettings.bulletinNames[kind.kind]);
+    bulletin.none = !KindWritten(kind.kind) || IsNoneName(RunSettings.bulletinNames[kind.kind]);
     if (bulletin.none) continue;
     for (BulletinForm form : kForms) {
       platform::EntryProbe probe;

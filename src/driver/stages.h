@@ -8,6 +8,7 @@
 #include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
 #include "bulletin/palette.h"
+#include "bulletin/run_history.h"
 #include "driver/banner.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
@@ -52,26 +53,33 @@ inline constexpr Stage kStages[] = {
     {SetUpAnsiPalette, InDryRun::kRuns},
     // 6: the board's name, SFNODE.DAT, its directories
     {LoadHostNodeRecord, InDryRun::kRuns},
-    // 7: the banner and its tones
+    // 7: the history of --history, checked whole before anything is shown or written
+    {ReadRunHistory, InDryRun::kRuns},
+    // 8: the banner and its tones
     {ShowBanner, InDryRun::kLeftOut},
-    // 8: the 84 counts of the callers log
+    // 9: the 84 counts of the callers log
     {ScanCallersLog, InDryRun::kRuns},
-    // 9: the most-used door
+    // 10: the most-used door
     {FindMostUsedDoor, InDryRun::kRuns},
-    // 10: no other run writes the board's files from here
+    // 11: the run's figures entered into the history as read, for the trends
+    {EnterRunInHistory, InDryRun::kRuns},
+    // 12: no other run writes the board's files from here
     {LockTextDirectory, InDryRun::kLeftOut},
-    // 11 to 14: the bulletins, in the order of their kinds
+    // 13 to 17: the bulletins, in the order of their kinds
     {WriteModemBulletin, InDryRun::kLeftOut},
     {WriteGeneralBulletin, InDryRun::kLeftOut},
     {WriteMessageBulletin, InDryRun::kLeftOut},
     {WriteDoorBulletin, InDryRun::kLeftOut},
-    // 15: the set of a normal run put in place in one step
+    {WriteTrendsBulletin, InDryRun::kLeftOut},
+    // 18: the set of a normal run put in place in one step
     {PutBulletinsInPlace, InDryRun::kLeftOut},
-    // 16: the four joined into one in append mode
+    // 19: the four joined into one in append mode
     {JoinCombinedBulletinInAppendMode, InDryRun::kLeftOut},
-    // 17: the bulletins named NONE erased
+    // 20: the run's figures recorded in the history, once its bulletins are in place
+    {RecordRunHistory, InDryRun::kLeftOut},
+    // 21: the bulletins named NONE erased
     {RemoveNoneBulletins, InDryRun::kLeftOut},
-    // 18: the cursor shown again
+    // 22: the cursor shown again
     {RestoreCursor, InDryRun::kLeftOut},
 };
 

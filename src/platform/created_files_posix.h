@@ -22,7 +22,8 @@ GroupReason GroupNotKeptReason(gid_t group);
 // create walks it and checked as the create checks it, nothing made: gives
 // the failure the create would end the run with, if any, about the entry
 // shown.
-OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry);
+OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry,
+                                  PathForm form = PathForm::kHost);
 
 // Whether a directory entry is a hidden name that a create of the file
 // `name` makes: exactly "." + name + ".vantor-new-" and eight lower-case hex

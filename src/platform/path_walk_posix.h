@@ -22,7 +22,8 @@
 // The text directory, once locked, is held for the rest of the process: a
 // later walk of the same directory text from the same start stands in it,
 // whatever was renamed, removed or put in its place on the way meanwhile.
-// Every other walk is made afresh.
+// So is a second locked directory (that of the history). Every other walk
+// is made afresh.
 #pragma once
 
 #include <climits>
@@ -33,6 +34,7 @@
 #include "base/host_path.h"
 #include "base/operation_result.h"
 #include "platform/link_trust_posix.h"
+#include "platform/platform.h"
 #include "platform/posix_path.h"
 
 namespace vantor::platform {
@@ -89,12 +91,19 @@ struct WalkedDirectory {
 // or the error of a directory that could not be read; `entry` shows where
 // it got to and what it refused. `reached`, when given, tells how the walk
 // reached the entry's directory.
-int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr);
+// A POSIX path (`form`) is walked as it stands: split at "/" alone, its
+// names exact.
+int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr,
+                 PathForm form = PathForm::kHost);
 
-// Holds `directory` (a handle of its own, taken over) as the text
-// directory, in place of the one held before: the directory that the walk
-// `reached` tells of (its start taken over too).
-void HoldTextDirectory(WalkedDirectory* reached, int directory);
+// The directories held for the rest of the process once locked: the text
+// directory, and a second one for a file of the program's own.
+enum class HeldDirectorySlot { kText, kSecond };
+
+// Holds `directory` (a handle of its own, taken over) in `slot`, in place
+// of the one held there before: the directory that the walk `reached`
+// tells of (its start taken over too).
+void HoldDirectory(HeldDirectorySlot slot, WalkedDirectory* reached, int directory);
 
 // When the entry is a symbolic link that the walk follows, makes `entry`
 // the entry it leads to, through every such link. A link that leads to

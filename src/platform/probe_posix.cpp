@@ -59,10 +59,10 @@ EntryKind KindOf(const struct stat& info) {
 
 }  // namespace
 
-OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe) {
+OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe, PathForm form) {
   *probe = EntryProbe{};
   WalkedEntry entry;
-  OperationResult walked = WalkToReplaceable(hostPath, false, &entry);
+  OperationResult walked = WalkToReplaceable(hostPath, false, &entry, form);
   // What the entry leads to, told even where a create would refuse it.
   struct stat info;
   if (entry.directory >= 0 && ::fstatat(entry.directory, entry.name, &info, 0) == 0) {
@@ -83,10 +83,12 @@ OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe) {
   return walked;
 }
 
-OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held) {
+OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held, PathForm form) {
   *held = false;
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  if (int error = WalkHostPath(hostPath, &entry, nullptr, form); error != 0) {
+    return WalkFailure(error, entry);
+  }
   int fd = ::openat(entry.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return SystemFailure(errno, entry.shown);
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

@@ -60,6 +60,9 @@ inline constexpr OptionRow kOptionRows[] = {
     {"--json", OptionKind::kFlag, OptionPlace::kOnlyWord, CommandOutcome::kJsonRun},
     // A run that ends with 0 writes nothing to standard output.
     {"--quiet", OptionKind::kFlag, OptionPlace::kAnyRun},
+    // --history=FILE: the board's history of each day's figures in FILE, a
+    // POSIX path from the start directory.
+    {"--history", OptionKind::kValue, OptionPlace::kAnyRun},
 };
 constexpr int kOptionCount = static_cast<int>(std::size(kOptionRows));
 
@@ -71,6 +74,7 @@ constexpr int OptionIndex(std::string_view word) {
   return -1;
 }
 constexpr int kQuietOption = OptionIndex("--quiet");
+constexpr int kHistoryOption = OptionIndex("--history");
 
 // How an option word stands to one row.
 enum class OptionMatch {
@@ -124,6 +128,11 @@ std::string_view RefusedWords(const CommandWords& words);
 
 // Whether --quiet came.
 inline bool QuietAsked(const CommandWords& words) { return words.given[kQuietOption] > 0; }
+
+// The FILE of --history, as given; empty when the run keeps no history.
+inline std::string_view HistoryPathGiven(const CommandWords& words) {
+  return words.given[kHistoryOption] > 0 ? words.values[kHistoryOption] : std::string_view();
+}
 
 // Whether the outcome is answered on standard output before the console is
 // set up, reading and writing no file.

@@ -47,6 +47,7 @@ const std::string_view kHelpLines[kHelpLineCount] = {
 
 const std::string_view kUsageText =
     "Usage: vantor [/A NAME | /H | --help | --version | --json | --check] [--quiet]\n"
+    "              [--history=FILE]\n"
     "\n"
     "Counts the callers log of the board whose directory SFPATH names, and\n"
     "writes its four statistics bulletins under the names VANTOR.CFG gives.\n"
@@ -58,6 +59,8 @@ const std::string_view kUsageText =
     "  --json     print the figures as one JSON line and write nothing\n"
     "  --check    check the set-up and write nothing\n"
     "  --quiet    out of a terminal, a run that goes through writes nothing\n"
+    "  --history=FILE  keep each day's figures in FILE, and write the trends\n"
+    "             bulletin that line 6 of VANTOR.CFG names\n"
     "  --         end the options: every word after it is a plain word\n"
     "\n"
     "Environment:\n"
