@@ -23,9 +23,6 @@ void ResetRunHistory() {
   RunHistory.latestRead = LocalDate{};
   RunHistory.found = false;
   RunHistory.identity = platform::FileIdentity{};
-  RunHistory.bytesKept = false;
-  RunHistory.bytes = {};
-  RunHistory.bytesDates = 0;
   RunHistory.entered = RecordOutcome::kNotRecordable;
   RunHistory.enteredChanges = false;
   RunHistory.recorded = false;
@@ -35,15 +32,10 @@ namespace {
 
 constexpr platform::PathForm kPosix = platform::PathForm::kPosix;
 
-// The file is read into one buffer a block at a time, and kept there when
-// it fits: room for the longest file of the dates kept and the run's line
-// after it. A longer file holds more dates than are kept; it is read on
-// through the buffer and not kept.
-constexpr std::size_t kHistoryBlockSize = 256 * 1024;
-constexpr std::size_t kHistoryBytesCapacity =
-    kHistoryDatesKept * kHistoryLineCapacity + kHistoryLineCapacity;
+// The file is read and written in blocks of this size: a few dozen lines.
+constexpr std::size_t kHistoryBlockSize = 64 * 1024;
 static_assert(kHistoryBlockSize >= kHistoryLineCapacity);
-char historyBytes[kHistoryBytesCapacity];
+char historyBlock[kHistoryBlockSize];
 
 struct ReadSites {
   FailureSite open;
@@ -93,9 +85,6 @@ OpenedHistory OpenHistoryFile(const ReadSites& sites, ReadEntry* noted) {
 // Reads the file opened into RunHistory.history: empty when there is none.
 void ReadHistoryFile(const OpenedHistory& opened, const ReadSites& sites) {
   History& history = RunHistory.history;
-  RunHistory.bytesKept = !opened.found;
-  RunHistory.bytes = std::string_view(historyBytes, 0);
-  RunHistory.bytesDates = 0;
   if (!opened.found) {
     history.count = 0;
     return;
@@ -103,30 +92,14 @@ void ReadHistoryFile(const OpenedHistory& opened, const ReadSites& sites) {
   const FileHandle& file = opened.file;
   HistoryReading reading;
   StartHistoryReading(reading, history);
-  std::size_t held = 0;
-  bool whole = true;
   for (;;) {
-    if (held == sizeof historyBytes) {
-      whole = false;
-      held = 0;
-    }
-    std::size_t room = sizeof historyBytes - held;
-    char* block = historyBytes + held;
-    std::size_t got =
-        ReadOrFail(file, block, room < kHistoryBlockSize ? room : kHistoryBlockSize, sites.read);
+    std::size_t got = ReadOrFail(file, historyBlock, sizeof historyBlock, sites.read);
     if (got == 0) break;
-    FeedHistoryBytes(reading, history, std::string_view(block, got));
-    held += got;
+    FeedHistoryBytes(reading, history, std::string_view(historyBlock, got));
   }
   CloseReadingOrFail(file, sites.close);
   HistoryFileFault fault = FinishHistoryReading(reading, history);
   if (fault.line != 0) ShowBadLine(fault, file.path);
-  // Every line read is a date kept.
-  if (whole && static_cast<std::uint64_t>(reading.lineNumber - 1) == history.count) {
-    RunHistory.bytesKept = true;
-    RunHistory.bytes = std::string_view(historyBytes, held);
-    RunHistory.bytesDates = history.count;
-  }
 }
 
 HistoryRecord RunsRecord() {
@@ -150,32 +123,14 @@ void TellDateBeforeLatest(std::string_view path, LocalDate latest) {
   WarnOperator(line);
 }
 
-// Writes the file of RunHistory.history: the bytes kept, less the lines
-// that `outcome` dropped, and the line of the latest record after them, in
-// one write; or, where the bytes were not kept, every line made from its
-// record a block at a time.
-void WriteHistoryFile(RecordOutcome outcome) {
-  const History& history = RunHistory.history;
+void WriteHistoryFile() {
   FileHandle file =
       CreateOrFail(HistoryPath(), SiteOf(FailureSiteName::CreateHistory), false, kPosix);
-  if (RunHistory.bytesKept) {
-    std::string_view unchanged =
-        UnchangedFileBytes(RunHistory.bytes, RunHistory.bytesDates, outcome);
-    // The line goes in the buffer after the bytes that stay, over the line
-    // it replaces: the buffer is no longer the file as read.
-    std::size_t start = static_cast<std::size_t>(unchanged.data() - historyBytes);
-    std::size_t end = start + unchanged.size();
-    end += WriteHistoryLine(history.records[history.count - 1], historyBytes + end);
-    RunHistory.bytesKept = false;
-    WriteOrFail(file, std::string_view(historyBytes + start, end - start),
+  HistoryWriting writing;
+  while (std::size_t length =
+             FillHistoryBlock(RunHistory.history, writing, historyBlock, sizeof historyBlock)) {
+    WriteOrFail(file, std::string_view(historyBlock, length),
                 SiteOf(FailureSiteName::WriteHistory));
-  } else {
-    HistoryWriting writing;
-    while (std::size_t length =
-               FillHistoryBlock(history, writing, historyBytes, kHistoryBlockSize)) {
-      WriteOrFail(file, std::string_view(historyBytes, length),
-                  SiteOf(FailureSiteName::WriteHistory));
-    }
   }
   CommitOrFail(file, SiteOf(FailureSiteName::CommitHistory));
 }
@@ -238,7 +193,7 @@ void RecordRunHistory() {
   if (outcome == RecordOutcome::kNotRecordable) return;
   // A second run over the same log on the same date leaves the file as it
   // is, byte for byte and untouched.
-  if (changes) WriteHistoryFile(outcome);
+  if (changes) WriteHistoryFile();
   RunHistory.recorded = true;
 }
 

@@ -3,8 +3,6 @@
 // reports, and recorded once the run's bulletins are in place.
 #pragma once
 
-#include <string_view>
-
 #include "history/history_record.h"
 #include "history/history_recording.h"
 #include "runtime/host_files.h"
@@ -22,13 +20,6 @@ struct RunHistoryRecord {
   // The file as the read before the banner opened it: none when missing.
   bool found = false;
   platform::FileIdentity identity;
-  // The file's bytes as the latest read took them, when it kept every one:
-  // the file read whole into the history's buffer and no date left out.
-  // Every line is then the line of its record, so the file is written back
-  // as these bytes with only the run's line made anew.
-  bool bytesKept = false;
-  std::string_view bytes;
-  std::size_t bytesDates = 0;  // the dates they hold
   RecordOutcome entered = RecordOutcome::kNotRecordable;
   bool enteredChanges = false;  // entering the run's record changed a byte of the history
   bool recorded = false;        // the run's record is in the file

@@ -22,19 +22,4 @@ RecordOutcome RecordRun(History& history, const HistoryRecord& run) {
   return RecordOutcome::kAppended;
 }
 
-std::string_view UnchangedFileBytes(std::string_view file, std::size_t dates,
-                                    RecordOutcome outcome) {
-  if (outcome == RecordOutcome::kAppended && dates == kHistoryDatesKept) {
-    return file.substr(file.find('\n') + 1);
-  }
-  if (outcome == RecordOutcome::kReplaced) {
-    // The latest line begins after the LF before the file's last byte, its
-    // own LF; at the file's start when it is the only line.
-    std::size_t before =
-        file.size() < 2 ? std::string_view::npos : file.rfind('\n', file.size() - 2);
-    return file.substr(0, before == std::string_view::npos ? 0 : before + 1);
-  }
-  return file;
-}
-
 }  // namespace vantor

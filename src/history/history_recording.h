@@ -2,9 +2,6 @@
 // it before the file is written back.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
-
 #include "history/history_record.h"
 
 namespace vantor {
@@ -17,14 +14,5 @@ enum class RecordOutcome {
 };
 
 RecordOutcome RecordRun(History& history, const HistoryRecord& run);
-
-// The bytes of `file` that stay as they are when `outcome` entered a run's
-// record into the history read from it, `file` being a history file that
-// the reader took whole, `dates` lines with none left out: the file of the
-// history after it is these bytes and then the line of its latest record.
-// An appended record drops the oldest line of a file of 3,660 dates; a
-// replaced one drops the latest line.
-std::string_view UnchangedFileBytes(std::string_view file, std::size_t dates,
-                                    RecordOutcome outcome);
 
 }  // namespace vantor

@@ -8,7 +8,6 @@ namespace vantor {
 namespace {
 
 using test::HistoryText;
-using test::LineOf;
 using test::NewHistory;
 using test::NextDay;
 using test::RecordOn;
@@ -69,41 +68,6 @@ TEST(HistoryRecording, TheOldestDateIsDroppedBeyondTheDatesKept) {
   EXPECT_EQ(history->records[0].figures.counts[NumberOf(Event::Caller)], 2);
   EXPECT_EQ(history->records[kHistoryDatesKept - 1].figures.counts[NumberOf(Event::Caller)],
             static_cast<std::int64_t>(kHistoryDatesKept + 1));
-}
-
-// The file of a history after a run's record is entered is the bytes of
-// the file read that stay, and the latest record's line after them.
-TEST(HistoryRecording, TheFileAfterARunIsTheBytesThatStayAndTheLatestLine) {
-  struct Case {
-    const char* name;
-    std::size_t dates;  // in the file read, a day apart from 2027-01-01
-    int daysOn;         // the run's date, days after the latest (0: the latest)
-    RecordOutcome outcome;
-  };
-  const Case kCases[] = {
-      {"the first date", 0, 1, RecordOutcome::kAppended},
-      {"a date after two", 2, 3, RecordOutcome::kAppended},
-      {"the latest of two replaced", 2, 0, RecordOutcome::kReplaced},
-      {"the only date replaced", 1, 0, RecordOutcome::kReplaced},
-      {"a date after the dates kept, the oldest dropped", kHistoryDatesKept, 1,
-       RecordOutcome::kAppended},
-      {"the latest of the dates kept replaced", kHistoryDatesKept, 0, RecordOutcome::kReplaced},
-  };
-  for (const Case& c : kCases) {
-    auto history = NewHistory();
-    LocalDate date{2027, 1, 1};
-    for (std::size_t i = 0; i < c.dates; ++i) {
-      RecordRun(*history, RecordOn(date, static_cast<std::int64_t>(i) + 10));
-      if (i + 1 < c.dates) date = NextDay(date);
-    }
-    std::string file = HistoryText(*history);
-    for (int i = 0; i < c.daysOn; ++i) date = NextDay(date);
-    ASSERT_EQ(RecordRun(*history, RecordOn(date, 7, 300, 2)), c.outcome) << c.name;
-    std::string_view unchanged = UnchangedFileBytes(file, c.dates, c.outcome);
-    EXPECT_EQ(std::string(unchanged) + LineOf(history->records[history->count - 1]),
-              HistoryText(*history))
-        << c.name;
-  }
 }
 
 }  // namespace
