@@ -42,44 +42,10 @@ std::size_t DigitCount(std::uint64_t value) {
   return count == 0 ? 1 : count;
 }
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101;
-
-// The eight bytes of `word` at `out`, its lowest first, whatever the
-// machine's byte order.
-void PutEightBytes(std::uint64_t word, char* out) {
-  if constexpr (std::endian::native == std::endian::big) {
-    std::uint64_t swapped = 0;
-    for (int i = 0; i < 8; ++i) swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
-    word = swapped;
-  }
-  std::memcpy(out, &word, sizeof word);
-}
-
-// The eight digits of `value`, below 10^8, as text, the most significant
-// in the lowest byte: split into two fours, each four into two pairs and
-// each pair into two digits, all the lanes of a step by one multiply (the
-// quotient by 100 of a number below 10,000 is its product by 5,243 shifted
-// by 19; by 10 of one below 100, by 103 shifted by 10).
-std::uint64_t EightDigitsText(std::uint64_t value) {
-  std::uint64_t fours = value / 10000 | (value % 10000) << 32;
-  std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007F;
-  std::uint64_t pairs = hundreds | (fours - hundreds * 100) << 16;
-  std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;
-  std::uint64_t digits = tens | (pairs - tens * 10) << 8;
-  return digits + 0x30 * kEachByte;
-}
-
-// Writes `value`, 0 or above, at `out`; gives the bytes written. A number
-// of up to eight digits is written as one word of eight bytes, those after
-// it overwritten by the line's next piece: every number of the line has
-// more than eight bytes after it.
+// Writes `value`, 0 or above, at `out`; gives the bytes written.
 std::size_t PutNumber(std::int64_t value, char* out) {
   std::uint64_t rest = static_cast<std::uint64_t>(value);
   std::size_t length = DigitCount(rest);
-  if (rest < 100000000) {
-    PutEightBytes(EightDigitsText(rest) >> (8 * (8 - length)), out);
-    return length;
-  }
   char* at = out + length;
   while (rest >= 100) {
     at -= 2;
@@ -183,6 +149,8 @@ HistoryFault ParseNumber(const char*& at, const char* end, std::int64_t& value) 
 // up to seven digits is taken from one 64-bit word of the line's bytes,
 // without a branch on its length.
 namespace in_form {
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
 // The eight bytes at `at`, the first the lowest, whatever the machine's
 // byte order.
