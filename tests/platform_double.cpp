@@ -29,6 +29,7 @@ void ResetProcess() {
   BbsNameGiven = ByteString{};
   DateStamp = ByteString{};
   RunDate = platform::LocalDate{};
+  RunTime = 0;
   RunStatistics = RunStatisticsRecord{};
   AnsiPalette = AnsiPaletteRecord{};
   ConsoleMode = ConsoleModeRecord{};
@@ -76,7 +77,7 @@ void Pause(std::uint16_t milliseconds) {
   if (Double.duringPause) Double.duringPause();
 }
 
-LocalDate TodaysDate() { return Double.today; }
+DateAndTime TodaysDateAndTime() { return {Double.today, Double.secondsSince1970}; }
 
 void InstallSignalHandlers() {}
 bool SignalPending() {

@@ -75,6 +75,18 @@ enum class FailureSiteName {
   EraseNoneColour,
   // The lock of the text directory, taken before the first bulletin
   LockTextDirectory,
+  // The web page: each bulletin it shows read back, then the page created,
+  // written and put in place
+  WebPageOpenBulletin,
+  WebPageReadBulletin,
+  WebPageCloseBulletin,
+  WebPageCreate,
+  WebPageWrite,
+  WebPageCommit,
+  // The metrics file, created, written and put in place
+  MetricsCreate,
+  MetricsWrite,
+  MetricsCommit,
   Count,  // not a site: the number of them
 };
 
@@ -160,6 +172,17 @@ inline constexpr FailureSiteRow kFailureSites[] = {
     {FailureSiteName::EraseNoneColour, {0x3600, 0x0090}, "cannot erase"},
 
     {FailureSiteName::LockTextDirectory, {0x3200, 0x0070}, "cannot lock the directory", kNamesFile},
+
+    {FailureSiteName::WebPageOpenBulletin, {0x5100, 0x0010}, "cannot read back"},
+    {FailureSiteName::WebPageReadBulletin, {0x5100, 0x0020}, "cannot read back"},
+    {FailureSiteName::WebPageCloseBulletin, {0x5100, 0x0030}, "cannot close"},
+    {FailureSiteName::WebPageCreate, {0x5100, 0x0040}, "cannot replace"},
+    {FailureSiteName::WebPageWrite, {0x5100, 0x0050}, "cannot write"},
+    {FailureSiteName::WebPageCommit, {0x5100, 0x0060}, "cannot put in place"},
+
+    {FailureSiteName::MetricsCreate, {0x5200, 0x0010}, "cannot replace"},
+    {FailureSiteName::MetricsWrite, {0x5200, 0x0020}, "cannot write"},
+    {FailureSiteName::MetricsCommit, {0x5200, 0x0030}, "cannot put in place"},
 };
 
 // The words behind the reason when a bulletin cannot be put in place in the

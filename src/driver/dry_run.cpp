@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "report/check_report.h"
 #include "report/json_report.h"
+#include "report/output_files.h"
 #include "runtime/console.h"
 #include "runtime/run_end.h"
 #include "settings/bbs_name.h"
@@ -120,6 +121,34 @@ int CheckBulletins() {
   return firstError;
 }
 
+// The outputs' files, each tried as its create and commit would try it;
+// a run writes them after the bulletins, so their failure comes after any
+// of a bulletin. Gives the error number of the first that would fail.
+int CheckOutputs(int firstError) {
+  for (const OutputFileRow& output : kOutputFiles) {
+    std::string_view path = OutputFileOf(output.kind);
+    if (path.empty()) continue;
+    CheckedOutputFile& checked = checkFacts.outputs[static_cast<std::size_t>(output.kind)];
+    platform::EntryProbe probe;
+    OperationResult probed = platform::ProbeEntry(path, &probe, PathSeparators::kPosix);
+    checked.path.Assign(probed.path.Empty() ? path : probed.path.View());
+    checked.size = probe.size;
+    if (!probed.Failed()) {
+      checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
+                                                                    : WriteVerdict::kReplace;
+      continue;
+    }
+    FailureSite site = probe.refusedAtCommit ? output.commit : output.create;
+    checked.verdict = WriteVerdict::kRefused;
+    checked.reason.Assign(FailureReason(probed, site));
+    if (firstError == 0) {
+      firstError = probed.ErrorNumber();
+      checkFacts.failure.Assign(FailureLine(probed, site));
+    }
+  }
+  return firstError;
+}
+
 void CheckLock() {
   bool held = false;
   HostPath firstBulletin = BulletinPath(BulletinKind::ModemConnection, BulletinForm::Plain);
@@ -146,7 +175,7 @@ void CheckFreeSpace() {
 
 [[noreturn]] void FinishCheck() {
   NoteReadFiles(kStageCount);
-  int error = CheckBulletins();
+  int error = CheckOutputs(CheckBulletins());
   CheckLock();
   CheckFreeSpace();
   int written = WriteAnswer(WriteCheckReport(checkFacts));

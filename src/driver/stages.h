@@ -11,6 +11,9 @@
 #include "driver/banner.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
+#include "report/metrics_file.h"
+#include "report/output_files.h"
+#include "report/web_page_file.h"
 #include "runtime/console.h"
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
@@ -52,26 +55,31 @@ inline constexpr Stage kStages[] = {
     {SetUpAnsiPalette, InDryRun::kRuns},
     // 6: the board's name, SFNODE.DAT, its directories
     {LoadHostNodeRecord, InDryRun::kRuns},
-    // 7: the banner and its tones
+    // 7: no output named where another file of the run goes
+    {CheckOutputFiles, InDryRun::kRuns},
+    // 8: the banner and its tones
     {ShowBanner, InDryRun::kLeftOut},
-    // 8: the 84 counts of the callers log
+    // 9: the 84 counts of the callers log
     {ScanCallersLog, InDryRun::kRuns},
-    // 9: the most-used door
+    // 10: the most-used door
     {FindMostUsedDoor, InDryRun::kRuns},
-    // 10: no other run writes the board's files from here
+    // 11: no other run writes the board's files from here
     {LockTextDirectory, InDryRun::kLeftOut},
-    // 11 to 14: the bulletins, in the order of their kinds
+    // 12 to 15: the bulletins, in the order of their kinds
     {WriteModemBulletin, InDryRun::kLeftOut},
     {WriteGeneralBulletin, InDryRun::kLeftOut},
     {WriteMessageBulletin, InDryRun::kLeftOut},
     {WriteDoorBulletin, InDryRun::kLeftOut},
-    // 15: the set of a normal run put in place in one step
+    // 16: the set of a normal run put in place in one step
     {PutBulletinsInPlace, InDryRun::kLeftOut},
-    // 16: the four joined into one in append mode
+    // 17: the four joined into one in append mode
     {JoinCombinedBulletinInAppendMode, InDryRun::kLeftOut},
-    // 17: the bulletins named NONE erased
+    // 18: the bulletins named NONE erased
     {RemoveNoneBulletins, InDryRun::kLeftOut},
-    // 18: the cursor shown again
+    // 19, 20: the outputs besides the bulletins, once these are in place
+    {WriteWebPageFile, InDryRun::kLeftOut},
+    {WriteMetricsFile, InDryRun::kLeftOut},
+    // 21: the cursor shown again
     {RestoreCursor, InDryRun::kLeftOut},
 };
 

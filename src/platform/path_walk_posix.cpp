@@ -387,6 +387,13 @@ int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory*
   return Walk(hostPath, PathSeparators::kHost, entry, reached);
 }
 
+int WalkPath(std::string_view path, PathSeparators reading, WalkedEntry* entry) {
+  if (reading == PathSeparators::kHost) return WalkHostPath(path, entry);
+  entry->linkRefusal = LinkRefusal::kNone;
+  entry->unmappedDrive = false;
+  return Walk(path, PathSeparators::kPosix, entry, nullptr);
+}
+
 void HoldTextDirectory(WalkedDirectory* reached, int directory) {
   HeldDirectory& held = heldTextDirectory;
   struct stat start;

@@ -91,6 +91,10 @@ struct WalkedDirectory {
 // reached the entry's directory.
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr);
 
+// As WalkHostPath, for a path read as `reading` says: a host path, or a
+// POSIX path taken as it stands, its names matched exactly.
+int WalkPath(std::string_view path, PathSeparators reading, WalkedEntry* entry);
+
 // Holds `directory` (a handle of its own, taken over) as the text
 // directory, in place of the one held before: the directory that the walk
 // `reached` tells of (its start taken over too).

@@ -19,6 +19,12 @@
 // root or the run's user owns it; any other is refused with kAccessDenied.
 // Once locked, the text directory is the directory every later path to it
 // reaches.
+//
+// The creates and the probe of a create take, besides such host paths, a
+// POSIX path taken as it stands (PathSeparators::kPosix), as the operator
+// gives the files of the outputs other than the bulletins: split at "/"
+// alone, without a drive, each name exactly as written and never matched
+// in another letter case, and walked by the same rule of links.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +32,7 @@
 #include <string_view>
 
 #include "base/byte_string.h"
+#include "base/host_path.h"
 #include "base/operation_result.h"
 
 namespace vantor {
@@ -75,7 +82,13 @@ struct LocalDate {
   int month = 0;  // 1 to 12
   int day = 0;    // 1 to 31
 };
-LocalDate TodaysDate();
+// Today's local date and the moment it was read, from one reading of the
+// clock, so that the two always agree.
+struct DateAndTime {
+  LocalDate date;
+  std::int64_t secondsSince1970 = 0;  // since 1970-01-01 00:00 UTC
+};
+DateAndTime TodaysDateAndTime();
 
 // Signals are recorded by their handlers and acted on by the core.
 // SIGXFSZ, SIGPIPE and SIGTTOU are ignored: a file-size limit or a reader of
@@ -182,7 +195,8 @@ std::int64_t SizeOfOpenFile(const FileHandle& file);
 // `ownTemporary`: a file of the program's own making, which root may
 // replace).
 OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file,
-                                bool ownTemporary = false);
+                                bool ownTemporary = false,
+                                PathSeparators reading = PathSeparators::kHost);
 // A write that stores fewer bytes than given fails with kDiskFull.
 OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_t count);
 // Ends the writing of the new file: its content on the disk, the earlier
@@ -262,7 +276,24 @@ struct EntryProbe {
 // failure the create or its commit would end the run with. Its path is the
 // entry's, left empty when the walk names none (a drive that no table maps,
 // a path too long).
-OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe);
+OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe,
+                           PathSeparators reading = PathSeparators::kHost);
+
+// The file a create of `hostPath` would replace, as the create reaches it
+// (the letter-case match made, the links it follows followed), so that two
+// paths can be told to name one file: the directory and the entry's name
+// there, and the file's own identity when there is one. Fails, naming
+// nothing reached, when the walk does not reach the entry's directory.
+struct EntryIdentity {
+  std::uint64_t directoryDevice = 0;
+  std::uint64_t directoryInode = 0;
+  ByteString name;
+  bool exists = false;  // the entry is there; then its file's identity:
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+OperationResult IdentifyEntry(std::string_view hostPath, PathSeparators reading,
+                              EntryIdentity* identity);
 
 // Whether another process holds the lock that LockDirectoryOf would wait
 // for, tried without waiting and let go at once. Fails only when the

@@ -11,6 +11,7 @@
 #include "base/printable_text.h"
 #include "log/statistics.h"
 #include "report/json_report.h"
+#include "report/output_files.h"
 #include "settings/host_node.h"
 
 namespace vantor {
@@ -49,6 +50,15 @@ struct CheckedBulletin {
   bool endBlanksDropped = false;  // its line had blanks at its end
 };
 
+// Whether a run could write the file of one output besides the bulletins
+// (--html, --metrics). Its line is left out for an output not asked for.
+struct CheckedOutputFile {
+  HostPath path;  // the entry a run would write, absolute; as given where the walk names none
+  WriteVerdict verdict = WriteVerdict::kNotTried;
+  std::int64_t size = 0;  // of the earlier file, when there is one
+  HostPath reason;        // why not, when refused: the words of its stderr line
+};
+
 // The room in the text directory for the bulletins of a run, all of whose
 // files stand there at once before the set is put in place.
 struct CheckedSpace {
@@ -78,6 +88,7 @@ struct CheckFacts {
   std::int64_t logCtrlZAt = -1;  // the byte of the Ctrl-Z that ended the counting; -1 for none
   ByteString boardName;          // UTF-8, as VANTOR_BBS_NAME gives it; empty when unset or empty
   ByKind<CheckedBulletin> bulletins;
+  CheckedOutputFile outputs[kOutputFileCount];  // by OutputKind
   LockState lock = LockState::kNotTried;
   HostPath lockDirectory;  // the text directory, an absolute POSIX path
   CheckedSpace space;
@@ -91,8 +102,8 @@ struct CheckFacts {
 constexpr std::size_t CheckReportBound() {
   constexpr std::size_t kWordsOfALine = 160;  // the label, the words and the figure of a line
   constexpr std::size_t kLines = 3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 +
-                                 kBulletinKindCount * 2 + 5 + kBulletinKindCount;
-  constexpr std::size_t kPaths = 3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1;
+                                 kBulletinKindCount * 2 + 5 + kBulletinKindCount + kOutputFileCount;
+  constexpr std::size_t kPaths = 3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1 + 2 * kOutputFileCount;
   constexpr std::size_t kNames = 2 + 2 * kBulletinKindCount * 3 + 2 + kBulletinKindCount;
   // A CP437 name shown doubles only its backslashes, so a byte of it takes
   // no more than its 3 bytes of UTF-8.

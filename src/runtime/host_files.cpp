@@ -97,10 +97,11 @@ void CloseReadingOrFail(const FileHandle& file, FailureSite site) {
   FailIfFailed(platform::CloseReading(file), site);
 }
 
-FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary) {
+FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary,
+                        PathSeparators reading) {
   ActOnPendingBreak();
   FileHandle file;
-  FailIfFailed(platform::CreateReplacing(hostPath, &file, ownTemporary), site);
+  FailIfFailed(platform::CreateReplacing(hostPath, &file, ownTemporary, reading), site);
   return file;
 }
 

@@ -60,6 +60,11 @@ inline constexpr OptionRow kOptionRows[] = {
     {"--json", OptionKind::kFlag, OptionPlace::kOnlyWord, CommandOutcome::kJsonRun},
     // A run that ends with 0 writes nothing to standard output.
     {"--quiet", OptionKind::kFlag, OptionPlace::kAnyRun},
+    // The run's web page and its metrics file, each a POSIX path.
+    {"--html", OptionKind::kValue, OptionPlace::kAnyRun},
+    {"--metrics", OptionKind::kValue, OptionPlace::kAnyRun},
+    // Every bulletin written without the host's control rows.
+    {"--no-host-codes", OptionKind::kFlag, OptionPlace::kAnyRun},
 };
 constexpr int kOptionCount = static_cast<int>(std::size(kOptionRows));
 
@@ -71,6 +76,9 @@ constexpr int OptionIndex(std::string_view word) {
   return -1;
 }
 constexpr int kQuietOption = OptionIndex("--quiet");
+constexpr int kHtmlOption = OptionIndex("--html");
+constexpr int kMetricsOption = OptionIndex("--metrics");
+constexpr int kNoHostCodesOption = OptionIndex("--no-host-codes");
 
 // How an option word stands to one row.
 enum class OptionMatch {
@@ -113,6 +121,9 @@ void AppendCommandWords(CommandWords& words, std::string_view argument);
 bool IsHelpSwitch(std::string_view word);
 bool IsAppendSwitch(std::string_view word);
 bool IsLongWord(std::string_view word);  // begins with "--"
+// Whether two names are the same but for the letter case of ASCII letters,
+// as the host's file system takes names.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // A kind's name in append mode (kBulletinKinds: "Temp1" to "Temp4") in any
 // letter case: the names of the temporary bulletins.
 bool IsTemporaryBulletinName(std::string_view name);
@@ -124,6 +135,11 @@ std::string_view RefusedWords(const CommandWords& words);
 
 // Whether --quiet came.
 inline bool QuietAsked(const CommandWords& words) { return words.given[kQuietOption] > 0; }
+
+// The value of a value option, empty when it did not come.
+inline std::string_view OptionValue(const CommandWords& words, int option) {
+  return words.given[option] > 0 ? words.values[option] : std::string_view();
+}
 
 // Whether the outcome is answered on standard output before the console is
 // set up, reading and writing no file.

@@ -47,6 +47,7 @@ const std::string_view kHelpLines[kHelpLineCount] = {
 
 const std::string_view kUsageText =
     "Usage: vantor [/A NAME | /H | --help | --version | --json | --check] [--quiet]\n"
+    "              [--html=FILE] [--metrics=FILE] [--no-host-codes]\n"
     "\n"
     "Counts the callers log of the board whose directory SFPATH names, and\n"
     "writes its four statistics bulletins under the names VANTOR.CFG gives.\n"
@@ -59,6 +60,11 @@ const std::string_view kUsageText =
     "  --check    check the set-up and write nothing\n"
     "  --quiet    out of a terminal, a run that goes through writes nothing\n"
     "  --         end the options: every word after it is a plain word\n"
+    "\n"
+    "With any run:\n"
+    "  --html=FILE      write the bulletins and the counts as one web page too\n"
+    "  --metrics=FILE   write the figures for Prometheus's node_exporter too\n"
+    "  --no-host-codes  write the bulletins without the host's first and last rows\n"
     "\n"
     "Environment:\n"
     "  SFPATH           the board's directory, which holds SFNODE.DAT\n"
