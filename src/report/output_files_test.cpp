@@ -28,10 +28,8 @@ TEST(OutputFiles, OneFileIsTheSameFileOrTheSameNameInOneDirectory) {
       {"a new name beside a file of it in another case", entry(10, "a.prom", 0),
        entry(10, "A.PROM", 7), true},
       {"two files in two letter cases", entry(10, "a.prom", 6), entry(10, "A.PROM", 7), false},
-      {"a hard link in another directory", entry(10, "page.html", 7), entry(11, "other", 7),
-       true},
-      {"one name in two directories", entry(10, "page.html", 0), entry(11, "page.html", 0),
-       false},
+      {"a hard link in another directory", entry(10, "page.html", 7), entry(11, "other", 7), true},
+      {"one name in two directories", entry(10, "page.html", 0), entry(11, "page.html", 0), false},
       {"two names in one directory", entry(10, "page.html", 0), entry(10, "page.htm", 0), false},
   };
   for (const auto& c : cases) {
