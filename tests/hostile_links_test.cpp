@@ -537,5 +537,68 @@ TEST(HostileLinks, TheOperatorsRelativeLinkMovedIntoADirectoryOfTheBoardIsNotFol
   EXPECT_TRUE(ReadWholeFile(board.root + "/kept/MODEM.BBS") == kept);
 }
 
+// The board's account changes what the text directory's name leads to
+// between the run's lock and its first file (the run is held there by a
+// preloaded flock that waits on a FIFO): every file still goes into the
+// directory that was locked, or the run ends when that one is gone.
+TEST(HostileLinks, AfterTheLockOnlyTheLockedTextDirectoryIsWritten) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as the board's account";
+  const struct {
+    const char* what;
+    bool keepLocked;  // the locked directory is renamed away, not removed
+    int exitCode;
+    const char* report;
+  } cases[] = {
+      {"removed and made again", false, 3, "Runtime error 003 at 3200:0010."},
+      {"renamed away and made again", true, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string whyNot;
+    Board board = MakeSharedBoard("text-directory-after-lock", &whyNot);
+    if (board.root.empty()) GTEST_SKIP() << whyNot;
+    ASSERT_EQ(chown(board.root.c_str(), kBoardUser, kBoardGroup), 0);
+    std::string fifo = board.root + "/after-lock";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(chown(fifo.c_str(), kBoardUser, kBoardGroup), 0);
+    std::string locked = board.root + "/TEXT.locked";
+
+    pid_t attacker = fork();
+    ASSERT_GE(attacker, 0);
+    if (attacker == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(kBoardGroup) != 0 || setuid(kBoardUser) != 0)
+        _exit(125);
+      int go = open(fifo.c_str(), O_WRONLY);  // until the run holds its lock
+      bool changed = c.keepLocked ? rename(board.text.c_str(), locked.c_str()) == 0
+                                  : rmdir(board.text.c_str()) == 0;
+      changed = changed && mkdir(board.text.c_str(), 0755) == 0;
+      _exit(go >= 0 && write(go, "x", 1) == 1 && changed ? 0 : 1);
+    }
+    ChildRun run = RunOn(board);
+    run.environment.emplace_back("LD_PRELOAD", VANTOR_LOCK_PAUSE_SHIM);
+    run.environment.emplace_back("VANTOR_TEST_PAUSE_AFTER_LOCK", fifo);
+    run.timeoutSeconds = 20;
+    ChildResult result = RunVantor(run);
+    int status = 0;
+    if (waitpid(attacker, &status, WNOHANG) == 0) {
+      kill(attacker, SIGKILL);
+      waitpid(attacker, &status, 0);
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the board's account changed the text directory while the run held its lock";
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output << result.errors;
+    if (c.report != nullptr) {
+      EXPECT_NE(result.output.find(c.report), std::string::npos) << result.output;
+    }
+    EXPECT_TRUE(TakeSnapshot(board.text).empty()) << "nothing goes into the directory made anew";
+    if (c.keepLocked) {
+      std::set<std::string> names;
+      for (const auto& [name, content] : TakeSnapshot(locked)) names.insert(name);
+      EXPECT_EQ(names, std::set<std::string>(kNormalBulletins.begin(), kNormalBulletins.end()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantor::test
