@@ -82,6 +82,24 @@ TEST(WebOutputs, TheBulletinsAreTheSameBytesWithAndWithoutThePageAndTheMetrics) 
   }
 }
 
+// The page shows each bulletin file the run left once: a kind named NONE
+// not at all, and two kinds of one name (the later kind's file replacing
+// the earlier's) as the one file they share.
+TEST(WebOutputs, ThePageShowsEachFileTheRunLeftOnce) {
+  BoardSetup setup;
+  setup.config = "Y\r\nSAME\r\nNONE\r\nSAME\r\nDOOR\r\n";
+  Board board = MakeBoard("page-of-shared-names", setup);
+  ChildResult result = RunVantor(RunOn(board, {"--html=stats.html"}));
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  std::string page = ReadWholeFile(board.root + "/stats.html");
+  EXPECT_EQ(Count(page, "<pre class=\"bulletin\">"), 2u);
+  EXPECT_EQ(Count(page, "MESSAGE INFORMATION"), 1u);
+  EXPECT_EQ(Count(page, "DOOR USAGE INFORMATION"), 1u);
+  EXPECT_EQ(Count(page, "MODEM CONNECTION INFORMATION"), 0u);
+  EXPECT_EQ(Count(page, "GENERAL"), 0u);
+  EXPECT_LT(page.find("MESSAGE INFORMATION"), page.find("DOOR USAGE INFORMATION"));
+}
+
 // Each file of the run without the host's rows is the file of the run with
 // them, less its lead-in row and, in the plain form, its trailer row; the
 // colour form's trailer keeps its reset.
