@@ -83,6 +83,24 @@ void WriteCheckReportSoFar(std::size_t stagesDone) {
   WriteAnswer(WriteCheckReport(checkFacts));
 }
 
+// Whether a run could write the file that `probed` and `probe` tell of. A
+// refusal gives its reason in the words of the site the run would fail at,
+// and is the check's failure when none came before it.
+WriteVerdict VerdictOf(const OperationResult& probed, const platform::EntryProbe& probe,
+                       FailureSite create, FailureSite commit, HostPath* reason, int* firstError) {
+  if (!probed.Failed()) {
+    return probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
+                                                       : WriteVerdict::kReplace;
+  }
+  FailureSite site = probe.refusedAtCommit ? commit : create;
+  reason->Assign(FailureReason(probed, site));
+  if (*firstError == 0) {
+    *firstError = probed.ErrorNumber();
+    checkFacts.failure.Assign(FailureLine(probed, site));
+  }
+  return WriteVerdict::kRefused;
+}
+
 // The bulletin files a normal run would write, each tried as its create
 // and commit would try it. Gives the error number of the first that would
 // fail, 0 when none would.
@@ -103,19 +121,9 @@ int CheckBulletins() {
       checked.configuredName =
           probed.path.Empty() ? checked.file.name : BulletinEntryName(kind.kind, form);
       checked.size = probe.size;
-      if (!probed.Failed()) {
-        checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
-                                                                      : WriteVerdict::kReplace;
-        continue;
-      }
       const BulletinFormSites& sites = BulletinSites(kind.kind, form);
-      FailureSite site = probe.refusedAtCommit ? sites.commit : sites.create;
-      checked.verdict = WriteVerdict::kRefused;
-      checked.reason.Assign(FailureReason(probed, site));
-      if (firstError == 0) {
-        firstError = probed.ErrorNumber();
-        checkFacts.failure.Assign(FailureLine(probed, site));
-      }
+      checked.verdict =
+          VerdictOf(probed, probe, sites.create, sites.commit, &checked.reason, &firstError);
     }
   }
   return firstError;
@@ -133,18 +141,8 @@ int CheckOutputs(int firstError) {
     OperationResult probed = platform::ProbeEntry(path, &probe, PathSeparators::kPosix);
     checked.path.Assign(probed.path.Empty() ? path : probed.path.View());
     checked.size = probe.size;
-    if (!probed.Failed()) {
-      checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
-                                                                    : WriteVerdict::kReplace;
-      continue;
-    }
-    FailureSite site = probe.refusedAtCommit ? output.commit : output.create;
-    checked.verdict = WriteVerdict::kRefused;
-    checked.reason.Assign(FailureReason(probed, site));
-    if (firstError == 0) {
-      firstError = probed.ErrorNumber();
-      checkFacts.failure.Assign(FailureLine(probed, site));
-    }
+    checked.verdict =
+        VerdictOf(probed, probe, output.create, output.commit, &checked.reason, &firstError);
   }
   return firstError;
 }
