@@ -138,7 +138,7 @@ int CheckOutputs(int firstError) {
     if (path.empty()) continue;
     CheckedOutputFile& checked = checkFacts.outputs[static_cast<std::size_t>(output.kind)];
     platform::EntryProbe probe;
-    OperationResult probed = platform::ProbeEntry(path, &probe, PathSeparators::kPosix);
+    OperationResult probed = platform::ProbeEntry(path, &probe, platform::PathForm::kPosix);
     checked.path.Assign(probed.path.Empty() ? path : probed.path.View());
     checked.size = probe.size;
     checked.verdict =

@@ -424,9 +424,11 @@ OperationResult CloseForWriting(PendingCreate& pending, std::string_view shown) 
 
 }  // namespace
 
-OperationResult WalkToReplaceable(std::string_view hostPath, PathSeparators reading,
-                                  bool ownTemporary, WalkedEntry* entry) {
-  if (int error = WalkPath(hostPath, reading, entry); error != 0) return WalkFailure(error, *entry);
+OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry,
+                                  PathForm form) {
+  if (int error = WalkHostPath(hostPath, entry, nullptr, form); error != 0) {
+    return WalkFailure(error, *entry);
+  }
   if (int error = FollowFinalLinks(entry); error != 0) return WalkFailure(error, *entry);
   const HostPath& shown = entry->shown;
   if (entry->NamesDirectory()) return SystemFailure(EISDIR, shown);
@@ -435,12 +437,12 @@ OperationResult WalkToReplaceable(std::string_view hostPath, PathSeparators read
 }
 
 OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file, bool ownTemporary,
-                                PathSeparators reading) {
+                                PathForm form) {
   PendingCreate* slot = FreeSlot();
   if (slot == nullptr) return SystemFailure(EMFILE, {});
 
   WalkedEntry entry;
-  OperationResult walked = WalkToReplaceable(hostPath, reading, ownTemporary, &entry);
+  OperationResult walked = WalkToReplaceable(hostPath, ownTemporary, &entry, form);
   if (walked.Failed()) return walked;
   slot->target.Truncate(0);
   bool fits = slot->target.Append(entry.name);

@@ -18,12 +18,12 @@ struct GroupReason {
 };
 GroupReason GroupNotKeptReason(gid_t group);
 
-// The entry that a create of `hostPath` (read as `reading` says) replaces
-// (or makes), walked as the create walks it and checked as the create
-// checks it, nothing made: gives the failure the create would end the run
-// with, if any, about the entry shown.
-OperationResult WalkToReplaceable(std::string_view hostPath, PathSeparators reading,
-                                  bool ownTemporary, WalkedEntry* entry);
+// The entry that a create of `hostPath` replaces (or makes), walked as the
+// create walks it and checked as the create checks it, nothing made: gives
+// the failure the create would end the run with, if any, about the entry
+// shown.
+OperationResult WalkToReplaceable(std::string_view hostPath, bool ownTemporary, WalkedEntry* entry,
+                                  PathForm form = PathForm::kHost);
 
 // Whether a directory entry is a hidden name that a create of the file
 // `name` makes: exactly "." + name + ".vantor-new-" and eight lower-case hex

@@ -373,9 +373,11 @@ WalkedDirectory::~WalkedDirectory() {
   if (start >= 0) ::close(start);
 }
 
-int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached) {
+int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached,
+                 PathForm form) {
   entry->linkRefusal = LinkRefusal::kNone;
   entry->unmappedDrive = false;
+  if (form == PathForm::kPosix) return Walk(hostPath, PathSeparators::kPosix, entry, reached);
   // A POSIX path that names an entry as it stands is taken as it stands,
   // so a directory read back from the system (with a "\" in a name, say)
   // leads where it came from.
@@ -385,13 +387,6 @@ int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory*
     return 0;
   }
   return Walk(hostPath, PathSeparators::kHost, entry, reached);
-}
-
-int WalkPath(std::string_view path, PathSeparators reading, WalkedEntry* entry) {
-  if (reading == PathSeparators::kHost) return WalkHostPath(path, entry);
-  entry->linkRefusal = LinkRefusal::kNone;
-  entry->unmappedDrive = false;
-  return Walk(path, PathSeparators::kPosix, entry, nullptr);
 }
 
 void HoldTextDirectory(WalkedDirectory* reached, int directory) {

@@ -33,6 +33,7 @@
 #include "base/host_path.h"
 #include "base/operation_result.h"
 #include "platform/link_trust_posix.h"
+#include "platform/platform.h"
 #include "platform/posix_path.h"
 
 namespace vantor::platform {
@@ -89,11 +90,10 @@ struct WalkedDirectory {
 // or the error of a directory that could not be read; `entry` shows where
 // it got to and what it refused. `reached`, when given, tells how the walk
 // reached the entry's directory.
-int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr);
-
-// As WalkHostPath, for a path read as `reading` says: a host path, or a
-// POSIX path taken as it stands, its names matched exactly.
-int WalkPath(std::string_view path, PathSeparators reading, WalkedEntry* entry);
+// A POSIX path (`form`) is walked as it stands: split at "/" alone, its
+// names exact.
+int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr,
+                 PathForm form = PathForm::kHost);
 
 // Holds `directory` (a handle of its own, taken over) as the text
 // directory, in place of the one held before: the directory that the walk

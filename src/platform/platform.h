@@ -19,12 +19,6 @@
 // root or the run's user owns it; any other is refused with kAccessDenied.
 // Once locked, the text directory is the directory every later path to it
 // reaches.
-//
-// The creates and the probe of a create take, besides such host paths, a
-// POSIX path taken as it stands (PathSeparators::kPosix), as the operator
-// gives the files of the outputs other than the bulletins: split at "/"
-// alone, without a drive, each name exactly as written and never matched
-// in another letter case, and walked by the same rule of links.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +26,6 @@
 #include <string_view>
 
 #include "base/byte_string.h"
-#include "base/host_path.h"
 #include "base/operation_result.h"
 
 namespace vantor {
@@ -149,6 +142,13 @@ OperationResult WriteStandardOutput(std::string_view bytes);
 // Host files part: the real file system seen through the host's DOS paths.
 // Linked by the program and by in-process tests alike.
 
+// How a path given to the host files is written: as the host writes its
+// paths (above), or as a POSIX path that the operator gives for a file of
+// the program's own (the web page, the metrics): split at "/" alone, with
+// no drive, its names taken exactly as they are (no letter-case match),
+// and its links followed by the same rule as every other path's.
+enum class PathForm { kHost, kPosix };
+
 // A file open for reading or being created, with the entry it was opened
 // as (as OperationResult::path names it), which every failure on it names.
 struct FileHandle {
@@ -195,8 +195,7 @@ std::int64_t SizeOfOpenFile(const FileHandle& file);
 // `ownTemporary`: a file of the program's own making, which root may
 // replace).
 OperationResult CreateReplacing(std::string_view hostPath, FileHandle* file,
-                                bool ownTemporary = false,
-                                PathSeparators reading = PathSeparators::kHost);
+                                bool ownTemporary = false, PathForm form = PathForm::kHost);
 // A write that stores fewer bytes than given fails with kDiskFull.
 OperationResult WriteBytes(const FileHandle& file, const void* bytes, std::size_t count);
 // Ends the writing of the new file: its content on the disk, the earlier
@@ -277,7 +276,7 @@ struct EntryProbe {
 // entry's, left empty when the walk names none (a drive that no table maps,
 // a path too long).
 OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe,
-                           PathSeparators reading = PathSeparators::kHost);
+                           PathForm form = PathForm::kHost);
 
 // The file a create of `hostPath` would replace, as the create reaches it
 // (the letter-case match made, the links it follows followed), so that two
@@ -292,8 +291,7 @@ struct EntryIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 };
-OperationResult IdentifyEntry(std::string_view hostPath, PathSeparators reading,
-                              EntryIdentity* identity);
+OperationResult IdentifyEntry(std::string_view hostPath, PathForm form, EntryIdentity* identity);
 
 // Whether another process holds the lock that LockDirectoryOf would wait
 // for, tried without waiting and let go at once. Fails only when the

@@ -59,10 +59,10 @@ EntryKind KindOf(const struct stat& info) {
 
 }  // namespace
 
-OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe, PathSeparators reading) {
+OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe, PathForm form) {
   *probe = EntryProbe{};
   WalkedEntry entry;
-  OperationResult walked = WalkToReplaceable(hostPath, reading, false, &entry);
+  OperationResult walked = WalkToReplaceable(hostPath, false, &entry, form);
   // What the entry leads to, told even where a create would refuse it.
   struct stat info;
   if (entry.directory >= 0 && ::fstatat(entry.directory, entry.name, &info, 0) == 0) {
@@ -86,11 +86,12 @@ OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe, PathSep
 // The entry is looked at without following it: a link that the walk does
 // not follow is the entry a create would refuse, and one it follows was
 // followed by the walk already.
-OperationResult IdentifyEntry(std::string_view hostPath, PathSeparators reading,
-                              EntryIdentity* identity) {
+OperationResult IdentifyEntry(std::string_view hostPath, PathForm form, EntryIdentity* identity) {
   *identity = EntryIdentity{};
   WalkedEntry entry;
-  if (int error = WalkPath(hostPath, reading, &entry); error != 0) return WalkFailure(error, entry);
+  if (int error = WalkHostPath(hostPath, &entry, nullptr, form); error != 0) {
+    return WalkFailure(error, entry);
+  }
   if (int error = FollowFinalLinks(&entry); error != 0) return WalkFailure(error, entry);
   struct stat directory;
   if (::fstat(entry.directory, &directory) != 0) return SystemFailure(errno, entry.shown);

@@ -98,13 +98,13 @@ TEST(PosixPaths, AreTakenAsTheyStandByTheCreateTheProbeAndTheIdentity) {
     scratch.Write("web/page.html", "the earlier page");
     scratch.Enter();
     EntryProbe probe;
-    OperationResult probed = ProbeEntry(c.path, &probe, PathSeparators::kPosix);
+    OperationResult probed = ProbeEntry(c.path, &probe, PathForm::kPosix);
     EXPECT_EQ(probed.ErrorNumber(), c.error);
     EntryIdentity identity;
-    OperationResult identified = IdentifyEntry(c.path, PathSeparators::kPosix, &identity);
+    OperationResult identified = IdentifyEntry(c.path, PathForm::kPosix, &identity);
     EXPECT_EQ(identified.ErrorNumber(), c.error);
     FileHandle file;
-    OperationResult created = CreateReplacing(c.path, &file, false, PathSeparators::kPosix);
+    OperationResult created = CreateReplacing(c.path, &file, false, PathForm::kPosix);
     ASSERT_EQ(created.ErrorNumber(), c.error);
     if (c.error != 0) continue;
     EXPECT_EQ(probed.path.View(), scratch / c.entry);
@@ -132,19 +132,19 @@ TEST(IdentifyEntry, GivesTheFileAPathLeadsToAndTheNameAfterTheLetterCaseMatch) {
   ASSERT_EQ(::stat((scratch / "TEXT").c_str(), &text), 0);
   const struct {
     const char* path;
-    PathSeparators reading;
+    PathForm form;
     const char* name;
     bool exists;
   } cases[] = {
-      {"text\\modem.bbs", PathSeparators::kHost, "MODEM.BBS", true},
-      {"own-link", PathSeparators::kPosix, "MODEM.BBS", true},
-      {"hard-link", PathSeparators::kPosix, "hard-link", true},
-      {"TEXT/modem.bbs", PathSeparators::kPosix, "modem.bbs", false},
+      {"text\\modem.bbs", PathForm::kHost, "MODEM.BBS", true},
+      {"own-link", PathForm::kPosix, "MODEM.BBS", true},
+      {"hard-link", PathForm::kPosix, "hard-link", true},
+      {"TEXT/modem.bbs", PathForm::kPosix, "modem.bbs", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EntryIdentity identity;
-    ASSERT_EQ(IdentifyEntry(c.path, c.reading, &identity).ErrorNumber(), 0);
+    ASSERT_EQ(IdentifyEntry(c.path, c.form, &identity).ErrorNumber(), 0);
     EXPECT_EQ(identity.name.View(), c.name);
     EXPECT_EQ(identity.exists, c.exists);
     if (c.exists) {
@@ -157,7 +157,7 @@ TEST(IdentifyEntry, GivesTheFileAPathLeadsToAndTheNameAfterTheLetterCaseMatch) {
     }
   }
   EntryIdentity missing;
-  EXPECT_EQ(IdentifyEntry("NOTEXT/MODEM.BBS", PathSeparators::kPosix, &missing).ErrorNumber(), 3);
+  EXPECT_EQ(IdentifyEntry("NOTEXT/MODEM.BBS", PathForm::kPosix, &missing).ErrorNumber(), 3);
 }
 
 TEST(ProbeDirectoryLock, TellsAHeldLockWithoutWaitingAndHoldsNone) {

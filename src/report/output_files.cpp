@@ -10,26 +10,28 @@ namespace vantor {
 
 namespace {
 
+using platform::PathForm;
+
 // A file of the run as the check finds it.
 struct FoundFile {
   std::string_view path;
-  PathSeparators reading = PathSeparators::kPosix;
+  PathForm form = PathForm::kPosix;
   bool found = false;  // its directory was reached
   platform::EntryIdentity identity;
   HostPath shown;  // the entry reached, an absolute path
 };
 
-void Find(FoundFile& file, std::string_view path, PathSeparators reading) {
+void Find(FoundFile& file, std::string_view path, PathForm form) {
   file.path = path;
-  file.reading = reading;
-  OperationResult found = platform::IdentifyEntry(path, reading, &file.identity);
+  file.form = form;
+  OperationResult found = platform::IdentifyEntry(path, form, &file.identity);
   file.found = !found.Failed();
   file.shown = found.path;
 }
 
 // Two paths of one text name one file even where neither can be reached.
 bool OneFile(const FoundFile& a, const FoundFile& b) {
-  if (a.reading == b.reading && a.path == b.path) return true;
+  if (a.form == b.form && a.path == b.path) return true;
   return a.found && b.found && SameFile(a.identity, b.identity);
 }
 
@@ -55,7 +57,7 @@ OptionWord WordOf(const OutputFileRow& output) {
 void CheckAgainstBulletins(const FoundFile (&outputs)[kOutputFileCount]) {
   FoundFile bulletin;
   auto check = [&](const HostPath& path) {
-    Find(bulletin, path, PathSeparators::kHost);
+    Find(bulletin, path, PathForm::kHost);
     for (const OutputFileRow& output : kOutputFiles) {
       const FoundFile& file = outputs[static_cast<std::size_t>(output.kind)];
       if (!file.path.empty() && OneFile(file, bulletin)) {
@@ -101,7 +103,7 @@ void CheckOutputFiles() {
     std::string_view path = OutputFileOf(output.kind);
     if (path.empty()) continue;
     FoundFile& file = outputs[static_cast<std::size_t>(output.kind)];
-    Find(file, path, PathSeparators::kPosix);
+    Find(file, path, PathForm::kPosix);
     for (const OutputFileRow& earlier : kOutputFiles) {
       if (earlier.kind == output.kind) break;
       const FoundFile& other = outputs[static_cast<std::size_t>(earlier.kind)];
@@ -115,8 +117,7 @@ void CheckOutputFiles() {
 }
 
 void WriteOutputFile(const OutputFileRow& output, std::string_view text) {
-  FileHandle file =
-      CreateOrFail(OutputFileOf(output.kind), output.create, false, PathSeparators::kPosix);
+  FileHandle file = CreateOrFail(OutputFileOf(output.kind), output.create, false, PathForm::kPosix);
   WriteOrFail(file, text, output.write);
   CommitOrFail(file, output.commit);
 }

@@ -98,10 +98,10 @@ void CloseReadingOrFail(const FileHandle& file, FailureSite site) {
 }
 
 FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary,
-                        PathSeparators reading) {
+                        platform::PathForm form) {
   ActOnPendingBreak();
   FileHandle file;
-  FailIfFailed(platform::CreateReplacing(hostPath, &file, ownTemporary, reading), site);
+  FailIfFailed(platform::CreateReplacing(hostPath, &file, ownTemporary, form), site);
   return file;
 }
 

@@ -53,10 +53,10 @@ platform::InputPart ReadInputPartOrFail(const FileHandle& file, void* buffer, st
                                         FailureSite site);
 void CloseReadingOrFail(const FileHandle& file, FailureSite site);
 
-// `ownTemporary`: a file of the program's own making; `reading`: how the
-// path is read (see platform::CreateReplacing).
+// `ownTemporary`: a file of the program's own making (see
+// platform::CreateReplacing).
 FileHandle CreateOrFail(std::string_view hostPath, FailureSite site, bool ownTemporary = false,
-                        PathSeparators reading = PathSeparators::kHost);
+                        platform::PathForm form = platform::PathForm::kHost);
 void WriteOrFail(const FileHandle& file, std::string_view bytes, FailureSite site);
 // Ends the writing of the file (platform::FinishCreated): it stays pending.
 void FinishOrFail(const FileHandle& file, FailureSite site);
