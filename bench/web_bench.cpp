@@ -1,16 +1,18 @@
 // The web page and the metrics of the demo board (the sample board of
-// `cmake --workflow --preset demo`: 30 days, seed 1996, the name "Café Olé
-// BBS"), made once in a directory of its own by build-bench/vantor and
-// build-bench/vantor-sample-board before the benchmarks run:
+// `cmake --workflow --preset demo`: 30 days, seed 1996, a history of 400
+// days, the name "Café Olé BBS"), made once in a directory of its own by
+// build-bench/vantor and build-bench/vantor-sample-board before the
+// benchmarks run:
 //
 // - WebPage, Metrics, WebPageAndMetrics: the report layer's writers alone,
-//   from the figures and the four Colour bulletins in memory;
-// - RunsSideBySide: whole runs of build-bench/vantor on the board, standard
-//   output to /dev/null (so no tone waits), one without the options and one
-//   with --html and --metrics in turn, each timed on its own: the time a
-//   run adds for the page and the metrics (its four Colour files read back,
-//   each text written to a temporary file, flushed to the disk and renamed
-//   over its name) is the difference.
+//   from the figures, the periods and the five Colour bulletins in memory;
+// - RunsSideBySide: whole runs of build-bench/vantor on the board with its
+//   history, standard output to /dev/null (so no tone waits), one without
+//   the options and one with --html and --metrics in turn, each timed on
+//   its own: the time a run adds for the page and the metrics (its five
+//   Colour files read back, the periods of the history counted, each text
+//   written to a temporary file, flushed to the disk and renamed over its
+//   name) is the difference.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -46,6 +48,13 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+// The history's periods, at the width of figures of a few digits.
+const MetricsPeriods kPeriods = {{{3967, 319, 1060, 4353, 1564, 4098},
+                                  {23536, 1495, 3408, 13160, 9000, 13509},
+                                  {3967, 319, 1060, 4353, 1564, 4098},
+                                  {3967, 319, 1060, 4353, 1564, 4098},
+                                  {3967, 319, 1060, 4353, 1564, 4098}}};
+
 const char kEnvironment[] = "SFPATH=board VANTOR_BBS_NAME='Caf\xC3\xA9 Ol\xC3\xA9 BBS' ";
 
 DemoBoard& Board() {
@@ -57,10 +66,11 @@ DemoBoard& Board() {
     std::atexit([] { std::filesystem::remove_all(Board().directory); });
     std::string in = "cd " + Quoted(made.directory) + " && ";
     std::string report = made.directory + "/report.json";
-    std::string commands = in + Quoted(VANTOR_SAMPLE_BOARD) + " --out . --days 30 --seed 1996" +
-                           " >/dev/null && " + kEnvironment + Quoted(VANTOR_EXE) +
-                           " </dev/null >/dev/null && " + kEnvironment + Quoted(VANTOR_EXE) +
-                           " --json >" + Quoted(report);
+    std::string commands =
+        in + Quoted(VANTOR_SAMPLE_BOARD) +
+        " --out . --days 30 --seed 1996 --history-days 400 >/dev/null && " + kEnvironment +
+        Quoted(VANTOR_EXE) + " --history=history.jsonl </dev/null >/dev/null && " + kEnvironment +
+        Quoted(VANTOR_EXE) + " --json --history=history.jsonl >" + Quoted(report);
     if (std::system(commands.c_str()) != 0) {
       std::fprintf(stderr, "web_bench: the demo board could not be made in %s\n", directory);
       std::exit(1);
@@ -94,7 +104,7 @@ void Metrics(benchmark::State& state) {
   const RunStatisticsRecord& figures = Board().page.facts->statistics;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string_view metrics = WriteMetricsText(figures, 1798761600, nullptr);
+    std::string_view metrics = WriteMetricsText(figures, 1798761600, &kPeriods);
     benchmark::DoNotOptimize(metrics.data());
     bytes = metrics.size();
   }
@@ -106,7 +116,7 @@ void WebPageAndMetrics(benchmark::State& state) {
   const WebPageFacts& facts = *Board().page.facts;
   for (auto _ : state) {
     benchmark::DoNotOptimize(WriteWebPage(facts).data());
-    benchmark::DoNotOptimize(WriteMetricsText(facts.statistics, 1798761600, nullptr).data());
+    benchmark::DoNotOptimize(WriteMetricsText(facts.statistics, 1798761600, &kPeriods).data());
   }
 }
 BENCHMARK(WebPageAndMetrics)->Unit(benchmark::kMicrosecond);
@@ -146,8 +156,9 @@ void RunsSideBySide(benchmark::State& state) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   if (chdir(board.directory.c_str()) != 0) std::abort();
-  const std::vector<std::string> without = {};
-  const std::vector<std::string> with = {"--html=statistics.html", "--metrics=vantor.prom"};
+  const std::vector<std::string> without = {"--history=history.jsonl"};
+  const std::vector<std::string> with = {"--history=history.jsonl", "--html=statistics.html",
+                                         "--metrics=vantor.prom"};
   double withoutTotal = 0;
   double withTotal = 0;
   bool withFirst = false;

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes the demo board's web page and metrics file as the program writes
-# them (docs/web-page.html and docs/vantor.prom, which the package carries
+# them, with the demo's history (docs/web-page.html and docs/vantor.prom, which the package carries
 # as examples) and takes docs/web-page.png of the page in headless
 # chromium. Run `cmake --workflow --preset demo` first; needs Debian's
 # chromium.
@@ -12,15 +12,16 @@ command -v chromium >/dev/null || { echo "web-page.sh: chromium is not installed
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$demo" && SFPATH=board VANTOR_BBS_NAME='Café Olé BBS' "$top/build/vantor" --quiet \
-  --html="$top/docs/web-page.html" --metrics="$top/docs/vantor.prom" </dev/null)
+  --history=history.jsonl --html="$top/docs/web-page.html" --metrics="$top/docs/vantor.prom" \
+  </dev/null)
 # Without its sandbox only as root, where chromium does not start with one.
 sandbox=""
 if [ "$(id -u)" -eq 0 ]; then sandbox="--no-sandbox"; fi
-# The heading and the four bulletins: 79 cells of 8 pixels and the margins
+# The heading and the five bulletins: 79 cells of 8 pixels and the margins
 # wide, down to the count table.
 # shellcheck disable=SC2086
 chromium --headless --disable-gpu --no-first-run --disable-background-networking \
   --disable-component-update --disable-sync --user-data-dir="$work/profile" $sandbox \
-  --hide-scrollbars --window-size=680,1410 --screenshot="$top/docs/web-page.png" \
+  --hide-scrollbars --window-size=680,1830 --screenshot="$top/docs/web-page.png" \
   "file://$top/docs/web-page.html" >/dev/null 2>&1
 echo "web-page.sh: docs/web-page.html, docs/vantor.prom and docs/web-page.png written"

@@ -8,6 +8,9 @@
 // first ones of the order they are put in place in, and the rest are the
 // earlier ones: none before the set is put in place, all after. A
 // temporary bulletin of append mode that a killed run leaves is whole too.
+// The history, kept in the text directory, is recorded after the set: it
+// is its earlier content or its new one at every moment, and new only
+// once every bulletin is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -116,22 +119,37 @@ struct Kill {
   int afterChange;
 };
 
+// A history of one earlier date.
+std::string EarlierHistory() {
+  std::string line = "{\"date\":\"2020-01-01\",\"lines\":0,\"counts\":[0";
+  for (int k = 2; k <= 84; ++k) line += ",0";
+  return line + "],\"cd_rom_total\":0,\"door_total\":0,\"local_logons_counted\":true}\n";
+}
+
 TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   BoardSetup setup;
   setup.log = LargeLog();
+  setup.config += "TRENDS\r\n";
   Board board = MakeBoard("killed", setup);
-  Mode modes[] = {{{}, kNormalBulletins, {}},
-                  {{"/A", "Bullet1"}, {"Bullet1.BBS", "Bullet1.CLR"}, {}}};
+  const std::string history = board.text + "/history.jsonl";
+  const std::string historyOption = "--history=TEXT/history.jsonl";
+  std::vector<std::string> normal = kNormalBulletins;
+  normal.insert(normal.end(), {"TRENDS.BBS", "TRENDS.CLR"});
+  Mode modes[] = {{{historyOption}, normal, {}},
+                  {{"/A", "Bullet1", historyOption}, {"Bullet1.BBS", "Bullet1.CLR"}, {}}};
   for (Mode& mode : modes) {
+    ReplaceWhole(history, EarlierHistory());
     mode.window = WatchOneRun(board, mode.arguments);
     ASSERT_GE(mode.window.first, 0);
   }
-  // The eight bulletins of the normal run and the two combined ones; a
-  // temporary bulletin holds what its kind's bulletin does.
+  // The ten bulletins of the normal run and the two combined ones; a
+  // temporary bulletin holds what its kind's bulletin does. Both modes
+  // record the same line.
   Snapshot complete = TakeSnapshot(board.text);
-  std::vector<std::string> watched = kNormalBulletins;
+  ASSERT_NE(complete["history.jsonl"], EarlierHistory());
+  std::vector<std::string> watched = normal;
   watched.insert(watched.end(), {"Bullet1.BBS", "Bullet1.CLR"});
-  ASSERT_EQ(complete.size(), watched.size());
+  ASSERT_EQ(complete.size(), watched.size() + 1);  // and the history
   const char* kinds[] = {"MODEM", "GENERAL", "MESSAGE", "DOOR"};
   std::map<std::string, std::string> temporaries;
   for (int kind = 1; kind <= 4; ++kind) {
@@ -140,6 +158,7 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
           complete[kinds[kind - 1] + std::string(extension)];
   }
 
+  watched.push_back("history.jsonl");
   std::atomic<bool> running{true};
   std::atomic<long> reads{0}, newSeen{0};
   std::mutex problemsLock;
@@ -151,7 +170,7 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
         ++reads;
         if (bytes == complete[name]) {
           ++newSeen;
-        } else if (bytes != Earlier(name)) {
+        } else if (bytes != (name == "history.jsonl" ? EarlierHistory() : Earlier(name))) {
           std::lock_guard<std::mutex> hold(problemsLock);
           problems.push_back(name + " read with " + std::to_string(bytes.size()) + " bytes");
         }
@@ -172,7 +191,10 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
   int runsEndedByThemselves = 0;
   for (int run = 0; run < kRuns; ++run) {
     const Mode& mode = modes[kills[run].mode];
-    for (const std::string& name : watched) ReplaceWhole(board.text + "/" + name, Earlier(name));
+    for (const std::string& name : watched) {
+      ReplaceWhole(board.text + "/" + name,
+                   name == "history.jsonl" ? EarlierHistory() : Earlier(name));
+    }
     // Most runs are killed while the bulletins are written: right after
     // the run's k-th change in the text directory, for every k of the
     // changes a whole run makes, so the kills land among the writes and
@@ -231,6 +253,10 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
       }
       if (!isNew && firstEarlier.empty()) firstEarlier = name;
     }
+    bool recorded = after["history.jsonl"] == complete["history.jsonl"];
+    EXPECT_FALSE(recorded && !firstEarlier.empty())
+        << "the history is recorded after run " << run << ", killed " << where << ", while "
+        << firstEarlier << " is not new";
     for (const auto& [name, bytes] : after) {
       std::string what = name + " after run " + std::to_string(run) + ", killed " + where;
       if (temporaries.count(name) != 0) {
@@ -241,9 +267,9 @@ TEST(BrokenOffRun, EveryBulletinIsWholeAtEveryMoment) {
         std::printf("left after run %d: %s\n", run, name.c_str());
         std::remove((board.text + "/" + name).c_str());
       } else if (bytes == complete[name]) {
-        ++fresh;
+        if (name != "history.jsonl") ++fresh;
       } else {
-        EXPECT_EQ(bytes, Earlier(name)) << what;
+        EXPECT_EQ(bytes, name == "history.jsonl" ? EarlierHistory() : Earlier(name)) << what;
       }
     }
     if (fresh != 0 && fresh != static_cast<int>(mode.inPlacingOrder.size())) ++runsMixed;

@@ -23,8 +23,9 @@ TEST(FailureWords, TheManualPageGivesEverySitesWords) {
   for (const FailureSiteRow& row : kFailureSites) {
     std::string address = Address(row.site);
     SCOPED_TRACE(address);
-    // A bulletin's sites stand once for all four kinds, by their offsets.
-    bool bulletin = row.site.segment >= 0x3200 && row.site.segment <= 0x3500 &&
+    // A bulletin's sites stand once for all its kinds, by their offsets.
+    bool bulletin = ((row.site.segment >= 0x3200 && row.site.segment <= 0x3500) ||
+                     row.site.segment == 0x3700) &&
                     row.name != FailureSiteName::LockTextDirectory;
     std::string entry = bulletin ? "\t" + std::string(row.doing) + " (a bulletin, plain and colour)"
                                  : address + "\t" + std::string(row.doing);

@@ -198,6 +198,35 @@ TEST(HostileLinks, InputsThroughAnotherAccountsLinkAreRefused) {
   }
 }
 
+// The history of --history as the board account's link to a root-only
+// file is refused at its read, before anything is written; the account's
+// own file there is read and replaced as a bulletin of its is.
+TEST(HostileLinks, AHistoryThroughAnotherAccountsLinkIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
+  Board board = MakeBoard("foreign-history");
+  std::string secret = SecretIn(board);
+  WriteWholeFile(secret, "");
+  std::string history = board.root + "/history.jsonl";
+  PlantForeignLink(secret, history);
+  ChildResult result = RunVantor(RunOn(board, {"--history=history.jsonl"}));
+  EXPECT_EQ(result.exitCode, 5) << result.output;
+  EXPECT_NE(result.output.find("Runtime error 005 at 2400:0010."), std::string::npos)
+      << result.output;
+  EXPECT_TRUE(TakeSnapshot(board.text).empty()) << "bulletins were written";
+  EXPECT_EQ(ReadWholeFile(secret), "");
+
+  std::filesystem::remove(history);
+  WriteWholeFile(history, "");
+  ASSERT_EQ(chown(history.c_str(), kBoardUser, kBoardGroup), 0);
+  result = RunVantor(RunOn(board, {"--history=history.jsonl"}));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(ReadWholeFile(history).find("{\"date\":"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(lstat(history.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_gid, kBoardGroup);
+}
+
 // A hard link to a set-user-ID program planted as a bulletin (where
 // fs.protected_hardlinks is 0 the board's account can make one): the new
 // bulletin takes its permissions, never its special bits.

@@ -2,6 +2,7 @@
 
 #include "bulletin/bulletin_set.h"
 #include "bulletin/palette.h"
+#include "bulletin/run_history.h"
 #include "log/scanner.h"
 #include "log/statistics.h"
 #include "runtime/console.h"
@@ -39,6 +40,7 @@ void ResetProcess() {
   // pending.
   platform::AbandonAllCreated();
   PendingBulletins = PendingBulletinsRecord{};
+  ResetRunHistory();
 }
 
 std::string ScreenRow(int row) {

@@ -100,6 +100,45 @@ TEST(WebOutputs, ThePageShowsEachFileTheRunLeftOnce) {
   EXPECT_LT(page.find("MESSAGE INFORMATION"), page.find("DOOR USAGE INFORMATION"));
 }
 
+// With a history the page shows the trends bulletin after the four, and
+// the metrics hold the figures of its periods, as the trends bulletin and
+// --json give them.
+TEST(WebOutputs, WithAHistoryThePageShowsTheTrendsAndTheMetricsThePeriods) {
+  BoardSetup setup;
+  setup.config += "TRENDS\r\n";
+  Board board = MakeBoard("outputs-with-history", setup);
+  // Yesterday's record, from which today adds the log's one call and one
+  // door use (the first date recorded adds nothing).
+  std::time_t yesterday = std::time(nullptr) - 24 * 60 * 60;
+  std::tm local{};
+  localtime_r(&yesterday, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  std::string zeros = "0";
+  for (int k = 2; k <= 84; ++k) zeros += ",0";
+  WriteWholeFile(board.root + "/history.jsonl",
+                 std::string("{\"date\":\"") + date + "\",\"lines\":0,\"counts\":[" + zeros +
+                     "],\"cd_rom_total\":0,\"door_total\":0,\"local_logons_counted\":true}\n");
+  ChildResult result = RunVantor(
+      RunOn(board, {"--history=history.jsonl", "--html=stats.html", "--metrics=vantor.prom"}));
+  ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+  std::string page = ReadWholeFile(board.root + "/stats.html");
+  EXPECT_EQ(Count(page, "<pre class=\"bulletin\">"), 5u);
+  EXPECT_LT(page.find("DOOR USAGE INFORMATION"), page.find("TRENDS INFORMATION"));
+  std::string metrics = ReadWholeFile(board.root + "/vantor.prom");
+  for (const char* period : {"today", "week", "month", "year", "all_time"}) {
+    SCOPED_TRACE(period);
+    EXPECT_NE(metrics.find(std::string("\nvantor_period_calls{period=\"") + period + "\"} 1\n"),
+              std::string::npos)
+        << metrics;
+    EXPECT_NE(metrics.find(std::string("\nvantor_period_door_uses{period=\"") + period + "\"} 1\n"),
+              std::string::npos);
+  }
+  ChildResult without = RunVantor(RunOn(board, {"--metrics=vantor.prom"}));
+  ASSERT_EQ(without.exitCode, 0) << without.errors;
+  EXPECT_EQ(ReadWholeFile(board.root + "/vantor.prom").find("vantor_period_"), std::string::npos);
+}
+
 // Each file of the run without the host's rows is the file of the run with
 // them, less its lead-in row and, in the plain form, its trailer row; the
 // colour form's trailer keeps its reset.
@@ -162,14 +201,25 @@ TEST(WebOutputs, OutputsThatCannotBeOrThatNameAnotherFileOfTheRunAreWrongParamet
       {"the combined bulletin",
        {"--metrics=TEXT/all.bbs", "/A", "ALL"},
        "--metrics=TEXT/all.bbs names the bulletin file @/TEXT/ALL.BBS"},
+      {"the history and the page in one file",
+       {"--history=x", "--html=./x"},
+       "--html=./x names the file of --history=x"},
+      {"the history in a bulletin's file",
+       {"--history=TEXT/MODEM.BBS"},
+       "--history=TEXT/MODEM.BBS names the bulletin file @/TEXT/MODEM.BBS"},
+      {"the trends bulletin of a run with a history",
+       {"--history=history.jsonl", "--metrics=TEXT/trends.clr"},
+       "--metrics=TEXT/trends.clr names the bulletin file @/TEXT/TRENDS.CLR"},
       {"the check", {"--check", "--html=TEXT/GENERAL.BBS"}, "--html=TEXT/GENERAL.BBS names"},
       {"the figures",
        {"--json", "--metrics=x", "--html=x"},
        "--metrics=x names the file of --html=x"},
   };
+  BoardSetup withTrends;
+  withTrends.config += "TRENDS\r\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Board board = MakeBoard("outputs-refused");
+    Board board = MakeBoard("outputs-refused", withTrends);
     MakeDirectories(board.root + "/out");
     WriteWholeFile(board.root + "/old.html", "the earlier page\n");
     ASSERT_EQ(link((board.root + "/old.html").c_str(), (board.root + "/out/link.prom").c_str()), 0);

@@ -2,6 +2,7 @@
 // beside a busy 8-node board, for trying VANTOR out and for measuring it.
 //
 //   vantor-sample-board --out DIR [--days N | --lines N] [--seed S]
+//                       [--history-days N [--today YYYY-MM-DD]]
 //
 // DIR/VANTOR.CFG            five CR LF lines: "Y" and four bulletin names
 // DIR/board/SFNODE.DAT      one 512-byte record per node; the log and text
@@ -10,16 +11,24 @@
 // DIR/board/LOGS/CALLERS.LOG  N days (or exactly N lines) of callers log;
 //                           upper-case name, as a DOS host leaves it
 // DIR/board/TEXT/           empty, for the bulletins
+// DIR/history.jsonl         with --history-days: a history of N dates, the
+//                           last the day before --today (by default the
+//                           system's date), of a board that begins its log
+//                           again every week and takes about as many
+//                           calls a day as the log holds in all; and a
+//                           sixth VANTOR.CFG line, TRENDS
 //
 // The same seed always gives the same bytes.
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +124,7 @@ struct LogWriter {
   std::string buffer;
   std::int64_t lines = 0;
   std::int64_t lineLimit = -1;
+  std::int64_t calls = 0;  // the lines of callers
   char line[128];
 
   bool Full() const { return lineLimit >= 0 && lines >= lineLimit; }
@@ -299,6 +309,7 @@ void WriteCall(LogWriter& log, Random& random, const Call& call) {
     const char* last = random.Pick(kLastNames);
     int speed = kSpeeds[random.Weighted(kSpeedWeights)];
     log.Line("%s Node %d  Caller: %s %s at %d BPS", at.c_str(), call.node, first, last, speed);
+    ++log.calls;
     if (speed >= 9600 && random.Chance(85))
       log.Line("%s   Error Correction: V.42/LAPM", at.c_str());
     if (random.Chance(8)) {
@@ -389,16 +400,102 @@ std::string NodeFile() {
 }
 
 [[noreturn]] void Usage() {
-  std::fputs("usage: vantor-sample-board --out DIR [--days N | --lines N] [--seed S]\n", stderr);
+  std::fputs(
+      "usage: vantor-sample-board --out DIR [--days N | --lines N] [--seed S]\n"
+      "                           [--history-days N [--today YYYY-MM-DD]]\n",
+      stderr);
   std::exit(2);
+}
+
+using std::chrono::sys_days;
+
+sys_days SystemToday() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return sys_days(std::chrono::year(local.tm_year + 1900) /
+                  std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)) /
+                  std::chrono::day(static_cast<unsigned>(local.tm_mday)));
+}
+
+bool ParseIsoDate(std::string_view text, sys_days* date) {
+  int year = 0, month = 0, day = 0;
+  char end = 0;
+  if (std::sscanf(std::string(text).c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3)
+    return false;
+  std::chrono::year_month_day ymd{std::chrono::year(year),
+                                  std::chrono::month(static_cast<unsigned>(month)),
+                                  std::chrono::day(static_cast<unsigned>(day))};
+  if (!ymd.ok()) return false;
+  *date = sys_days(ymd);
+  return true;
+}
+
+// Each of the 84 counts as a share, in hundredths, of a day's calls:
+// the calls themselves (counter 12) whole.
+int ShareOf(int counter) {
+  switch (counter) {
+    case 12:
+      return 100;
+    case 13:
+      return 6;  // new callers
+    case 26:
+      return 12;  // uploads
+    case 27:
+      return 45;  // downloads
+    case 53:
+      return 30;  // public messages
+    case 59:
+      return 8;  // non-public ones
+    case 1:
+      return 4;  // local logons
+    default:
+      return counter >= 60 && counter <= 83 ? 2 : 5;
+  }
+}
+
+// `days` dates up to the day before `today`, a week's log each: a date's
+// counts are its week's so far, so the first date of a week is a restart.
+std::string HistoryFile(Random& random, long long days, sys_days today, std::int64_t logCalls) {
+  std::string text;
+  std::int64_t counts[85] = {};
+  std::int64_t lines = 0;
+  for (long long d = days; d >= 1; --d) {
+    sys_days date = today - std::chrono::days(d);
+    std::chrono::year_month_day ymd{date};
+    unsigned weekday = std::chrono::weekday(date).c_encoding();
+    if (weekday == 0) {
+      for (std::int64_t& count : counts) count = 0;
+      lines = 0;
+    }
+    std::int64_t calls = logCalls * random.Between(60, 110) / 100 + random.Below(5);
+    for (int k = 1; k <= 84; ++k) counts[k] += calls * ShareOf(k) / 100 + random.Below(2);
+    lines += calls * 12;
+    std::int64_t cdRom = 0, doors = 0;
+    for (int k = 30; k <= 37; ++k) cdRom += counts[k];
+    for (int k = 60; k <= 83; ++k) doors += counts[k];
+    char head[96];
+    std::snprintf(head, sizeof head, "{\"date\":\"%04d-%02u-%02u\",\"lines\":%lld,\"counts\":[",
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<long long>(lines));
+    text += head;
+    for (int k = 1; k <= 84; ++k) {
+      if (k > 1) text += ',';
+      text += std::to_string(counts[k]);
+    }
+    text += "],\"cd_rom_total\":" + std::to_string(cdRom) +
+            ",\"door_total\":" + std::to_string(doors) + ",\"local_logons_counted\":true}\n";
+  }
+  return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string out;
-  long long days = 7, lines = -1;
+  long long days = 7, lines = -1, historyDays = 0;
   unsigned long long seed = 1;
+  sys_days today = SystemToday();
   for (int i = 1; i < argc; ++i) {
     std::string_view option = argv[i];
     if (i + 1 >= argc) Usage();
@@ -408,12 +505,18 @@ int main(int argc, char** argv) {
       out = value;
       continue;
     }
+    if (option == "--today") {
+      if (!ParseIsoDate(value, &today)) Usage();
+      continue;
+    }
     long long number = std::strtoll(value, &end, 10);
     if (*value == '\0' || *end != '\0' || number < 0) Usage();
     if (option == "--days") {
       days = number;
     } else if (option == "--lines") {
       lines = number;
+    } else if (option == "--history-days") {
+      historyDays = number;
     } else if (option == "--seed") {
       seed = static_cast<unsigned long long>(number);
     } else {
@@ -427,7 +530,9 @@ int main(int argc, char** argv) {
   MakeDirectory(out + "/board/LOGS");
   MakeDirectory(out + "/board/TEXT");
   WriteFile(out + "/board/SFNODE.DAT", NodeFile());
-  WriteFile(out + "/VANTOR.CFG", "Y\r\nMODEM\r\nGENERAL\r\nMESSAGE\r\nDOORS\r\n");
+  WriteFile(out + "/VANTOR.CFG", historyDays > 0
+                                     ? "Y\r\nMODEM\r\nGENERAL\r\nMESSAGE\r\nDOORS\r\nTRENDS\r\n"
+                                     : "Y\r\nMODEM\r\nGENERAL\r\nMESSAGE\r\nDOORS\r\n");
 
   LogWriter log;
   std::string logPath = out + "/board/LOGS/CALLERS.LOG";
@@ -447,6 +552,10 @@ int main(int argc, char** argv) {
   if (std::fclose(log.file) != 0) {
     std::perror(logPath.c_str());
     return 1;
+  }
+  if (historyDays > 0) {
+    Random historyRandom{seed + 1};
+    WriteFile(out + "/history.jsonl", HistoryFile(historyRandom, historyDays, today, log.calls));
   }
   return 0;
 }

@@ -75,6 +75,25 @@ enum class FailureSiteName {
   EraseNoneColour,
   // The lock of the text directory, taken before the first bulletin
   LockTextDirectory,
+  // The history: read before the banner, then locked, read again and
+  // replaced when the run records
+  OpenHistory,
+  ReadHistory,
+  CloseHistory,
+  LockHistoryDirectory,
+  OpenHistoryToRecord,
+  ReadHistoryToRecord,
+  CloseHistoryToRecord,
+  CreateHistory,
+  WriteHistory,
+  CommitHistory,
+  // The trends bulletin, each form created, written and put in place
+  TrendsPlainCreate,
+  TrendsPlainWrite,
+  TrendsPlainCommit,
+  TrendsColourCreate,
+  TrendsColourWrite,
+  TrendsColourCommit,
   // The web page: each bulletin it shows read back, then the page created,
   // written and put in place
   WebPageOpenBulletin,
@@ -173,6 +192,25 @@ inline constexpr FailureSiteRow kFailureSites[] = {
 
     {FailureSiteName::LockTextDirectory, {0x3200, 0x0070}, "cannot lock the directory", kNamesFile},
 
+    {FailureSiteName::OpenHistory, {0x2400, 0x0010}, "cannot read the history"},
+    {FailureSiteName::ReadHistory, {0x2400, 0x0020}, "cannot read the history"},
+    {FailureSiteName::CloseHistory, {0x2400, 0x0030}, "cannot close the history"},
+    {FailureSiteName::LockHistoryDirectory,
+     {0x2400, 0x0040},
+     "cannot lock the directory of the history"},
+    {FailureSiteName::OpenHistoryToRecord, {0x2400, 0x0050}, "cannot record in the history"},
+    {FailureSiteName::ReadHistoryToRecord, {0x2400, 0x0060}, "cannot record in the history"},
+    {FailureSiteName::CloseHistoryToRecord, {0x2400, 0x0070}, "cannot close the history"},
+    {FailureSiteName::CreateHistory, {0x2400, 0x0080}, "cannot replace the history"},
+    {FailureSiteName::WriteHistory, {0x2400, 0x0090}, "cannot write the history"},
+    {FailureSiteName::CommitHistory, {0x2400, 0x00A0}, "cannot put in place the history"},
+
+    {FailureSiteName::TrendsPlainCreate, {0x3700, 0x0010}, "cannot replace"},
+    {FailureSiteName::TrendsPlainWrite, {0x3700, 0x0020}, "cannot write"},
+    {FailureSiteName::TrendsPlainCommit, {0x3700, 0x0030}, "cannot put in place"},
+    {FailureSiteName::TrendsColourCreate, {0x3700, 0x0040}, "cannot replace"},
+    {FailureSiteName::TrendsColourWrite, {0x3700, 0x0050}, "cannot write"},
+    {FailureSiteName::TrendsColourCommit, {0x3700, 0x0060}, "cannot put in place"},
     {FailureSiteName::WebPageOpenBulletin, {0x5100, 0x0010}, "cannot read back"},
     {FailureSiteName::WebPageReadBulletin, {0x5100, 0x0020}, "cannot read back"},
     {FailureSiteName::WebPageCloseBulletin, {0x5100, 0x0030}, "cannot close"},

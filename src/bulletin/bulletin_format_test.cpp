@@ -81,6 +81,7 @@ TEST_F(BulletinFormat, SizesCountedWithoutWritingAreTheWrittenFilesSizes) {
     RunStatistics.doorTotal = count;
     WriteAllBulletins();
     for (const BulletinKindRow& row : kBulletinKinds) {
+      if (row.runs != KindRuns::kEvery) continue;  // the trends bulletin: trends_bulletin_test.cpp
       const KindFiles& kind = kKinds[KindIndex(row.kind)];
       EXPECT_EQ(BulletinSize(row.kind, BulletinForm::Plain),
                 static_cast<std::int64_t>(Read(kind.plain).size()))

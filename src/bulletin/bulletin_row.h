@@ -28,12 +28,14 @@ enum class PieceKind : std::uint8_t {
   kMostUsedDoor,  // the most-used door's letter, one column
   kDateStamp,     // the run's date, eight columns
   kBbsName,       // the board's name, left-aligned in its columns
+  kFigure,        // a figure the run computed, at `figure`, in a field as a counter's
 };
 
 struct Piece {
   PieceKind kind = PieceKind::kText;
   std::uint8_t index = 0;
   std::string_view text;
+  const std::int64_t* figure = nullptr;
 };
 
 constexpr Piece Text(std::string_view text) { return {PieceKind::kText, 0, text}; }
@@ -48,6 +50,9 @@ constexpr Piece Colour(AnsiPaletteEntry entry) { return {PieceKind::kColour, ent
 constexpr Piece Counter(Event event) {
   return {PieceKind::kCounter, static_cast<std::uint8_t>(event), {}};
 }
+// A figure of rows made as the run goes (the trends bulletin's): the
+// field shows the value at `figure` when the row is written.
+constexpr Piece Figure(const std::int64_t* figure) { return {PieceKind::kFigure, 0, {}, figure}; }
 inline constexpr Piece kCdRomTotalField{PieceKind::kCdRomTotal, 0, {}};
 inline constexpr Piece kDoorTotalField{PieceKind::kDoorTotal, 0, {}};
 inline constexpr Piece kMostUsedDoorLetter{PieceKind::kMostUsedDoor, 0, {}};
@@ -102,6 +107,7 @@ constexpr std::size_t RowColumns(const BulletinRow& row) {
       case PieceKind::kCounter:
       case PieceKind::kCdRomTotal:
       case PieceKind::kDoorTotal:
+      case PieceKind::kFigure:
         columns += kCounterFieldColumns;
         break;
       case PieceKind::kMostUsedDoor:

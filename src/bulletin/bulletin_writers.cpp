@@ -63,6 +63,15 @@ constexpr BulletinWriter kBulletinWriters[] = {
      .body = DoorBody,
      .plainSites = SitesOf(DoorPlainCreate, DoorPlainWrite, DoorPlainCommit),
      .colourSites = SitesOf(DoorColourCreate, DoorColourWrite, DoorColourCommit)},
+    {.kind = BulletinKind::Trends,
+     .title = {Text("│ "_cp437), Escape(kResetBoldBlueEscape), Text(kTitleVersionWide.View()),
+               Colour(HeadingColour), Text(" -■ TRENDS INFORMATION ■-"_cp437), Text(Blanks<26>()),
+               Colour(FrameColour), Text(" │"_cp437)},
+     .body = TrendsBody,
+     .progress = BulletinProgress{BulletinForm::Plain, 2, 11, kLightCyan,
+                                  "■ Creating Trends Bulletin.... (DONE!)"_cp437},
+     .plainSites = SitesOf(TrendsPlainCreate, TrendsPlainWrite, TrendsPlainCommit),
+     .colourSites = SitesOf(TrendsColourCreate, TrendsColourWrite, TrendsColourCommit)},
 };
 
 constexpr bool WritersInKindOrder() {

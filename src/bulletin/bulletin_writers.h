@@ -60,5 +60,9 @@ std::span<const BulletinRow> ModemBody();
 std::span<const BulletinRow> GeneralBody();
 std::span<const BulletinRow> MessageBody();
 std::span<const BulletinRow> DoorBody();
+// The trends bulletin's rows are made from the history, once its run's
+// record is entered (bulletin/run_history.h): made by MakeTrendsRows.
+std::span<const BulletinRow> TrendsBody();
+void MakeTrendsRows();
 
 }  // namespace vantor

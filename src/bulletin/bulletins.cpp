@@ -48,6 +48,7 @@ std::int64_t BulletinSize(BulletinKind kind, BulletinForm form) {
 }
 
 void WriteBulletin(BulletinKind kind) {
+  if (!KindWritten(kind)) return;
   const BulletinWriter& writer = WriterOf(kind);
   for (BulletinForm form : {BulletinForm::Plain, BulletinForm::Colour}) {
     if (writer.progress && writer.progress->before == form) ShowProgress(*writer.progress);

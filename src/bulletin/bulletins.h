@@ -8,7 +8,8 @@
 
 namespace vantor {
 
-// Both forms of `kind`, the plain one first, each at its BulletinPath:
+// Both forms of `kind`, when the run writes it (KindWritten), the plain
+// one first, each at its BulletinPath:
 // header, the kind's body rows in that form, footer; the kind's progress
 // message just before the form it goes with. In a normal run each form is
 // left pending for the step that puts the set in place (bulletin_set.h).
@@ -22,5 +23,6 @@ inline void WriteModemBulletin() { WriteBulletin(BulletinKind::ModemConnection);
 inline void WriteGeneralBulletin() { WriteBulletin(BulletinKind::GeneralInformation); }
 inline void WriteMessageBulletin() { WriteBulletin(BulletinKind::MessageInformation); }
 inline void WriteDoorBulletin() { WriteBulletin(BulletinKind::DoorUsage); }
+inline void WriteTrendsBulletin() { WriteBulletin(BulletinKind::Trends); }
 
 }  // namespace vantor

@@ -66,6 +66,7 @@ void JoinForm(BulletinForm form) {
   BulletinFile combined =
       CreateBulletinFile(CombinedBulletinPath(form), kCreateCombined, kWriteCombined);
   for (const BulletinKindRow& kind : kBulletinKinds) {
+    if (kind.temporaryName.empty()) continue;  // not written in append mode
     HostPath temporary = BulletinPath(kind.kind, form);
     TemporaryFileSource source;
     // Only the file this run wrote is read: one put in its place (a link

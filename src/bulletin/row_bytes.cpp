@@ -182,6 +182,9 @@ RowBytes ComposeRow(const BulletinRow& row, BulletinForm form) {
       case PieceKind::kDoorTotal:
         bytes.AppendCounter(CounterField(RunStatistics.doorTotal));
         break;
+      case PieceKind::kFigure:
+        bytes.AppendCounter(CounterField(*piece.figure));
+        break;
       case PieceKind::kMostUsedDoor: {
         char letter = MostUsedDoorShown(RunStatistics.mostUsedDoor);
         bytes.Append(std::string_view(&letter, 1), RowByte::kField);

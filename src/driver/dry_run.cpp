@@ -6,6 +6,7 @@
 #include "bulletin/bulletin_writers.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
+#include "bulletin/run_history.h"
 #include "driver/stages.h"
 #include "log/scanner.h"
 #include "platform/platform.h"
@@ -66,7 +67,17 @@ void NoteReadFiles(std::size_t stagesDone) {
     checkFacts.logDirectoryText = LogDirectory();
   }
   NoteReadFile(checkFacts.callersLog, CallersLogFile);
+  CheckedHistory& history = checkFacts.history;
+  history.kept = !HistoryPath().empty();
+  NoteReadFile(history.file, RunHistory.file);
+  history.dates = RunHistory.datesRead;
+  history.first = RunHistory.firstRead;
+  history.latest = RunHistory.latestRead;
+  for (const BulletinKindRow& kind : kBulletinKinds) {
+    checkFacts.leftOut[kind.kind] = !KindWritten(kind.kind);
+  }
   if (stagesDone == kStageCount) {
+    history.dateBeforeLatest = RunHistory.entered == RecordOutcome::kBeforeLastDate;
     checkFacts.scanned = true;
     checkFacts.statistics = RunStatistics;
     checkFacts.logCtrlZAt = CallersLogEnd.ctrlZAt;
@@ -107,6 +118,7 @@ WriteVerdict VerdictOf(const OperationResult& probed, const platform::EntryProbe
 int CheckBulletins() {
   int firstError = 0;
   for (const BulletinKindRow& kind : kBulletinKinds) {
+    if (!KindWritten(kind.kind)) continue;
     const std::string_view name = RunSettings.bulletinNames[kind.kind];
     CheckedBulletin& bulletin = checkFacts.bulletins[kind.kind];
     // A kind named NONE is written as NONE.BBS and .CLR and then erased,
@@ -129,9 +141,21 @@ int CheckBulletins() {
   return firstError;
 }
 
+// The history's file tried as the record would replace it, after the
+// bulletins. Gives the error number of the first file that would fail.
+int CheckHistoryFile(int firstError) {
+  if (HistoryPath().empty()) return firstError;
+  CheckedHistory& history = checkFacts.history;
+  platform::EntryProbe probe;
+  OperationResult probed = platform::ProbeEntry(HistoryPath(), &probe, platform::PathForm::kPosix);
+  history.verdict = VerdictOf(probed, probe, SiteOf(FailureSiteName::CreateHistory),
+                              SiteOf(FailureSiteName::CommitHistory), &history.reason, &firstError);
+  return firstError;
+}
+
 // The outputs' files, each tried as its create and commit would try it;
-// a run writes them after the bulletins, so their failure comes after any
-// of a bulletin. Gives the error number of the first that would fail.
+// a run writes them after the history. Gives the error number of the
+// first file that would fail.
 int CheckOutputs(int firstError) {
   for (const OutputFileRow& output : kOutputFiles) {
     std::string_view path = OutputFileOf(output.kind);
@@ -164,6 +188,7 @@ void CheckFreeSpace() {
   if (platform::ProbeFreeSpace(firstBulletin, &space).Failed()) return;
   std::int64_t needed = 0;
   for (const BulletinKindRow& kind : kBulletinKinds) {
+    if (!KindWritten(kind.kind)) continue;
     for (BulletinForm form : kForms) {
       needed += InWholeBlocks(BulletinSize(kind.kind, form), space.blockSize);
     }
@@ -173,7 +198,7 @@ void CheckFreeSpace() {
 
 [[noreturn]] void FinishCheck() {
   NoteReadFiles(kStageCount);
-  int error = CheckOutputs(CheckBulletins());
+  int error = CheckOutputs(CheckHistoryFile(CheckBulletins()));
   CheckLock();
   CheckFreeSpace();
   int written = WriteAnswer(WriteCheckReport(checkFacts));
@@ -190,9 +215,10 @@ void CheckFreeSpace() {
   jsonFacts.boardName.Assign(BbsNameGiven);
   jsonFacts.logPath = CallersLogFile.path;
   jsonFacts.statistics = RunStatistics;
+  if (!HistoryPath().empty()) jsonFacts.history = &RunHistory.history;
   for (const BulletinKindRow& kind : kBulletinKinds) {
     ReportedBulletin& bulletin = jsonFacts.bulletins[kind.kind];
-    bulletin.none = IsNoneName(RunSettings.bulletinNames[kind.kind]);
+    bulletin.none = !KindWritten(kind.kind) || IsNoneName(RunSettings.bulletinNames[kind.kind]);
     if (bulletin.none) continue;
     for (BulletinForm form : kForms) {
       platform::EntryProbe probe;

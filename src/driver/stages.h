@@ -8,6 +8,7 @@
 #include "bulletin/bulletins.h"
 #include "bulletin/combined_bulletin.h"
 #include "bulletin/palette.h"
+#include "bulletin/run_history.h"
 #include "driver/banner.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
@@ -57,29 +58,36 @@ inline constexpr Stage kStages[] = {
     {LoadHostNodeRecord, InDryRun::kRuns},
     // 7: no output named where another file of the run goes
     {CheckOutputFiles, InDryRun::kRuns},
-    // 8: the banner and its tones
+    // 8: the history of --history, checked whole before anything is shown or written
+    {ReadRunHistory, InDryRun::kRuns},
+    // 9: the banner and its tones
     {ShowBanner, InDryRun::kLeftOut},
-    // 9: the 84 counts of the callers log
+    // 10: the 84 counts of the callers log
     {ScanCallersLog, InDryRun::kRuns},
-    // 10: the most-used door
+    // 11: the most-used door
     {FindMostUsedDoor, InDryRun::kRuns},
-    // 11: no other run writes the board's files from here
+    // 12: the run's figures entered into the history as read, for the trends
+    {EnterRunInHistory, InDryRun::kRuns},
+    // 13: no other run writes the board's files from here
     {LockTextDirectory, InDryRun::kLeftOut},
-    // 12 to 15: the bulletins, in the order of their kinds
+    // 14 to 18: the bulletins, in the order of their kinds
     {WriteModemBulletin, InDryRun::kLeftOut},
     {WriteGeneralBulletin, InDryRun::kLeftOut},
     {WriteMessageBulletin, InDryRun::kLeftOut},
     {WriteDoorBulletin, InDryRun::kLeftOut},
-    // 16: the set of a normal run put in place in one step
+    {WriteTrendsBulletin, InDryRun::kLeftOut},
+    // 19: the set of a normal run put in place in one step
     {PutBulletinsInPlace, InDryRun::kLeftOut},
-    // 17: the four joined into one in append mode
+    // 20: the four joined into one in append mode
     {JoinCombinedBulletinInAppendMode, InDryRun::kLeftOut},
-    // 18: the bulletins named NONE erased
+    // 21: the run's figures recorded in the history, once its bulletins are in place
+    {RecordRunHistory, InDryRun::kLeftOut},
+    // 22: the bulletins named NONE erased
     {RemoveNoneBulletins, InDryRun::kLeftOut},
-    // 19, 20: the outputs besides the bulletins, once these are in place
+    // 23, 24: the page and the metrics, after the history
     {WriteWebPageFile, InDryRun::kLeftOut},
     {WriteMetricsFile, InDryRun::kLeftOut},
-    // 21: the cursor shown again
+    // 25: the cursor shown again
     {RestoreCursor, InDryRun::kLeftOut},
 };
 

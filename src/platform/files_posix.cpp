@@ -17,10 +17,19 @@ namespace vantor::platform {
 
 namespace {
 
-// The directory whose lock this process holds, and which one it is.
-int lockedDirectory = -1;
-dev_t lockedDevice = 0;
-ino_t lockedInode = 0;
+// A directory whose lock this process holds, and which one it is.
+struct LockedDirectory {
+  int fd = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  bool Is(const struct stat& info) const {
+    return fd >= 0 && info.st_dev == device && info.st_ino == inode;
+  }
+};
+// The text directory's, and the second's.
+LockedDirectory lockedText;
+LockedDirectory lockedSecond;
 
 // What an input may be: a regular file of any owner, or a FIFO of this
 // user (a log fed through a pipe). A device or another account's FIFO
@@ -30,6 +39,7 @@ bool ReadableInput(const struct stat& info) {
 }
 
 constexpr std::string_view kNoInput = "not a regular file, nor a FIFO of the run's user";
+constexpr std::string_view kNoRegularFile = "not a regular file";
 
 // The regular files open for reading, each read only up to the size it
 // had when it was opened: a log that its writer appends to without end, or
@@ -125,9 +135,11 @@ OperationResult ReadResult(int errnoValue, const FileHandle& file) {
 // checked before the open and the file again after it: a regular file is
 // opened without waiting, so that a FIFO swapped in meanwhile cannot hold
 // the open, and what is read is the file whose names were checked.
-OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
+OperationResult OpenForReading(std::string_view hostPath, FileHandle* file, PathForm form) {
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  if (int error = WalkHostPath(hostPath, &entry, nullptr, form); error != 0) {
+    return WalkFailure(error, entry);
+  }
   if (int error = FollowFinalLinks(&entry); error != 0) return WalkFailure(error, entry);
   const HostPath& shown = entry.shown;
   if (entry.NamesDirectory()) return SystemFailure(EISDIR, shown);
@@ -138,6 +150,9 @@ OperationResult OpenForReading(std::string_view hostPath, FileHandle* file) {
   // A link that leads to nothing.
   if (S_ISLNK(info.st_mode)) return ResultOf(ErrorCode::kFileNotFound, shown);
   if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR, shown);
+  if (form == PathForm::kPosix && !S_ISREG(info.st_mode)) {
+    return OwnFailure(ErrorCode::kAccessDenied, kNoRegularFile, shown);
+  }
   if (!ReadableInput(info)) return OwnFailure(ErrorCode::kAccessDenied, kNoInput, shown);
   if (int error = CheckHardLinkTrustIn(entry.directory, info, &entry.linkRefusal); error != 0) {
     return WalkFailure(error, entry);
@@ -208,6 +223,16 @@ OperationResult CloseReading(const FileHandle& file) {
   return SystemFailure(errno, file.path);
 }
 
+FileIdentity IdentityOfOpenFile(const FileHandle& file) {
+  struct stat info;
+  if (::fstat(file.descriptor, &info) != 0) return {};
+  constexpr std::int64_t kBillion = 1000000000;
+  return {static_cast<std::int64_t>(info.st_dev), static_cast<std::int64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * kBillion + info.st_mtim.tv_nsec,
+          static_cast<std::int64_t>(info.st_ctim.tv_sec) * kBillion + info.st_ctim.tv_nsec};
+}
+
 std::int64_t SizeOfOpenFile(const FileHandle& file) {
   struct stat info;
   if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
@@ -238,29 +263,36 @@ int LockOnce(int fd) {
   return error == ENOLCK || error == EOPNOTSUPP ? 0 : error;
 }
 
-// Keeps the locked `fd`, checked as `info`, for the rest of the process,
-// and holds its directory as the text directory. Gives 0 or an errno value.
-int KeepLocked(int fd, const struct stat& info, WalkedDirectory* reached) {
+// Keeps `fd`, checked as `info`, for the rest of the process as `locked`
+// (when given), and holds its directory in `slot`. Gives 0 or an errno
+// value.
+int KeepLocked(int fd, const struct stat& info, WalkedDirectory* reached, HeldDirectorySlot slot,
+               LockedDirectory* locked) {
   int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (held < 0) {
     int error = errno;
     ::close(fd);
     return error;
   }
-  HoldTextDirectory(reached, held);
-  if (lockedDirectory >= 0) ::close(lockedDirectory);
-  lockedDirectory = fd;
-  lockedDevice = info.st_dev;
-  lockedInode = info.st_ino;
+  HoldDirectory(slot, reached, held);
+  if (locked == nullptr) {
+    ::close(fd);
+    return 0;
+  }
+  if (locked->fd >= 0) ::close(locked->fd);
+  *locked = LockedDirectory{fd, info.st_dev, info.st_ino};
   return 0;
 }
 
-}  // namespace
-
-OperationResult TryLockDirectoryOf(std::string_view hostPath) {
+// One try at the lock of the directory of `path`'s entry, held in `slot`
+// and kept as `keep`. A lock of a directory that this process holds locked
+// already, through a second descriptor, would be refused to the process
+// itself: that lock covers it.
+OperationResult TryLock(std::string_view path, PathForm form, HeldDirectorySlot slot,
+                        LockedDirectory& keep) {
   WalkedEntry entry;
   WalkedDirectory reached;
-  if (int error = WalkHostPath(hostPath, &entry, &reached); error != 0) {
+  if (int error = WalkHostPath(path, &entry, &reached, form); error != 0) {
     return error == ENOENT || error == ENOTDIR ? OperationResult{} : WalkFailure(error, entry);
   }
   HostPath directory = entry.NamesDirectory() ? entry.shown : DirectoryShown(entry.shown);
@@ -272,22 +304,32 @@ OperationResult TryLockDirectoryOf(std::string_view hostPath) {
     ::close(fd);
     return SystemFailure(error, directory);
   }
-  // A lock of the same directory through a second descriptor would be
-  // refused to this process itself.
-  if (lockedDirectory >= 0 && info.st_dev == lockedDevice && info.st_ino == lockedInode) {
+  if (keep.Is(info)) {
     ::close(fd);
     return ResultOf(ErrorCode::kNone, directory);
   }
-  int locked = LockOnce(fd);
-  if (locked != 0) {
-    ::close(fd);
-    if (locked == kHeld) return ResultOf(ErrorCode::kLockViolation, directory);
-    return SystemFailure(locked, directory);
+  bool covered = lockedText.Is(info) || lockedSecond.Is(info);
+  if (!covered) {
+    if (int locked = LockOnce(fd); locked != 0) {
+      ::close(fd);
+      if (locked == kHeld) return ResultOf(ErrorCode::kLockViolation, directory);
+      return SystemFailure(locked, directory);
+    }
   }
-  if (int error = KeepLocked(fd, info, &reached); error != 0) {
+  if (int error = KeepLocked(fd, info, &reached, slot, covered ? nullptr : &keep); error != 0) {
     return SystemFailure(error, directory);
   }
   return ResultOf(ErrorCode::kNone, directory);
+}
+
+}  // namespace
+
+OperationResult TryLockDirectoryOf(std::string_view hostPath) {
+  return TryLock(hostPath, PathForm::kHost, HeldDirectorySlot::kText, lockedText);
+}
+
+OperationResult TryLockSecondDirectoryOf(std::string_view path, PathForm form) {
+  return TryLock(path, form, HeldDirectorySlot::kSecond, lockedSecond);
 }
 
 // The entry itself is removed: a link, not what it leads to; an entry of

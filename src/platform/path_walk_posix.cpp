@@ -180,16 +180,23 @@ struct HeldDirectory {
   ino_t startInode = 0;
   int handle = -1;
 };
-HeldDirectory heldTextDirectory;
+// By HeldDirectorySlot.
+HeldDirectory heldDirectories[2];
 
-bool StandsInTextDirectory(int start, bool exact, std::string_view components) {
-  const HeldDirectory& held = heldTextDirectory;
-  if (held.handle < 0 || held.reached.exact != exact || held.reached.components != components) {
-    return false;
+// The held directory that a walk from `start` along `components` stands
+// in; null for none.
+const HeldDirectory* HeldDirectoryOf(int start, bool exact, std::string_view components) {
+  for (const HeldDirectory& held : heldDirectories) {
+    if (held.handle < 0 || held.reached.exact != exact || held.reached.components != components) {
+      continue;
+    }
+    struct stat info;
+    if (::fstat(start, &info) == 0 && info.st_dev == held.startDevice &&
+        info.st_ino == held.startInode) {
+      return &held;
+    }
   }
-  struct stat info;
-  return ::fstat(start, &info) == 0 && info.st_dev == held.startDevice &&
-         info.st_ino == held.startInode;
+  return nullptr;
 }
 
 // Where the walk of `form` starts, as the operator is shown it: the current
@@ -224,19 +231,20 @@ void ShowComponent(PosixPath& shown, std::string_view name) {
   if (!AppendComponent(shown, name)) shown.Truncate(0);
 }
 
-// Makes the held text directory the walker's. One removed since is gone
-// for good, whatever was made in its place: ENOENT, `name` in it named.
-int EnterTextDirectory(Walker& walker, std::string_view name, PosixPath& shown) {
+// Makes the held directory the walker's. One removed since is gone for
+// good, whatever was made in its place: ENOENT, `name` in it named.
+int EnterHeldDirectory(const HeldDirectory& held, Walker& walker, std::string_view name,
+                       PosixPath& shown) {
   shown.Truncate(0);
-  bool copied = shown.Append(heldTextDirectory.reached.shown.View());
+  bool copied = shown.Append(held.reached.shown.View());
   (void)copied;  // the same capacity
   struct stat info;
-  if (::fstat(heldTextDirectory.handle, &info) != 0) return errno;
+  if (::fstat(held.handle, &info) != 0) return errno;
   if (info.st_nlink == 0) {
     ShowComponent(shown, name);
     return ENOENT;
   }
-  walker.Replace(Duplicate(heldTextDirectory.handle));
+  walker.Replace(Duplicate(held.handle));
   return walker.directory < 0 ? errno : 0;
 }
 
@@ -334,8 +342,9 @@ int WalkShowing(std::string_view hostPath, PathSeparators separators, Walker& wa
 
   bool exact = separators == PathSeparators::kPosix;
   std::string_view directories = DirectoryPart(form);
-  int error = StandsInTextDirectory(walker.directory, exact, directories)
-                  ? EnterTextDirectory(walker, EntryName(form), shown)
+  const HeldDirectory* held = HeldDirectoryOf(walker.directory, exact, directories);
+  int error = held != nullptr
+                  ? EnterHeldDirectory(*held, walker, EntryName(form), shown)
                   : WalkDirectories(walker, directories, EntryName(form), !exact, shown);
   if (error != 0) return error;
   if (reached != nullptr) NoteReached(reached, start, exact, directories, shown);
@@ -389,8 +398,8 @@ int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory*
   return Walk(hostPath, PathSeparators::kHost, entry, reached);
 }
 
-void HoldTextDirectory(WalkedDirectory* reached, int directory) {
-  HeldDirectory& held = heldTextDirectory;
+void HoldDirectory(HeldDirectorySlot slot, WalkedDirectory* reached, int directory) {
+  HeldDirectory& held = heldDirectories[static_cast<int>(slot)];
   struct stat start;
   if (::fstat(reached->start, &start) != 0) {
     ::close(directory);

@@ -22,7 +22,8 @@
 // The text directory, once locked, is held for the rest of the process: a
 // later walk of the same directory text from the same start stands in it,
 // whatever was renamed, removed or put in its place on the way meanwhile.
-// Every other walk is made afresh.
+// So is a second locked directory (that of the history). Every other walk
+// is made afresh.
 #pragma once
 
 #include <climits>
@@ -95,10 +96,14 @@ struct WalkedDirectory {
 int WalkHostPath(std::string_view hostPath, WalkedEntry* entry, WalkedDirectory* reached = nullptr,
                  PathForm form = PathForm::kHost);
 
-// Holds `directory` (a handle of its own, taken over) as the text
-// directory, in place of the one held before: the directory that the walk
-// `reached` tells of (its start taken over too).
-void HoldTextDirectory(WalkedDirectory* reached, int directory);
+// The directories held for the rest of the process once locked: the text
+// directory, and a second one for a file of the program's own.
+enum class HeldDirectorySlot { kText, kSecond };
+
+// Holds `directory` (a handle of its own, taken over) in `slot`, in place
+// of the one held there before: the directory that the walk `reached`
+// tells of (its start taken over too).
+void HoldDirectory(HeldDirectorySlot slot, WalkedDirectory* reached, int directory);
 
 // When the entry is a symbolic link that the walk follows, makes `entry`
 // the entry it leads to, through every such link. A link that leads to

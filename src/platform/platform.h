@@ -144,9 +144,10 @@ OperationResult WriteStandardOutput(std::string_view bytes);
 
 // How a path given to the host files is written: as the host writes its
 // paths (above), or as a POSIX path that the operator gives for a file of
-// the program's own (the web page, the metrics): split at "/" alone, with
-// no drive, its names taken exactly as they are (no letter-case match),
-// and its links followed by the same rule as every other path's.
+// the program's own (the history, the web page, the metrics): split at
+// "/" alone, with no drive, its names taken exactly as they are (no
+// letter-case match), and its links followed by the same rule as every
+// other path's.
 enum class PathForm { kHost, kPosix };
 
 // A file open for reading or being created, with the entry it was opened
@@ -165,8 +166,11 @@ struct FileHandle {
 // caller acts on the pending signals (SignalPending), then calls again if
 // the run goes on. The host files never ask for the pending signals
 // themselves. A regular file is read only up to the size it had at the
-// open, whatever is added to it since; a FIFO to its end.
-OperationResult OpenForReading(std::string_view hostPath, FileHandle* file);
+// open, whatever is added to it since; a FIFO to its end. The file of a
+// POSIX path is the program's own, and a regular file alone: a FIFO is
+// refused there too.
+OperationResult OpenForReading(std::string_view hostPath, FileHandle* file,
+                               PathForm form = PathForm::kHost);
 // Reads up to `capacity` bytes; `*got` is 0 at the end of the file. May
 // give kInterrupted, as the open does.
 OperationResult ReadBytes(const FileHandle& file, void* buffer, std::size_t capacity,
@@ -181,6 +185,22 @@ struct InputPart {
 OperationResult ReadInputPart(const FileHandle& file, void* buffer, std::size_t capacity,
                               InputPart* part);
 OperationResult CloseReading(const FileHandle& file);
+// Which file is open as `file` and when it last changed, through the
+// handle: two opens of one name that give the same identity read the same
+// bytes, since a file put in place by a rename is another inode and a
+// write where it stands changes its status time, which no caller can set.
+struct FileIdentity {
+  std::int64_t device = 0;
+  std::int64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  std::int64_t changedNanoseconds = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+// All 0 when the system cannot tell.
+FileIdentity IdentityOfOpenFile(const FileHandle& file);
+
 // The size of the file open as `file`, through the handle whatever its name
 // now leads to: 0 for a FIFO, and when the system cannot tell.
 std::int64_t SizeOfOpenFile(const FileHandle& file);
@@ -263,6 +283,15 @@ OperationResult RunAsOwnerOf(const FileHandle& file, bool* changed, AccountName*
 // the directory's.
 OperationResult TryLockDirectoryOf(std::string_view hostPath);
 
+// Tries once, as TryLockDirectoryOf does, to lock the directory that holds
+// `path`'s entry, a second one after the text directory's: for a file of
+// the program's own that lives apart from the bulletins. When it is the
+// text directory (the same device and inode, through the handles), that
+// lock covers it and nothing more is locked. Either way the directory is
+// held from here: every later path with the same directory text leads into
+// it. A directory that does not exist is no failure here.
+OperationResult TryLockSecondDirectoryOf(std::string_view path, PathForm form = PathForm::kHost);
+
 // What a create of `hostPath` (CreateReplacing, then CommitCreated) would
 // meet, found without creating, changing or locking anything.
 enum class EntryKind { kMissing, kRegularFile, kDirectory, kOther };
@@ -296,7 +325,8 @@ OperationResult IdentifyEntry(std::string_view hostPath, PathForm form, EntryIde
 // Whether another process holds the lock that LockDirectoryOf would wait
 // for, tried without waiting and let go at once. Fails only when the
 // directory cannot be opened.
-OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held);
+OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held,
+                                   PathForm form = PathForm::kHost);
 
 // The free space of the file system that holds the directory of
 // `hostPath`'s entry, as statvfs gives it through that directory's handle:

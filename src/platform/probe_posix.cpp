@@ -107,10 +107,12 @@ OperationResult IdentifyEntry(std::string_view hostPath, PathForm form, EntryIde
   return ResultOf(ErrorCode::kNone, entry.shown);
 }
 
-OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held) {
+OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held, PathForm form) {
   *held = false;
   WalkedEntry entry;
-  if (int error = WalkHostPath(hostPath, &entry); error != 0) return WalkFailure(error, entry);
+  if (int error = WalkHostPath(hostPath, &entry, nullptr, form); error != 0) {
+    return WalkFailure(error, entry);
+  }
   int fd = ::openat(entry.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return SystemFailure(errno, entry.shown);
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

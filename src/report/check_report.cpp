@@ -102,6 +102,35 @@ void WriteOutputFileLine(CheckReportText& text, std::string_view label,
   AppendVerdict(text, checked.verdict, checked.size, checked.reason);
 }
 
+void AppendIsoDate(CheckReportText& text, platform::LocalDate date) { text.Append(IsoDate(date)); }
+
+// The history's file, its dates and where they begin, and whether the
+// record can replace it.
+void WriteHistoryLine(CheckReportText& text, const CheckedHistory& history) {
+  if (!history.kept || history.file.state == FileState::kNotReached) return;
+  AppendLabel(text, "history");
+  AppendPrintable(text, history.file.path);
+  if (history.file.state == FileState::kMissing) {
+    text.Append(": not there yet, made at the first record");
+  } else {
+    AppendSize(text, history.file.size);
+    text.Append(": ");
+    AppendFigure(text, static_cast<std::int64_t>(history.dates));
+    text.Append(history.dates == 1 ? " date" : " dates");
+    if (history.dates != 0) {
+      text.Append(", recorded since ");
+      AppendIsoDate(text, history.first);
+      text.Append(", the latest ");
+      AppendIsoDate(text, history.latest);
+    }
+  }
+  if (history.verdict == WriteVerdict::kRefused) {
+    text.Append("; cannot be written: ");
+    AppendPrintable(text, history.reason);
+  }
+  text.Append('\n');
+}
+
 void WriteFigureLine(CheckReportText& text, std::string_view label, std::int64_t value) {
   AppendLabel(text, label);
   AppendFigure(text, value);
@@ -182,6 +211,11 @@ void WriteWarnings(CheckReportText& text, const CheckFacts& facts) {
     AppendFigure(text, facts.space.bytesNeeded);
     text.Append('\n');
   }
+  if (facts.history.kept && facts.history.dateBeforeLatest) {
+    text.Append("warning: the run's date is before the history's latest date ");
+    AppendIsoDate(text, facts.history.latest);
+    text.Append(": a run records nothing\n");
+  }
   WriteNoneWarnings(text, facts);
   for (const CheckedBulletin& bulletin : facts.bulletins) {
     if (bulletin.none) continue;
@@ -208,8 +242,10 @@ std::string_view WriteCheckReport(const CheckFacts& facts) {
     text.Append('\n');
   }
 
+  WriteHistoryLine(text, facts.history);
   for (const BulletinKindRow& kind : kBulletinKinds) {
     const CheckedBulletin& bulletin = facts.bulletins[kind.kind];
+    if (facts.leftOut[kind.kind]) continue;
     if (bulletin.none) {
       AppendLabel(text, kind.reportName);
       text.Append("NONE: not written\n");

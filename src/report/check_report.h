@@ -76,6 +76,19 @@ constexpr std::int64_t InWholeBlocks(std::int64_t size, std::int64_t block) {
 // The text directory's lock, tried without waiting.
 enum class LockState { kNotTried, kFree, kHeld };
 
+// The history of --history: read as a run reads it, and its file tried as
+// the record would write it.
+struct CheckedHistory {
+  bool kept = false;  // --history came; the lines below are left out without
+  CheckedFile file;
+  std::size_t dates = 0;  // as read, before the run's date
+  platform::LocalDate first;
+  platform::LocalDate latest;
+  bool dateBeforeLatest = false;  // the run's date is before the latest: a run records nothing
+  WriteVerdict verdict = WriteVerdict::kNotTried;
+  HostPath reason;  // why it cannot be written, in the words of its stderr line
+};
+
 struct CheckFacts {
   CheckedFile configFile;  // VANTOR.CFG
   bool byteOrderMarkPassedOver = false;
@@ -88,6 +101,8 @@ struct CheckFacts {
   std::int64_t logCtrlZAt = -1;  // the byte of the Ctrl-Z that ended the counting; -1 for none
   ByteString boardName;          // UTF-8, as VANTOR_BBS_NAME gives it; empty when unset or empty
   ByKind<CheckedBulletin> bulletins;
+  ByKind<bool> leftOut;  // the kinds the run does not write, which have no line
+  CheckedHistory history;
   CheckedOutputFile outputs[kOutputFileCount];  // by OutputKind
   LockState lock = LockState::kNotTried;
   HostPath lockDirectory;  // the text directory, an absolute POSIX path
@@ -102,8 +117,10 @@ struct CheckFacts {
 constexpr std::size_t CheckReportBound() {
   constexpr std::size_t kWordsOfALine = 160;  // the label, the words and the figure of a line
   constexpr std::size_t kLines = 3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 +
-                                 kBulletinKindCount * 2 + 5 + kBulletinKindCount + kOutputFileCount;
-  constexpr std::size_t kPaths = 3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1 + 2 * kOutputFileCount;
+                                 kBulletinKindCount * 2 + 5 + kBulletinKindCount + 2 +
+                                 kOutputFileCount;
+  constexpr std::size_t kPaths =
+      3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1 + 3 + 2 * kOutputFileCount;
   constexpr std::size_t kNames = 2 + 2 * kBulletinKindCount * 3 + 2 + kBulletinKindCount;
   // A CP437 name shown doubles only its backslashes, so a byte of it takes
   // no more than its 3 bytes of UTF-8.

@@ -113,6 +113,10 @@ std::string_view WriteJsonReport(const JsonReportFacts& facts) {
 
   JsonMemberName(json, "path_bytes_replaced");
   JsonBoolean(json, replaced);
+  if (facts.history != nullptr) {
+    HistoryFigures runFigures = RecordOfRun(figures, facts.date, true).figures;
+    WriteHistoryMember(json, *facts.history, facts.date, runFigures);
+  }
   EndJsonObject(json);
 
   // Cannot happen while the buffer holds the longest report; an empty

@@ -8,9 +8,11 @@
 #include "base/byte_string.h"
 #include "base/number_text.h"
 #include "base/version.h"
+#include "history/history_record.h"
 #include "log/keywords.h"
 #include "log/statistics.h"
 #include "platform/platform.h"
+#include "report/history_report.h"
 #include "report/json_writer.h"
 #include "settings/bulletin_kind.h"
 
@@ -39,7 +41,10 @@ struct JsonReportFacts {
   ByteString boardName;      // UTF-8, as VANTOR_BBS_NAME gives it; empty for none
   HostPath logPath;          // the callers log read, an absolute POSIX path
   RunStatisticsRecord statistics;
-  ByKind<ReportedBulletin> bulletins;
+  ByKind<ReportedBulletin> bulletins;  // none for a kind the run does not write
+  // With --history: the history as if the run were recorded, for the
+  // member "history"; none without.
+  const History* history = nullptr;
 };
 
 // The date as YYYY-MM-DD.
@@ -64,7 +69,7 @@ constexpr std::size_t JsonReportBound() {
       kReportVersion.size() + 10 + 2 * ByteString::kCapacity * kMaxJsonBytesPerPosixByte +
       (1 + 2 * kBulletinKindCount) * HostPath::kCapacity * kMaxJsonBytesPerPosixByte +
       2 * kBulletinKindCount * ByteString::kCapacity * kMaxJsonBytesPerCp437Byte;
-  return kNamesAndPunctuation + events + kFigures + kTexts;
+  return kNamesAndPunctuation + events + kFigures + kTexts + HistoryMemberBound();
 }
 
 // Writes the report of `facts` as one JSON object and a LF into the

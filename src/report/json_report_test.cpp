@@ -45,6 +45,7 @@ std::unique_ptr<JsonReportFacts> KnownFacts() {
   facts->bulletins[MessageInformation].none = true;
   SetFile(facts->bulletins[DoorUsage].plain, "/srv/caf\xE9/TEXT/", "DOORS.BBS");
   SetFile(facts->bulletins[DoorUsage].colour, "/srv/caf\xE9/TEXT/", "DOORS.CLR");
+  facts->bulletins[Trends].none = true;
   return facts;
 }
 
@@ -143,8 +144,8 @@ TEST(JsonReport, TheReportOfKnownFactsIsExactlyItsLine) {
       "\"colour\":\"/srv/board/TEXT/G\u00E9N.CLR\"},"
       R"("message":null,)"
       "\"doors\":{\"plain\":\"/srv/caf\uFFFD/TEXT/DOORS.BBS\","
-      "\"colour\":\"/srv/caf\uFFFD/TEXT/DOORS.CLR\"}},"
-      R"("path_bytes_replaced":true})"
+      "\"colour\":\"/srv/caf\uFFFD/TEXT/DOORS.CLR\"},"
+      R"("trends":null},"path_bytes_replaced":true})"
       "\n";
   EXPECT_EQ(WriteJsonReport(*KnownFacts()), expected);
 }
@@ -335,7 +336,7 @@ TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
     } else {
       EXPECT_EQ(door.string, std::string(1, facts->statistics.mostUsedDoor));
     }
-    static constexpr std::string_view kKinds[] = {"modem", "general", "message", "doors"};
+    static constexpr std::string_view kKinds[] = {"modem", "general", "message", "doors", "trends"};
     const JsonValue& bulletins = *report->Find("bulletins");
     ASSERT_EQ(bulletins.members.size(), std::size(kKinds));
     for (std::size_t kind = 0; kind < kBulletinKindCount; ++kind) {
@@ -369,6 +370,9 @@ TEST(JsonReport, TheLongestReportFitsItsBuffer) {
   facts->logPath.Assign(control);
   facts->statistics.linesScanned = INT64_MIN / kKeywordCount;
   for (int k = 1; k <= kKeywordCount; ++k) facts->statistics.counters[k] = INT64_MIN;
+  // All time's messages add these two, which a run never has below 0.
+  facts->statistics.CountOf(Event::Public) = INT64_MAX / 2;
+  facts->statistics.CountOf(Event::NonPublic) = INT64_MAX / 2;
   facts->statistics.cdRomTotal = INT64_MIN;
   facts->statistics.doorTotal = INT64_MIN;
   facts->statistics.mostUsedDoor = 'Z';
@@ -376,6 +380,19 @@ TEST(JsonReport, TheLongestReportFitsItsBuffer) {
     SetFile(bulletin.plain, control, boxes);
     SetFile(bulletin.colour, control, boxes);
   }
+  // The history's member at its longest: every date a restart that adds
+  // a figure of 19 digits.
+  auto history = std::make_unique<History>();
+  for (std::size_t i = 0; i < kReportedHistoryDays + 1; ++i) {
+    HistoryRecord& record = history->records[i];
+    record.date = {2027, 1, static_cast<int>(i) + 1};
+    record.figures.lines = INT64_MAX - static_cast<std::int64_t>(i);
+    for (int k = 1; k <= kKeywordCount; ++k) record.figures.counts[k] = record.figures.lines;
+    record.figures.cdRomTotal = record.figures.doorTotal = record.figures.lines;
+  }
+  history->count = kReportedHistoryDays + 1;
+  facts->history = history.get();
+  facts->date = history->records[kReportedHistoryDays].date;
   std::string_view line = WriteJsonReport(*facts);
   ASSERT_FALSE(line.empty());
   EXPECT_LE(line.size(), JsonReportBound() + 1);

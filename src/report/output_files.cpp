@@ -1,5 +1,7 @@
 #include "report/output_files.h"
 
+#include <span>
+
 #include "base/printable_text.h"
 #include "bulletin/bulletin_path.h"
 #include "bulletin/combined_bulletin.h"
@@ -37,36 +39,36 @@ bool OneFile(const FoundFile& a, const FoundFile& b) {
 
 using OptionWord = FixedBytes<HostPath::kCapacity + 16>;
 
-OptionWord WordOf(const OutputFileRow& output) {
-  OptionWord word(output.option);
+// The option word as the operator gave it.
+OptionWord WordOf(std::string_view option, std::string_view path) {
+  OptionWord word(option);
   word.Append('=');
-  word.Append(OutputFileOf(output.kind));
+  word.Append(path);
   return word;
 }
 
-[[noreturn]] void Refuse(const OutputFileRow& output, std::string_view what,
-                         std::string_view other) {
+[[noreturn]] void Refuse(std::string_view word, std::string_view what, std::string_view other) {
   FailureLineText why(what);
   AppendPrintable(why, other);
-  ShowWrongOutputParameters(WordOf(output), why);
+  ShowWrongOutputParameters(word, why);
 }
 
 // Every file the bulletin stages write, whatever becomes of it: each kind's
 // two forms (NONE's included, and the temporary ones of append mode) and
 // the combined bulletin.
-void CheckAgainstBulletins(const FoundFile (&outputs)[kOutputFileCount]) {
+void CheckAgainstBulletins(std::span<const FoundFile> named, std::span<const OptionWord> words) {
   FoundFile bulletin;
   auto check = [&](const HostPath& path) {
     Find(bulletin, path, PathForm::kHost);
-    for (const OutputFileRow& output : kOutputFiles) {
-      const FoundFile& file = outputs[static_cast<std::size_t>(output.kind)];
-      if (!file.path.empty() && OneFile(file, bulletin)) {
-        Refuse(output, "names the bulletin file ",
+    for (std::size_t i = 0; i < named.size(); ++i) {
+      if (OneFile(named[i], bulletin)) {
+        Refuse(words[i], "names the bulletin file ",
                bulletin.shown.Empty() ? bulletin.path : bulletin.shown.View());
       }
     }
   };
   for (const BulletinKindRow& kind : kBulletinKinds) {
+    if (!KindWritten(kind.kind)) continue;
     for (BulletinForm form : {BulletinForm::Plain, BulletinForm::Colour}) {
       check(BulletinPath(kind.kind, form));
     }
@@ -97,23 +99,26 @@ bool SameFile(const platform::EntryIdentity& a, const platform::EntryIdentity& b
 }
 
 void CheckOutputFiles() {
-  FoundFile outputs[kOutputFileCount];
-  bool any = false;
-  for (const OutputFileRow& output : kOutputFiles) {
-    std::string_view path = OutputFileOf(output.kind);
-    if (path.empty()) continue;
-    FoundFile& file = outputs[static_cast<std::size_t>(output.kind)];
-    Find(file, path, PathForm::kPosix);
-    for (const OutputFileRow& earlier : kOutputFiles) {
-      if (earlier.kind == output.kind) break;
-      const FoundFile& other = outputs[static_cast<std::size_t>(earlier.kind)];
-      if (!other.path.empty() && OneFile(file, other)) {
-        Refuse(output, "names the file of ", WordOf(earlier));
+  // The files named on the command line in the order the run writes them:
+  // the history's, then each output's.
+  constexpr std::size_t kNamed = 1 + kOutputFileCount;
+  FoundFile named[kNamed];
+  OptionWord words[kNamed];
+  std::size_t count = 0;
+  auto add = [&](std::string_view option, std::string_view path) {
+    if (path.empty()) return;
+    words[count] = WordOf(option, path);
+    Find(named[count], path, PathForm::kPosix);
+    for (std::size_t earlier = 0; earlier < count; ++earlier) {
+      if (OneFile(named[count], named[earlier])) {
+        Refuse(words[count], "names the file of ", words[earlier]);
       }
     }
-    any = true;
-  }
-  if (any) CheckAgainstBulletins(outputs);
+    ++count;
+  };
+  add("--history", HistoryPath());
+  for (const OutputFileRow& output : kOutputFiles) add(output.option, OutputFileOf(output.kind));
+  if (count != 0) CheckAgainstBulletins({named, count}, {words, count});
 }
 
 void WriteOutputFile(const OutputFileRow& output, std::string_view text) {

@@ -56,10 +56,11 @@ std::string_view OutputFileOf(OutputKind kind);
 // name is matched so).
 bool SameFile(const platform::EntryIdentity& a, const platform::EntryIdentity& b);
 
-// The stage after the node record: an output whose file is that of an
-// earlier output, or of any bulletin file the run writes (the temporary
-// ones and the combined one in append mode), ends the run as wrong
-// parameters, naming its option word and the other file.
+// The stage after the node record: a file named on the command line (the
+// history's or an output's) that is the file of one named before it, or of
+// any bulletin file the run writes (the temporary ones and the combined one
+// in append mode), ends the run as wrong parameters, naming its option
+// word and the other file.
 void CheckOutputFiles();
 
 // Writes `text` as the output's file: created beside the earlier file,

@@ -76,7 +76,7 @@ void WriteWebPageFile() {
     facts.bulletins[count++] = ReadBack(CombinedBulletinPath(BulletinForm::Colour), &used);
   } else {
     for (const BulletinKindRow& kind : kBulletinKinds) {
-      if (IsNoneName(RunSettings.bulletinNames[kind.kind])) continue;
+      if (!KindWritten(kind.kind) || IsNoneName(RunSettings.bulletinNames[kind.kind])) continue;
       facts.bulletins[count++] = ReadBack(BulletinPath(kind.kind, BulletinForm::Colour), &used);
     }
   }

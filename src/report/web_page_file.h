@@ -16,9 +16,10 @@ namespace vantor {
 std::size_t ShownOnce(std::span<std::string_view> bulletins);
 
 // After the bulletins are in place, with --html: the page of the run's
-// date, the board's name, the counts and every bulletin written (each kind
-// but those named NONE, or the combined bulletin in append mode), read back
-// from the files the run put in place.
+// date, the board's name, the counts and every bulletin written, read back
+// from the files the run put in place: each kind the run writes (the
+// trends bulletin among them in a run with a history) but those named
+// NONE, or the combined bulletin in append mode.
 void WriteWebPageFile();
 
 }  // namespace vantor

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/bulletin_writers.h"
 #include "bulletin/bulletins.h"
 #include "bulletin/palette.h"
+#include "bulletin/run_history.h"
 #include "log/statistics.h"
 #include "platform_double.h"
 #include "report/web_page.h"
@@ -18,25 +20,40 @@ namespace {
 
 // Whatever a run counts, the bulletins it reads back for its page fit the
 // buffer they are read into, and the page of them is whole: every field
-// at its widest (-32768) and a name of 30 columns. Each kind's path may
-// show the widest kind's file (every kind of one name); the combined
-// bulletin of append mode is the four kinds' files one after the other.
+// at its widest (-32768), a name of 30 columns, and a history whose dates
+// add figures of 19 digits to the trends bulletin's periods and bars. Each
+// kind's path may show the widest kind's file (every kind of one name);
+// the combined bulletin of append mode is the four kinds' files one after
+// the other.
 TEST(WebPageFile, TheWidestBulletinsOfARunFitThePage) {
   ResetProcess();
   SetUpAnsiPalette();
-  DateStamp.Assign("12-31-99");
+  RunDate = {2027, 1, 10};
+  DateStamp.Assign("01-10-27");
   BbsName.Assign(std::string(kBbsNameColumns, '\xDB'));
   for (int k = 1; k <= kKeywordCount; ++k) RunStatistics.counters[k] = -32768;
   RunStatistics.cdRomTotal = -32768;
   RunStatistics.doorTotal = -32768;
   RunStatistics.mostUsedDoor = 'Z';
+  History& history = RunHistory.history;
+  history.count = 0;
+  for (int day = 7; day <= 9; ++day) {
+    HistoryRecord& record = history.records[history.count++];
+    record.date = {2027, 1, day};
+    std::int64_t figure = (day - 7) * std::int64_t{4000000000000000000};
+    record.figures.lines = figure;
+    for (int k = 1; k <= kKeywordCount; ++k) record.figures.counts[k] = figure;
+    record.figures.cdRomTotal = figure;
+    record.figures.doorTotal = figure;
+  }
+  MakeTrendsRows();
 
   std::int64_t widest = 0;
   std::int64_t combined = 0;
   for (const BulletinKindRow& kind : kBulletinKinds) {
     std::int64_t size = BulletinSize(kind.kind, BulletinForm::Colour);
     widest = size > widest ? size : widest;
-    combined += size;
+    if (kind.runs == KindRuns::kEvery) combined += size;
   }
   std::int64_t mostRead = widest * static_cast<std::int64_t>(kBulletinKindCount);
   EXPECT_LE(mostRead, static_cast<std::int64_t>(kWebPageColourBytes));

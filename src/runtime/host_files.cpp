@@ -41,10 +41,11 @@ void TellOfReplacedGroup(const FileHandle& file) {
 
 }  // namespace
 
-OperationResult OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file) {
+OperationResult OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file,
+                                              platform::PathForm form) {
   for (;;) {
     ActOnPendingBreak();
-    OperationResult opened = platform::OpenForReading(hostPath, file);
+    OperationResult opened = platform::OpenForReading(hostPath, file, form);
     if (opened.code != ErrorCode::kInterrupted) return opened;
   }
 }
@@ -138,12 +139,16 @@ void EraseIfPresentOrFail(std::string_view hostPath, FailureSite site) {
   if (erased.code != ErrorCode::kFileNotFound) FailIfFailed(erased, site);
 }
 
-void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
+namespace {
+
+// Waits for the lock that `tryLock` tries once.
+template <typename TryLock>
+void WaitForLock(std::string_view hostPath, FailureSite site, TryLock tryLock) {
   const std::int64_t start = platform::MonotonicMilliseconds();
   bool told = false;
   for (;;) {
     ActOnPendingBreak();
-    OperationResult tried = platform::TryLockDirectoryOf(hostPath);
+    OperationResult tried = tryLock();
     if (tried.path.Empty()) tried.path.Assign(hostPath);
     if (tried.code != ErrorCode::kLockViolation) {
       FailIfFailed(tried, site);
@@ -160,6 +165,16 @@ void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
     }
     platform::Pause(kLockRetryMilliseconds);
   }
+}
+
+}  // namespace
+
+void LockDirectoryOfFile(std::string_view hostPath, FailureSite site) {
+  WaitForLock(hostPath, site, [&] { return platform::TryLockDirectoryOf(hostPath); });
+}
+
+void LockSecondDirectoryOfFile(std::string_view path, platform::PathForm form, FailureSite site) {
+  WaitForLock(path, site, [&] { return platform::TryLockSecondDirectoryOf(path, form); });
 }
 
 }  // namespace vantor

@@ -35,7 +35,8 @@ inline void NoteOpenTried(ReadEntry& entry, const OperationResult& opened, const
 // signal that arrives while the open waits (a break or a termination ends
 // the run there); gives how the open ended. For the opens whose failure the
 // stage reports in its own words.
-OperationResult OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file);
+OperationResult OpenForReadingActingOnSignals(std::string_view hostPath, FileHandle* file,
+                                              platform::PathForm form = platform::PathForm::kHost);
 
 // Notes the try in `*noted`, when given, if the file opened or is missing
 // (kFileNotFound or kPathNotFound); a file refused for another reason is
@@ -77,5 +78,10 @@ void EraseIfPresentOrFail(std::string_view hostPath, FailureSite site);
 // with kLockViolation at `site`, as it does with the failure of a directory
 // that cannot be opened. A signal during the wait is acted on.
 void LockDirectoryOfFile(std::string_view hostPath, FailureSite site);
+
+// The same wait for the lock of a second directory, after the text
+// directory's (platform::TryLockSecondDirectoryOf): none more when it is
+// the text directory.
+void LockSecondDirectoryOfFile(std::string_view path, platform::PathForm form, FailureSite site);
 
 }  // namespace vantor

@@ -25,6 +25,8 @@ void TellOperator(std::string_view line) {
 
 void InformOperator(std::string_view line) { platform::WriteInformingLine(line); }
 
+void WarnOperator(std::string_view line) { platform::WriteErrorLine(line); }
+
 int WriteAnswer(std::string_view bytes) {
   OperationResult written = platform::WriteStandardOutput(bytes);
   if (written.Failed()) {

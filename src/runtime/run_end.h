@@ -72,6 +72,11 @@ void TellOperator(std::string_view line);
 // them all back out of a terminal until the run fails.
 void InformOperator(std::string_view line);
 
+// Tells the operator of something the run leaves undone though it goes on
+// and may end with 0 (a record it did not make): on standard error at
+// once, --quiet or not, since a script may need to act on it.
+void WarnOperator(std::string_view line);
+
 struct RunEndRecord {
   FailureLineText firstToldLine;  // empty while none was told
 };

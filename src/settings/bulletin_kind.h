@@ -17,6 +17,7 @@ enum class BulletinKind {
   GeneralInformation = 2,
   MessageInformation = 3,
   DoorUsage = 4,
+  Trends = 5,
 };
 
 enum class BulletinForm {
@@ -28,11 +29,19 @@ constexpr std::string_view FormExtension(BulletinForm form) {
   return form == BulletinForm::Plain ? ".BBS" : ".CLR";
 }
 
+// Which runs write a kind.
+enum class KindRuns {
+  kEvery,        // every run: named by VANTOR.CFG, or a temporary bulletin joined in append mode
+  kWithHistory,  // a normal run that keeps a history (--history) and names it; never joined
+};
+
 struct BulletinKindRow {
   BulletinKind kind;
   int configLine;                  // the VANTOR.CFG line that names its files
-  std::string_view temporaryName;  // its files' name in append mode, before the join
+  std::string_view temporaryName;  // its files' name in append mode, before the join; none
+                                   // for a kind that append mode does not write
   std::string_view reportName;     // its member of "bulletins" in --json, its label in --check
+  KindRuns runs = KindRuns::kEvery;
 };
 
 // The kinds in the order they are written, one row each.
@@ -41,6 +50,7 @@ inline constexpr BulletinKindRow kBulletinKinds[] = {
     {BulletinKind::GeneralInformation, 3, "Temp2", "general"},
     {BulletinKind::MessageInformation, 4, "Temp3", "message"},
     {BulletinKind::DoorUsage, 5, "Temp4", "doors"},
+    {BulletinKind::Trends, 6, {}, "trends", KindRuns::kWithHistory},
 };
 
 inline constexpr std::size_t kBulletinKindCount = std::size(kBulletinKinds);
@@ -54,11 +64,15 @@ constexpr const BulletinKindRow& KindRow(BulletinKind kind) {
   return kBulletinKinds[KindIndex(kind)];
 }
 
-// The last VANTOR.CFG line that names a bulletin: the lines read.
-constexpr int LastBulletinNameLine() {
+// The last VANTOR.CFG line that names a bulletin: the lines read. Those
+// of the kinds that every run writes are all a run without a history
+// reads.
+constexpr int LastBulletinNameLine(bool withHistory = true) {
   int last = 0;
-  for (const BulletinKindRow& row : kBulletinKinds)
+  for (const BulletinKindRow& row : kBulletinKinds) {
+    if (!withHistory && row.runs != KindRuns::kEvery) continue;
     last = row.configLine > last ? row.configLine : last;
+  }
   return last;
 }
 
@@ -71,14 +85,16 @@ constexpr bool KindRowsInOrder() {
 
 // Line 1 of VANTOR.CFG is the local logons' line; two kinds named by one
 // line, or sharing a temporary or report name, would write or report one
-// kind's files as the other's.
+// kind's files as the other's. Every kind that append mode writes has a
+// temporary name.
 constexpr bool KindNamesDistinct() {
   for (const BulletinKindRow& a : kBulletinKinds) {
     if (a.configLine < 2) return false;
+    if ((a.runs == KindRuns::kEvery) == a.temporaryName.empty()) return false;
     for (const BulletinKindRow& b : kBulletinKinds) {
       if (a.kind == b.kind) continue;
-      if (a.configLine == b.configLine || a.temporaryName == b.temporaryName ||
-          a.reportName == b.reportName)
+      if (a.configLine == b.configLine || a.reportName == b.reportName ||
+          (!a.temporaryName.empty() && a.temporaryName == b.temporaryName))
         return false;
     }
   }

@@ -106,7 +106,8 @@ bool IsLongWord(std::string_view word) { return word.substr(0, 2) == "--"; }
 
 bool IsTemporaryBulletinName(std::string_view name) {
   for (const BulletinKindRow& kind : kBulletinKinds) {
-    if (EqualIgnoringAsciiCase(name, kind.temporaryName)) return true;
+    if (!kind.temporaryName.empty() && EqualIgnoringAsciiCase(name, kind.temporaryName))
+      return true;
   }
   return false;
 }

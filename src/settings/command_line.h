@@ -60,6 +60,9 @@ inline constexpr OptionRow kOptionRows[] = {
     {"--json", OptionKind::kFlag, OptionPlace::kOnlyWord, CommandOutcome::kJsonRun},
     // A run that ends with 0 writes nothing to standard output.
     {"--quiet", OptionKind::kFlag, OptionPlace::kAnyRun},
+    // --history=FILE: the board's history of each day's figures in FILE, a
+    // POSIX path from the start directory.
+    {"--history", OptionKind::kValue, OptionPlace::kAnyRun},
     // The run's web page and its metrics file, each a POSIX path.
     {"--html", OptionKind::kValue, OptionPlace::kAnyRun},
     {"--metrics", OptionKind::kValue, OptionPlace::kAnyRun},
@@ -79,6 +82,7 @@ constexpr int kQuietOption = OptionIndex("--quiet");
 constexpr int kHtmlOption = OptionIndex("--html");
 constexpr int kMetricsOption = OptionIndex("--metrics");
 constexpr int kNoHostCodesOption = OptionIndex("--no-host-codes");
+constexpr int kHistoryOption = OptionIndex("--history");
 
 // How an option word stands to one row.
 enum class OptionMatch {
@@ -139,6 +143,11 @@ inline bool QuietAsked(const CommandWords& words) { return words.given[kQuietOpt
 // The value of a value option, empty when it did not come.
 inline std::string_view OptionValue(const CommandWords& words, int option) {
   return words.given[option] > 0 ? words.values[option] : std::string_view();
+}
+
+// The FILE of --history, as given; empty when the run keeps no history.
+inline std::string_view HistoryPathGiven(const CommandWords& words) {
+  return OptionValue(words, kHistoryOption);
 }
 
 // Whether the outcome is answered on standard output before the console is

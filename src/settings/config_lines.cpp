@@ -21,7 +21,7 @@ void DecideNoMark(ConfigLines& config) {
 }  // namespace
 
 bool ConfigComplete(const ConfigLines& config) {
-  return config.reader.ended || config.current > kConfigLineCount;
+  return config.reader.ended || config.current > config.wanted;
 }
 
 void FeedConfigBytes(ConfigLines& config, std::string_view bytes) {

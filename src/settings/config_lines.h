@@ -14,14 +14,18 @@ namespace vantor {
 // The lines of VANTOR.CFG: line 1, then the bulletins' names
 // (kBulletinKinds).
 constexpr int kConfigLineCount = LastBulletinNameLine();
+// The lines a run without a history reads: the trends bulletin's line is
+// not its concern.
+constexpr int kConfigLinesWithoutHistory = LastBulletinNameLine(false);
 
 // The UTF-8 byte-order mark that editors such as Notepad write at the start
 // of a file: passed over there, as no line of the file means it.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct ConfigLines {
-  ByteString lines[kConfigLineCount + 1];  // indexed from 1; missing lines stay empty
-  int current = 1;                         // the line being read
+  ByteString lines[kConfigLineCount + 1];   // indexed from 1; missing lines stay empty
+  int current = 1;                          // the line being read
+  int wanted = kConfigLinesWithoutHistory;  // the lines read, the rest passed over
   DosLineReader reader;
   // The start of the file, until it is told whether it is the mark: the
   // mark's bytes seen so far, held back from line 1.

@@ -76,7 +76,7 @@ const ConfigCase kCases[] = {
 };
 
 void ExpectLines(const ConfigLines& config, const ConfigCase& c) {
-  for (int line = 1; line <= kConfigLineCount; ++line) {
+  for (int line = 1; line <= kConfigLinesWithoutHistory; ++line) {
     EXPECT_EQ(config.lines[line].View(), c.lines[line - 1]) << "line " << line;
   }
   EXPECT_EQ(config.byteOrderMark, c.byteOrderMark);

@@ -47,7 +47,7 @@ const std::string_view kHelpLines[kHelpLineCount] = {
 
 const std::string_view kUsageText =
     "Usage: vantor [/A NAME | /H | --help | --version | --json | --check] [--quiet]\n"
-    "              [--html=FILE] [--metrics=FILE] [--no-host-codes]\n"
+    "              [--history=FILE] [--html=FILE] [--metrics=FILE] [--no-host-codes]\n"
     "\n"
     "Counts the callers log of the board whose directory SFPATH names, and\n"
     "writes its four statistics bulletins under the names VANTOR.CFG gives.\n"
@@ -62,6 +62,8 @@ const std::string_view kUsageText =
     "  --         end the options: every word after it is a plain word\n"
     "\n"
     "With any run:\n"
+    "  --history=FILE   keep each day's figures in FILE, and write the trends\n"
+    "                   bulletin that line 6 of VANTOR.CFG names\n"
     "  --html=FILE      write the bulletins and the counts as one web page too\n"
     "  --metrics=FILE   write the figures for Prometheus's node_exporter too\n"
     "  --no-host-codes  write the bulletins without the host's first and last rows\n"

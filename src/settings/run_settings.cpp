@@ -49,7 +49,9 @@ static_assert(LastBulletinNameLine() <= 9);
 // before any bulletin is written.
 void CheckBulletinNames() {
   for (const BulletinKindRow& kind : kBulletinKinds) {
-    std::string_view fault = BulletinNameFault(RunSettings.bulletinNames[kind.kind]);
+    std::string_view name = RunSettings.bulletinNames[kind.kind];
+    std::string_view fault = kind.runs == KindRuns::kWithHistory ? HistoryBulletinNameFault(name)
+                                                                 : BulletinNameFault(name);
     if (fault.empty()) continue;
     const char lineDigit = static_cast<char>('0' + kind.configLine);
     ByteString line(" ■ Sorry... VANTOR.CFG Line "_cp437);
@@ -73,6 +75,7 @@ void ReadConfigFile() {
   if (opened.Failed()) ShowConfigNotFound(opened);
 
   ConfigLines config;
+  if (!HistoryPath().empty()) config.wanted = kConfigLineCount;
   char block[kConfigBlockSize];
   while (!ConfigComplete(config)) {
     std::size_t got = ReadOrFail(file, block, sizeof block, kReadConfigSite);
@@ -85,14 +88,27 @@ void ReadConfigFile() {
   RunSettings.byteOrderMarkPassedOver = config.byteOrderMark;
   RunSettings.includeLocalLogons = IncludesLocalLogons(config.lines[1]);
   for (const BulletinKindRow& kind : kBulletinKinds) {
+    // Without a history the trends bulletin's line has no effect.
+    if (kind.runs == KindRuns::kWithHistory && HistoryPath().empty()) continue;
     const ByteString& line = config.lines[kind.configLine];
     std::string_view name = WithoutEndBlanks(line);
+    // NONE names no trends bulletin, as an empty line does: nothing is
+    // written or erased for it.
+    if (kind.runs == KindRuns::kWithHistory && name == "NONE") name = {};
     RunSettings.bulletinNames[kind.kind] = name;
     RunSettings.endBlanksDropped[kind.kind] = name.size() != line.Size();
   }
 }
 
 }  // namespace
+
+std::string_view HistoryPath() { return HistoryPathGiven(CommandLine); }
+
+bool KindWritten(BulletinKind kind) {
+  if (KindRow(kind).runs == KindRuns::kEvery) return true;
+  return !RunSettings.appendMode && !HistoryPath().empty() &&
+         !RunSettings.bulletinNames[kind].Empty();
+}
 
 void SetCommandLine(int argc, char** argv) {
   CommandLine = CommandWords{};
@@ -148,6 +164,10 @@ std::string_view WithoutEndBlanks(std::string_view name) {
 // byte 0 would end it early, the rest DOS refuses in a name.
 std::string_view BulletinNameFault(std::string_view name) {
   if (name.empty()) return "Is Empty";
+  return HistoryBulletinNameFault(name);
+}
+
+std::string_view HistoryBulletinNameFault(std::string_view name) {
   for (char byte : name) {
     if (static_cast<unsigned char>(byte) < 32) return "Is Not Valid";
   }

@@ -70,5 +70,18 @@ std::string_view WithoutEndBlanks(std::string_view name);
 // in the words of its message ("Is Empty", "Is Not Valid"); empty when the
 // name can be used.
 std::string_view BulletinNameFault(std::string_view name);
+// The same for the name of a kind that only a run with a history writes,
+// which may be empty (none).
+std::string_view HistoryBulletinNameFault(std::string_view name);
+
+// The file of --history as the operator gave it, a POSIX path from the
+// start directory; empty when the run keeps no history. Every output of
+// the run that names a file is another file than this.
+std::string_view HistoryPath();
+
+// Whether this run writes `kind`: the four of every run always (a kind
+// named NONE is written and then erased); the trends bulletin in a normal
+// run with a history that names it.
+bool KindWritten(BulletinKind kind);
 
 }  // namespace vantor

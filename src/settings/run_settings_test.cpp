@@ -139,7 +139,7 @@ TEST(ReadRunSettings, TakesTheFiveConfigLinesFromTheFile) {
   const struct {
     std::string file;
     bool includeLocalLogons;
-    std::string names[4];
+    std::string names[kBulletinKindCount];  // the trends bulletin's none without a history
     bool byteOrderMark = false;
     std::vector<int> blanksDroppedOnLines = {};
   } cases[] = {

@@ -63,7 +63,8 @@ ChildResult CheckedByPromtool(const std::string& promtool, const ScratchDirector
   return RunVantor(run);
 }
 
-// The series of the figures as --json gives them.
+// The series of the figures as --json gives them, the history's periods
+// among them.
 std::map<std::string, std::string> SeriesOfReport(const JsonValue& report) {
   std::map<std::string, std::string> series = {
       {"vantor_log_lines", report.Find("lines")->number},
@@ -74,8 +75,14 @@ std::map<std::string, std::string> SeriesOfReport(const JsonValue& report) {
     for (char c : event.Find("keyword")->string) {
       keyword += c == '\\' ? std::string("\\\\") : std::string(1, c);
     }
-    series["vantor_event_lines{number=\"" + event.Find("number")->number + "\",event=\"" +
-           keyword + "\"}"] = event.Find("count")->number;
+    series["vantor_event_lines{number=\"" + event.Find("number")->number + "\",event=\"" + keyword +
+           "\"}"] = event.Find("count")->number;
+  }
+  for (const JsonMember& period : report.Find("history")->Find("periods")->members) {
+    for (const JsonMember& figure : period.second.members) {
+      series["vantor_period_" + figure.first + "{period=\"" + period.first + "\"}"] =
+          figure.second.number;
+    }
   }
   return series;
 }
@@ -127,6 +134,7 @@ TEST(MetricsFile, PromtoolFindsNoFaultAndReadsTheFigures) {
 }
 
 TEST(MetricsFile, ARunsFileHasTheFiguresOfItsReportAndTheTimeItReadItsDate) {
+  // A run that keeps a history, whose periods --json gives as well.
   std::string promtool = OnPath("promtool");
   if (promtool.empty())
     GTEST_SKIP() << "promtool is not on PATH (Debian: apt-get install prometheus)";
@@ -144,9 +152,9 @@ TEST(MetricsFile, ARunsFileHasTheFiguresOfItsReportAndTheTimeItReadItsDate) {
     return RunVantor(run);
   };
   std::int64_t before = std::time(nullptr);
-  ChildResult run = runOnBoard({"--quiet", "--metrics=vantor.prom"});
+  ChildResult run = runOnBoard({"--quiet", "--metrics=vantor.prom", "--history=history.jsonl"});
   std::int64_t after = std::time(nullptr);
-  ChildResult json = runOnBoard({"--json"});
+  ChildResult json = runOnBoard({"--json", "--history=history.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::optional<JsonValue> report = ParseJson(json.output);
   ASSERT_TRUE(report.has_value()) << json.output;

@@ -1,11 +1,10 @@
 // The web page in a real browser. Runs on a sample board write their pages
-// with --html: a normal run's shows its four bulletins, an append run's the
-// combined one; the report layer makes one more page, of a bulletin that
-// holds every CP437 byte and every colour pair. Headless chromium loads a
-// copy of each page from a file, with a script added that measures it from
-// inside (the page's policy widened for that script alone), and --dump-dom
-// gives back what it found: the rows' widths in pixels, the spans' computed
-// colours, the text of each bulletin, and what the page fetched.
+// with --html: a normal run's with a history shows its four bulletins and
+// the trends bulletin, an append run's the combined one; the report layer makes one more page, of a
+// bulletin that holds every CP437 byte and every colour pair. Headless chromium loads a copy of
+// each page from a file, with a script added that measures it from inside (the page's policy
+// widened for that script alone), and --dump-dom gives back what it found: the rows' widths in
+// pixels, the spans' computed colours, the text of each bulletin, and what the page fetched.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -199,7 +198,8 @@ bool Measure(const std::string& chromium, const std::string& directory, const st
 }
 
 // The pages that runs on a sample board write with --html, a normal run's
-// (its four bulletins) and an append run's (the combined one), and a page
+// with a history (its four bulletins and the trends bulletin) and an append
+// run's (the combined one), and a page
 // of the report layer that shows the bulletin of every byte and colour.
 Loaded LoadInBrowser() {
   Loaded loaded;
@@ -211,7 +211,7 @@ Loaded LoadInBrowser() {
   std::string directory = MakeScratchDirectory("web-page-browser");
   ChildRun maker;
   maker.executable = VANTOR_SAMPLE_BOARD;
-  maker.arguments = {"--out", directory, "--days", "30", "--seed", "1996"};
+  maker.arguments = {"--out", directory, "--days", "30", "--seed", "1996", "--history-days", "40"};
   maker.environment = {{"PATH", "/usr/bin:/bin"}};
   ChildResult made = RunVantor(maker);
   if (made.exitCode != 0) {
@@ -228,9 +228,9 @@ Loaded LoadInBrowser() {
                        {"VANTOR_BBS_NAME", "Caf\xC3\xA9 Ol\xC3\xA9 BBS"}};
     return RunVantor(run);
   };
-  ChildResult normal = runOnBoard({"--html=normal.html"});
+  ChildResult normal = runOnBoard({"--html=normal.html", "--history=history.jsonl"});
   ChildResult append = runOnBoard({"/A", "ALL", "--html=append.html"});
-  ChildResult json = runOnBoard({"--json"});
+  ChildResult json = runOnBoard({"--json", "--history=history.jsonl"});
   std::optional<JsonValue> report = ParseJson(json.output);
   if (normal.exitCode != 0 || append.exitCode != 0 || json.exitCode != 0 || !report) {
     loaded.failure =
@@ -270,7 +270,7 @@ class WebPageInBrowser : public ::testing::Test {
     if (!loaded_->skip.empty()) GTEST_SKIP() << loaded_->skip;
     ASSERT_EQ(loaded_->failure, "");
     ASSERT_EQ(Bulletins().size(), loaded_->colourForms.size());
-    ASSERT_EQ(Bulletins().size(), 4u + 1u + 1u);
+    ASSERT_EQ(Bulletins().size(), 5u + 1u + 1u);
   }
   static const std::vector<JsonValue>& Bulletins() { return loaded_->bulletins; }
   static const std::string& ColourForm(std::size_t i) { return loaded_->colourForms[i]; }
