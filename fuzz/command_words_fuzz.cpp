@@ -85,7 +85,7 @@ CommandOutcome ExpectedOutcome(const std::vector<Word>& all,
     return CommandOutcome::kUsageText;
   if (!all.empty() && all[0].kind == Word::kOption && all[0].text == "--version")
     return CommandOutcome::kVersionLine;
-  int check = 0, json = 0, quiet = 0, html = 0, metrics = 0, noHostCodes = 0;
+  int check = 0, json = 0, quiet = 0, history = 0, html = 0, metrics = 0, noHostCodes = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].kind != Word::kOption) continue;
     const std::string& option = all[i].text;
@@ -97,6 +97,8 @@ CommandOutcome ExpectedOutcome(const std::vector<Word>& all,
       ++quiet;
     } else if (option == "--no-host-codes") {
       ++noHostCodes;
+    } else if (IsValueOption(option, "--history")) {
+      ++history;
     } else if (IsValueOption(option, "--html")) {
       ++html;
     } else if (IsValueOption(option, "--metrics")) {
@@ -106,7 +108,8 @@ CommandOutcome ExpectedOutcome(const std::vector<Word>& all,
       return CommandOutcome::kWrongParameters;
     }
   }
-  if (check > 1 || json > 1 || quiet > 1 || html > 1 || metrics > 1 || noHostCodes > 1)
+  if (check > 1 || json > 1 || quiet > 1 || history > 1 || html > 1 || metrics > 1 ||
+      noHostCodes > 1)
     return CommandOutcome::kWrongParameters;
   if (check + json > 0) {
     if (check + json > 1 || !words.empty()) return CommandOutcome::kWrongParameters;
