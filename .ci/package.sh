@@ -42,7 +42,7 @@ test -f "$check/root/usr/share/doc/vantor/changelog.gz" || fail "no changelog"
 doc="$check/root/usr/share/doc/vantor"
 grep -q 'Setting it up' "$doc/README" || fail "no README for the operator"
 for example in VANTOR.CFG vantor.cron vantor.service vantor.timer vantor@.service vantor@.timer \
-  board.conf; do
+  board.conf web-page.html vantor.prom; do
   test -f "$doc/examples/$example" || fail "no example $example"
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libc6' || fail "Depends lacks libc6"

@@ -1,15 +1,18 @@
 // The web page and the metrics of the demo board (the sample board of
-// `cmake --workflow --preset demo`: 30 days, seed 1996, the name "Café Olé
-// BBS"), made once in a directory of its own by build-bench/vantor and
-// build-bench/vantor-sample-board before the benchmarks run:
+// `cmake --workflow --preset demo`: 30 days, seed 1996, a history of 400
+// days, the name "Café Olé BBS"), made once in a directory of its own by
+// build-bench/vantor and build-bench/vantor-sample-board before the
+// benchmarks run:
 //
 // - WebPage, Metrics, WebPageAndMetrics: the report layer's writers alone,
-//   from the figures and the four Colour bulletins in memory;
-// - WebPageAndMetricsWithFiles: what a run adds for both files: the four
-//   Colour files read back, and each text written to a temporary file,
-//   flushed to the disk and renamed over its name;
-// - NormalRun, beside them for scale: a whole run of build-bench/vantor on
-//   the board, standard output to /dev/null (so no tone waits).
+//   from the figures, the periods and the five Colour bulletins in memory;
+// - RunsSideBySide: whole runs of build-bench/vantor on the board with its
+//   history, standard output to /dev/null (so no tone waits), one without
+//   the options and one with --html and --metrics in turn, each timed on
+//   its own: the time a run adds for the page and the metrics (its five
+//   Colour files read back, the periods of the history counted, each text
+//   written to a temporary file, flushed to the disk and renamed over its
+//   name) is the difference.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,7 +39,6 @@ using namespace vantor;
 
 struct DemoBoard {
   std::string directory;
-  std::vector<std::string> colourFiles;
   test::RunPage page;
 };
 
@@ -45,6 +47,13 @@ std::string Quoted(const std::string& text) {
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
+
+// The history's periods, at the width of figures of a few digits.
+const MetricsPeriods kPeriods = {{{3967, 319, 1060, 4353, 1564, 4098},
+                                  {23536, 1495, 3408, 13160, 9000, 13509},
+                                  {3967, 319, 1060, 4353, 1564, 4098},
+                                  {3967, 319, 1060, 4353, 1564, 4098},
+                                  {3967, 319, 1060, 4353, 1564, 4098}}};
 
 const char kEnvironment[] = "SFPATH=board VANTOR_BBS_NAME='Caf\xC3\xA9 Ol\xC3\xA9 BBS' ";
 
@@ -57,10 +66,11 @@ DemoBoard& Board() {
     std::atexit([] { std::filesystem::remove_all(Board().directory); });
     std::string in = "cd " + Quoted(made.directory) + " && ";
     std::string report = made.directory + "/report.json";
-    std::string commands = in + Quoted(VANTOR_SAMPLE_BOARD) + " --out . --days 30 --seed 1996" +
-                           " >/dev/null && " + kEnvironment + Quoted(VANTOR_EXE) +
-                           " </dev/null >/dev/null && " + kEnvironment + Quoted(VANTOR_EXE) +
-                           " --json >" + Quoted(report);
+    std::string commands =
+        in + Quoted(VANTOR_SAMPLE_BOARD) +
+        " --out . --days 30 --seed 1996 --history-days 400 >/dev/null && " + kEnvironment +
+        Quoted(VANTOR_EXE) + " --history=history.jsonl </dev/null >/dev/null && " + kEnvironment +
+        Quoted(VANTOR_EXE) + " --json --history=history.jsonl >" + Quoted(report);
     if (std::system(commands.c_str()) != 0) {
       std::fprintf(stderr, "web_bench: the demo board could not be made in %s\n", directory);
       std::exit(1);
@@ -73,12 +83,6 @@ DemoBoard& Board() {
       std::exit(1);
     }
     made.page = std::move(*page);
-    std::optional<test::JsonValue> parsed = test::ParseJson(json);
-    for (const test::JsonMember& kind : parsed->Find("bulletins")->members) {
-      if (kind.second.kind != test::JsonValue::kNull) {
-        made.colourFiles.push_back(kind.second.Find("colour")->string);
-      }
-    }
     return made;
   }();
   return board;
@@ -100,7 +104,7 @@ void Metrics(benchmark::State& state) {
   const RunStatisticsRecord& figures = Board().page.facts->statistics;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string_view metrics = WriteMetricsText(figures, 1798761600, nullptr);
+    std::string_view metrics = WriteMetricsText(figures, 1798761600, &kPeriods);
     benchmark::DoNotOptimize(metrics.data());
     bytes = metrics.size();
   }
@@ -112,69 +116,66 @@ void WebPageAndMetrics(benchmark::State& state) {
   const WebPageFacts& facts = *Board().page.facts;
   for (auto _ : state) {
     benchmark::DoNotOptimize(WriteWebPage(facts).data());
-    benchmark::DoNotOptimize(WriteMetricsText(facts.statistics, 1798761600, nullptr).data());
+    benchmark::DoNotOptimize(WriteMetricsText(facts.statistics, 1798761600, &kPeriods).data());
   }
 }
 BENCHMARK(WebPageAndMetrics)->Unit(benchmark::kMicrosecond);
 
-// Writes `text` to a temporary file beside `path`, flushed to the disk,
-// and renames it over `path`.
-void ReplaceFile(const std::string& path, std::string_view text) {
-  std::string temporary = path + ".tmp";
-  int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file < 0 || write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-      fsync(file) != 0 || close(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-    std::abort();
+// Runs build-bench/vantor once in the board's directory with `arguments`
+// and gives its wall time in milliseconds.
+double TimedRun(const std::vector<std::string>& arguments, char** environment,
+                const posix_spawn_file_actions_t& actions, benchmark::State& state) {
+  std::string program = VANTOR_EXE;
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  timespec start{};
+  timespec end{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  pid_t child = 0;
+  int status = 0;
+  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment) != 0 ||
+      waitpid(child, &status, 0) != child || status != 0) {
+    state.SkipWithError("the run failed");
+    return 0;
   }
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 +
+         static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
 }
 
-void WebPageAndMetricsWithFiles(benchmark::State& state) {
-  DemoBoard& board = Board();
-  WebPageFacts& facts = *board.page.facts;
-  static char colour[kWebPageColourBytes];
-  std::string page = board.directory + "/statistics.html";
-  std::string metrics = board.directory + "/vantor.prom";
-  for (auto _ : state) {
-    std::size_t used = 0;
-    facts.bulletinCount = 0;
-    for (const std::string& path : board.colourFiles) {
-      int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      ssize_t got = read(file, colour + used, sizeof colour - used);
-      if (file < 0 || got < 0 || close(file) != 0) std::abort();
-      facts.bulletins[facts.bulletinCount++] = std::string_view(colour + used, got);
-      used += static_cast<std::size_t>(got);
-    }
-    ReplaceFile(page, WriteWebPage(facts));
-    ReplaceFile(metrics, WriteMetricsText(facts.statistics, std::time(nullptr), nullptr));
-  }
-}
-BENCHMARK(WebPageAndMetricsWithFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void NormalRun(benchmark::State& state) {
+void RunsSideBySide(benchmark::State& state) {
   DemoBoard& board = Board();
   std::string sfpath = "SFPATH=" + board.directory + "/board";
   std::string name = "VANTOR_BBS_NAME=Caf\xC3\xA9 Ol\xC3\xA9 BBS";
   std::vector<char*> environment = {sfpath.data(), name.data(), nullptr};
-  std::string program = VANTOR_EXE;
-  char* arguments[] = {program.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   if (chdir(board.directory.c_str()) != 0) std::abort();
+  const std::vector<std::string> without = {"--history=history.jsonl"};
+  const std::vector<std::string> with = {"--history=history.jsonl", "--html=statistics.html",
+                                         "--metrics=vantor.prom"};
+  double withoutTotal = 0;
+  double withTotal = 0;
+  bool withFirst = false;
   for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data()) !=
-            0 ||
-        waitpid(child, &status, 0) != child || status != 0) {
-      state.SkipWithError("the run failed");
-      break;
-    }
+    // Each pair in the other order, so that neither gains from a warm cache.
+    withFirst = !withFirst;
+    if (withFirst) withTotal += TimedRun(with, environment.data(), actions, state);
+    withoutTotal += TimedRun(without, environment.data(), actions, state);
+    if (!withFirst) withTotal += TimedRun(with, environment.data(), actions, state);
   }
   posix_spawn_file_actions_destroy(&actions);
+  double runs = static_cast<double>(state.iterations());
+  state.counters["without_ms"] = withoutTotal / runs;
+  state.counters["with_ms"] = withTotal / runs;
+  state.counters["added_ms"] = (withTotal - withoutTotal) / runs;
 }
-BENCHMARK(NormalRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RunsSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 
 }  // namespace
 

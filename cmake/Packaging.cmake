@@ -4,8 +4,8 @@
 # cmake/Hardening.cmake), the manual page compressed, the copyright file,
 # the changelog, the operator's README, an example VANTOR.CFG, the example
 # scheduling files (a service and timer for one board, a template of both
-# for several, and a board's settings for the template) and lintian's
-# overrides.
+# for several, and a board's settings for the template), the demo board's
+# web page and metrics file, and lintian's overrides.
 if(NOT VANTOR_DEBIAN_PACKAGE)
   return()
 endif()
@@ -54,7 +54,7 @@ install(FILES packaging/README.operator DESTINATION ${VANTOR_DOC_DIR} RENAME REA
 install(FILES examples/VANTOR.CFG examples/schedule/vantor.service
               examples/schedule/vantor.timer examples/schedule/vantor.cron
               examples/schedule/vantor@.service examples/schedule/vantor@.timer
-              examples/schedule/board.conf
+              examples/schedule/board.conf docs/web-page.html docs/vantor.prom
         DESTINATION ${VANTOR_DOC_DIR}/examples)
 install(FILES packaging/vantor.lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME vantor)

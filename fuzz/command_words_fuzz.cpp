@@ -65,6 +65,16 @@ bool IsTemporaryName(const std::string& name) {
   return false;
 }
 
+// NAME=VALUE with a value that is not empty and holds no byte below 32.
+bool IsValueOption(const std::string& option, const std::string& name) {
+  if (option.size() <= name.size() + 1 || option.compare(0, name.size() + 1, name + "=") != 0)
+    return false;
+  for (std::size_t i = name.size() + 1; i < option.size(); ++i) {
+    if (static_cast<unsigned char>(option[i]) < 32) return false;
+  }
+  return true;
+}
+
 // The options first, then the outcome table, row by row, over the plain
 // words.
 CommandOutcome ExpectedOutcome(const std::vector<Word>& all,
@@ -75,7 +85,7 @@ CommandOutcome ExpectedOutcome(const std::vector<Word>& all,
     return CommandOutcome::kUsageText;
   if (!all.empty() && all[0].kind == Word::kOption && all[0].text == "--version")
     return CommandOutcome::kVersionLine;
-  int check = 0, json = 0, quiet = 0;
+  int check = 0, json = 0, quiet = 0, history = 0, html = 0, metrics = 0, noHostCodes = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].kind != Word::kOption) continue;
     const std::string& option = all[i].text;
@@ -85,11 +95,22 @@ CommandOutcome ExpectedOutcome(const std::vector<Word>& all,
       ++json;
     } else if (option == "--quiet") {
       ++quiet;
+    } else if (option == "--no-host-codes") {
+      ++noHostCodes;
+    } else if (IsValueOption(option, "--history")) {
+      ++history;
+    } else if (IsValueOption(option, "--html")) {
+      ++html;
+    } else if (IsValueOption(option, "--metrics")) {
+      ++metrics;
     } else {
-      return CommandOutcome::kWrongParameters;  // unknown, or --help and --version not first
+      // unknown, a value that no file can have, or --help and --version not first
+      return CommandOutcome::kWrongParameters;
     }
   }
-  if (check > 1 || json > 1 || quiet > 1) return CommandOutcome::kWrongParameters;
+  if (check > 1 || json > 1 || quiet > 1 || history > 1 || html > 1 || metrics > 1 ||
+      noHostCodes > 1)
+    return CommandOutcome::kWrongParameters;
   if (check + json > 0) {
     if (check + json > 1 || !words.empty()) return CommandOutcome::kWrongParameters;
     return check ? CommandOutcome::kCheckRun : CommandOutcome::kJsonRun;

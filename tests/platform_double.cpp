@@ -30,6 +30,7 @@ void ResetProcess() {
   BbsNameGiven = ByteString{};
   DateStamp = ByteString{};
   RunDate = platform::LocalDate{};
+  RunTime = 0;
   RunStatistics = RunStatisticsRecord{};
   AnsiPalette = AnsiPaletteRecord{};
   ConsoleMode = ConsoleModeRecord{};
@@ -78,7 +79,7 @@ void Pause(std::uint16_t milliseconds) {
   if (Double.duringPause) Double.duringPause();
 }
 
-LocalDate TodaysDate() { return Double.today; }
+DateAndTime TodaysDateAndTime() { return {Double.today, Double.secondsSince1970}; }
 
 void InstallSignalHandlers() {}
 bool SignalPending() {

@@ -23,6 +23,7 @@ struct SoundEvent {
 struct DoubleState {
   platform::ConsoleStartup startup;
   platform::LocalDate today{1996, 1, 5};
+  std::int64_t secondsSince1970 = 820800000;  // 1996-01-05 00:00 UTC
   bool userBreak = false;
   // When not 0: the break key is pressed just before that test for a
   // pending signal (counted from 1), as if during the work before it.

@@ -94,6 +94,18 @@ enum class FailureSiteName {
   TrendsColourCreate,
   TrendsColourWrite,
   TrendsColourCommit,
+  // The web page: each bulletin it shows read back, then the page created,
+  // written and put in place
+  WebPageOpenBulletin,
+  WebPageReadBulletin,
+  WebPageCloseBulletin,
+  WebPageCreate,
+  WebPageWrite,
+  WebPageCommit,
+  // The metrics file, created, written and put in place
+  MetricsCreate,
+  MetricsWrite,
+  MetricsCommit,
   Count,  // not a site: the number of them
 };
 
@@ -199,6 +211,16 @@ inline constexpr FailureSiteRow kFailureSites[] = {
     {FailureSiteName::TrendsColourCreate, {0x3700, 0x0040}, "cannot replace"},
     {FailureSiteName::TrendsColourWrite, {0x3700, 0x0050}, "cannot write"},
     {FailureSiteName::TrendsColourCommit, {0x3700, 0x0060}, "cannot put in place"},
+    {FailureSiteName::WebPageOpenBulletin, {0x5100, 0x0010}, "cannot read back"},
+    {FailureSiteName::WebPageReadBulletin, {0x5100, 0x0020}, "cannot read back"},
+    {FailureSiteName::WebPageCloseBulletin, {0x5100, 0x0030}, "cannot close"},
+    {FailureSiteName::WebPageCreate, {0x5100, 0x0040}, "cannot replace"},
+    {FailureSiteName::WebPageWrite, {0x5100, 0x0050}, "cannot write"},
+    {FailureSiteName::WebPageCommit, {0x5100, 0x0060}, "cannot put in place"},
+
+    {FailureSiteName::MetricsCreate, {0x5200, 0x0010}, "cannot replace"},
+    {FailureSiteName::MetricsWrite, {0x5200, 0x0020}, "cannot write"},
+    {FailureSiteName::MetricsCommit, {0x5200, 0x0030}, "cannot put in place"},
 };
 
 // The words behind the reason when a bulletin cannot be put in place in the

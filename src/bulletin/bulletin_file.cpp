@@ -3,6 +3,7 @@
 #include "bulletin/bulletin_writers.h"
 #include "bulletin/frame_rows.h"
 #include "bulletin/row_bytes.h"
+#include "settings/run_settings.h"
 
 namespace vantor {
 
@@ -60,7 +61,7 @@ void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows, BulletinFo
 }
 
 void WriteBulletinHeader(BulletinFile& file, BulletinKind kind, BulletinForm form) {
-  WriteRow(file, kLeadIn, form);
+  if (!RunSettings.hostCodesLeftOut) WriteRow(file, kLeadIn, form);
   WriteRow(file, kOuterTop, form);
   WriteRow(file, TitleRow(kind, form), form);
   WriteRow(file, kOuterSeparator, form);
@@ -73,7 +74,11 @@ void WriteBulletinFooter(BulletinFile& file, BulletinForm form) {
   WriteRow(file, kOuterSeparator, form);
   WriteRow(file, kCreditRow, form);
   WriteRow(file, kOuterBottom, form);
-  WriteRow(file, kTrailer, form);
+  if (!RunSettings.hostCodesLeftOut) {
+    WriteRow(file, kTrailer, form);
+  } else if (form == BulletinForm::Colour) {
+    WriteRow(file, kTrailerWithoutHostCode, form);
+  }
 }
 
 }  // namespace vantor

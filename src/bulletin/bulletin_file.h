@@ -44,6 +44,9 @@ void WriteRow(BulletinFile& file, const BulletinRow& row, BulletinForm form);
 void WriteRows(BulletinFile& file, std::span<const BulletinRow> rows, BulletinForm form);
 
 // The seven rows every bulletin begins with and the four it ends with.
+// With the host's codes left out (--no-host-codes) the first row is left
+// out, and so is the last in the plain form; in the colour form the last
+// row keeps its reset alone.
 void WriteBulletinHeader(BulletinFile& file, BulletinKind kind, BulletinForm form);
 void WriteBulletinFooter(BulletinFile& file, BulletinForm form);
 

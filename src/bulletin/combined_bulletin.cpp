@@ -64,8 +64,7 @@ void CopyLines(TemporaryFileSource& source, BulletinFile& combined) {
 
 void JoinForm(BulletinForm form) {
   BulletinFile combined =
-      CreateBulletinFile(InTextDirectory(RunSettings.combinedName, FormExtension(form)),
-                         kCreateCombined, kWriteCombined);
+      CreateBulletinFile(CombinedBulletinPath(form), kCreateCombined, kWriteCombined);
   for (const BulletinKindRow& kind : kBulletinKinds) {
     if (kind.temporaryName.empty()) continue;  // not written in append mode
     HostPath temporary = BulletinPath(kind.kind, form);
@@ -85,6 +84,10 @@ void JoinForm(BulletinForm form) {
 }
 
 }  // namespace
+
+HostPath CombinedBulletinPath(BulletinForm form) {
+  return InTextDirectory(RunSettings.combinedName, FormExtension(form));
+}
 
 void JoinCombinedBulletin() {
   JoinForm(BulletinForm::Plain);

@@ -4,7 +4,14 @@
 
 #include <string_view>
 
+#include "base/byte_string.h"
+#include "settings/bulletin_kind.h"
+
 namespace vantor {
+
+// The combined bulletin's file in `form`: the text directory, the combined
+// name of the command line and the form's extension.
+HostPath CombinedBulletinPath(BulletinForm form);
 
 // Joins the temporary bulletins of each form (Temp1 to Temp4) in kind
 // order, line by line, into the combined name of the command line, erasing

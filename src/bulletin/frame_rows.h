@@ -63,6 +63,10 @@ inline constexpr BulletinRow kCreditRow = {Text("│ "_cp437), Escape(kDarkGreyE
                                            Text(" │"_cp437)};
 
 inline constexpr BulletinRow kTrailer = {Escape(kResetEscape), Text("\x10")};
+// The trailer for board software that would show the DLE as a glyph: the
+// colour form still ends with its reset, so that what follows the file on
+// the caller's screen is not drawn in the frame's colour.
+inline constexpr BulletinRow kTrailerWithoutHostCode = {Escape(kResetEscape)};
 
 static_assert(EveryRowColumns(std::array{kOuterTop, kOuterSeparator, kOuterBottom, kBoxTop,
                                          kBoxSeparator, kBoxBottom, kStatisticsFor, kCreditRow},

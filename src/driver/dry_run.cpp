@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "report/check_report.h"
 #include "report/json_report.h"
+#include "report/output_files.h"
 #include "runtime/console.h"
 #include "runtime/run_end.h"
 #include "settings/bbs_name.h"
@@ -93,6 +94,24 @@ void WriteCheckReportSoFar(std::size_t stagesDone) {
   WriteAnswer(WriteCheckReport(checkFacts));
 }
 
+// Whether a run could write the file that `probed` and `probe` tell of. A
+// refusal gives its reason in the words of the site the run would fail at,
+// and is the check's failure when none came before it.
+WriteVerdict VerdictOf(const OperationResult& probed, const platform::EntryProbe& probe,
+                       FailureSite create, FailureSite commit, HostPath* reason, int* firstError) {
+  if (!probed.Failed()) {
+    return probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
+                                                       : WriteVerdict::kReplace;
+  }
+  FailureSite site = probe.refusedAtCommit ? commit : create;
+  reason->Assign(FailureReason(probed, site));
+  if (*firstError == 0) {
+    *firstError = probed.ErrorNumber();
+    checkFacts.failure.Assign(FailureLine(probed, site));
+  }
+  return WriteVerdict::kRefused;
+}
+
 // The bulletin files a normal run would write, each tried as its create
 // and commit would try it. Gives the error number of the first that would
 // fail, 0 when none would.
@@ -114,42 +133,42 @@ int CheckBulletins() {
       checked.configuredName =
           probed.path.Empty() ? checked.file.name : BulletinEntryName(kind.kind, form);
       checked.size = probe.size;
-      if (!probed.Failed()) {
-        checked.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
-                                                                      : WriteVerdict::kReplace;
-        continue;
-      }
       const BulletinFormSites& sites = BulletinSites(kind.kind, form);
-      FailureSite site = probe.refusedAtCommit ? sites.commit : sites.create;
-      checked.verdict = WriteVerdict::kRefused;
-      checked.reason.Assign(FailureReason(probed, site));
-      if (firstError == 0) {
-        firstError = probed.ErrorNumber();
-        checkFacts.failure.Assign(FailureLine(probed, site));
-      }
+      checked.verdict =
+          VerdictOf(probed, probe, sites.create, sites.commit, &checked.reason, &firstError);
     }
   }
   return firstError;
 }
 
-// The history's file tried as the record would replace it; gives the error
-// number of its failure, 0 when it could be written.
-int CheckHistoryFile() {
-  if (HistoryPath().empty()) return 0;
+// The history's file tried as the record would replace it, after the
+// bulletins. Gives the error number of the first file that would fail.
+int CheckHistoryFile(int firstError) {
+  if (HistoryPath().empty()) return firstError;
   CheckedHistory& history = checkFacts.history;
   platform::EntryProbe probe;
   OperationResult probed = platform::ProbeEntry(HistoryPath(), &probe, platform::PathForm::kPosix);
-  if (!probed.Failed()) {
-    history.verdict = probe.kind == platform::EntryKind::kMissing ? WriteVerdict::kCreate
-                                                                  : WriteVerdict::kReplace;
-    return 0;
+  history.verdict = VerdictOf(probed, probe, SiteOf(FailureSiteName::CreateHistory),
+                              SiteOf(FailureSiteName::CommitHistory), &history.reason, &firstError);
+  return firstError;
+}
+
+// The outputs' files, each tried as its create and commit would try it;
+// a run writes them after the history. Gives the error number of the
+// first file that would fail.
+int CheckOutputs(int firstError) {
+  for (const OutputFileRow& output : kOutputFiles) {
+    std::string_view path = OutputFileOf(output.kind);
+    if (path.empty()) continue;
+    CheckedOutputFile& checked = checkFacts.outputs[static_cast<std::size_t>(output.kind)];
+    platform::EntryProbe probe;
+    OperationResult probed = platform::ProbeEntry(path, &probe, platform::PathForm::kPosix);
+    checked.path.Assign(probed.path.Empty() ? path : probed.path.View());
+    checked.size = probe.size;
+    checked.verdict =
+        VerdictOf(probed, probe, output.create, output.commit, &checked.reason, &firstError);
   }
-  FailureSite site = SiteOf(probe.refusedAtCommit ? FailureSiteName::CommitHistory
-                                                  : FailureSiteName::CreateHistory);
-  history.verdict = WriteVerdict::kRefused;
-  history.reason.Assign(FailureReason(probed, site));
-  if (checkFacts.failure.Empty()) checkFacts.failure.Assign(FailureLine(probed, site));
-  return probed.ErrorNumber();
+  return firstError;
 }
 
 void CheckLock() {
@@ -179,9 +198,7 @@ void CheckFreeSpace() {
 
 [[noreturn]] void FinishCheck() {
   NoteReadFiles(kStageCount);
-  int error = CheckBulletins();
-  int historyError = CheckHistoryFile();
-  if (error == 0) error = historyError;
+  int error = CheckOutputs(CheckHistoryFile(CheckBulletins()));
   CheckLock();
   CheckFreeSpace();
   int written = WriteAnswer(WriteCheckReport(checkFacts));

@@ -12,6 +12,9 @@
 #include "driver/banner.h"
 #include "log/most_used_door.h"
 #include "log/scanner.h"
+#include "report/metrics_file.h"
+#include "report/output_files.h"
+#include "report/web_page_file.h"
 #include "runtime/console.h"
 #include "settings/date_stamp.h"
 #include "settings/host_node.h"
@@ -53,33 +56,38 @@ inline constexpr Stage kStages[] = {
     {SetUpAnsiPalette, InDryRun::kRuns},
     // 6: the board's name, SFNODE.DAT, its directories
     {LoadHostNodeRecord, InDryRun::kRuns},
-    // 7: the history of --history, checked whole before anything is shown or written
+    // 7: no output named where another file of the run goes
+    {CheckOutputFiles, InDryRun::kRuns},
+    // 8: the history of --history, checked whole before anything is shown or written
     {ReadRunHistory, InDryRun::kRuns},
-    // 8: the banner and its tones
+    // 9: the banner and its tones
     {ShowBanner, InDryRun::kLeftOut},
-    // 9: the 84 counts of the callers log
+    // 10: the 84 counts of the callers log
     {ScanCallersLog, InDryRun::kRuns},
-    // 10: the most-used door
+    // 11: the most-used door
     {FindMostUsedDoor, InDryRun::kRuns},
-    // 11: the run's figures entered into the history as read, for the trends
+    // 12: the run's figures entered into the history as read, for the trends
     {EnterRunInHistory, InDryRun::kRuns},
-    // 12: no other run writes the board's files from here
+    // 13: no other run writes the board's files from here
     {LockTextDirectory, InDryRun::kLeftOut},
-    // 13 to 17: the bulletins, in the order of their kinds
+    // 14 to 18: the bulletins, in the order of their kinds
     {WriteModemBulletin, InDryRun::kLeftOut},
     {WriteGeneralBulletin, InDryRun::kLeftOut},
     {WriteMessageBulletin, InDryRun::kLeftOut},
     {WriteDoorBulletin, InDryRun::kLeftOut},
     {WriteTrendsBulletin, InDryRun::kLeftOut},
-    // 18: the set of a normal run put in place in one step
+    // 19: the set of a normal run put in place in one step
     {PutBulletinsInPlace, InDryRun::kLeftOut},
-    // 19: the four joined into one in append mode
+    // 20: the four joined into one in append mode
     {JoinCombinedBulletinInAppendMode, InDryRun::kLeftOut},
-    // 20: the run's figures recorded in the history, once its bulletins are in place
+    // 21: the run's figures recorded in the history, once its bulletins are in place
     {RecordRunHistory, InDryRun::kLeftOut},
-    // 21: the bulletins named NONE erased
+    // 22: the bulletins named NONE erased
     {RemoveNoneBulletins, InDryRun::kLeftOut},
-    // 22: the cursor shown again
+    // 23, 24: the page and the metrics, after the history
+    {WriteWebPageFile, InDryRun::kLeftOut},
+    {WriteMetricsFile, InDryRun::kLeftOut},
+    // 25: the cursor shown again
     {RestoreCursor, InDryRun::kLeftOut},
 };
 

@@ -27,11 +27,12 @@ void Pause(std::uint16_t milliseconds) {
   }
 }
 
-LocalDate TodaysDate() {
+DateAndTime TodaysDateAndTime() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return {LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+          static_cast<std::int64_t>(now)};
 }
 
 }  // namespace vantor::platform

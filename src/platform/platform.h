@@ -75,7 +75,13 @@ struct LocalDate {
   int month = 0;  // 1 to 12
   int day = 0;    // 1 to 31
 };
-LocalDate TodaysDate();
+// Today's local date and the moment it was read, from one reading of the
+// clock, so that the two always agree.
+struct DateAndTime {
+  LocalDate date;
+  std::int64_t secondsSince1970 = 0;  // since 1970-01-01 00:00 UTC
+};
+DateAndTime TodaysDateAndTime();
 
 // Signals are recorded by their handlers and acted on by the core.
 // SIGXFSZ, SIGPIPE and SIGTTOU are ignored: a file-size limit or a reader of
@@ -138,9 +144,10 @@ OperationResult WriteStandardOutput(std::string_view bytes);
 
 // How a path given to the host files is written: as the host writes its
 // paths (above), or as a POSIX path that the operator gives for a file of
-// the program's own (the history): split at "/" alone, with no drive, its
-// names taken exactly as they are (no letter-case match), and its links
-// followed by the same rule as every other path's.
+// the program's own (the history, the web page, the metrics): split at
+// "/" alone, with no drive, its names taken exactly as they are (no
+// letter-case match), and its links followed by the same rule as every
+// other path's.
 enum class PathForm { kHost, kPosix };
 
 // A file open for reading or being created, with the entry it was opened
@@ -299,6 +306,21 @@ struct EntryProbe {
 // a path too long).
 OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe,
                            PathForm form = PathForm::kHost);
+
+// The file a create of `hostPath` would replace, as the create reaches it
+// (the letter-case match made, the links it follows followed), so that two
+// paths can be told to name one file: the directory and the entry's name
+// there, and the file's own identity when there is one. Fails, naming
+// nothing reached, when the walk does not reach the entry's directory.
+struct EntryIdentity {
+  std::uint64_t directoryDevice = 0;
+  std::uint64_t directoryInode = 0;
+  ByteString name;
+  bool exists = false;  // the entry is there; then its file's identity:
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+OperationResult IdentifyEntry(std::string_view hostPath, PathForm form, EntryIdentity* identity);
 
 // Whether another process holds the lock that LockDirectoryOf would wait
 // for, tried without waiting and let go at once. Fails only when the

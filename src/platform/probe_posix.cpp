@@ -83,6 +83,30 @@ OperationResult ProbeEntry(std::string_view hostPath, EntryProbe* probe, PathFor
   return walked;
 }
 
+// The entry is looked at without following it: a link that the walk does
+// not follow is the entry a create would refuse, and one it follows was
+// followed by the walk already.
+OperationResult IdentifyEntry(std::string_view hostPath, PathForm form, EntryIdentity* identity) {
+  *identity = EntryIdentity{};
+  WalkedEntry entry;
+  if (int error = WalkHostPath(hostPath, &entry, nullptr, form); error != 0) {
+    return WalkFailure(error, entry);
+  }
+  if (int error = FollowFinalLinks(&entry); error != 0) return WalkFailure(error, entry);
+  struct stat directory;
+  if (::fstat(entry.directory, &directory) != 0) return SystemFailure(errno, entry.shown);
+  identity->directoryDevice = directory.st_dev;
+  identity->directoryInode = directory.st_ino;
+  identity->name.Assign(entry.name);
+  struct stat info;
+  if (::fstatat(entry.directory, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    identity->exists = true;
+    identity->device = info.st_dev;
+    identity->inode = info.st_ino;
+  }
+  return ResultOf(ErrorCode::kNone, entry.shown);
+}
+
 OperationResult ProbeDirectoryLock(std::string_view hostPath, bool* held, PathForm form) {
   *held = false;
   WalkedEntry entry;

@@ -76,6 +76,90 @@ TEST(ProbeEntry, AgreesWithTheCreateAndChangesNothing) {
   }
 }
 
+// A POSIX path is split at "/" alone, has no drive, and each of its names
+// is taken exactly as written: a create puts the file where the probe and
+// the identity say, and nowhere else.
+TEST(PosixPaths, AreTakenAsTheyStandByTheCreateTheProbeAndTheIdentity) {
+  const struct {
+    const char* what;
+    const char* path;
+    const char* entry;  // after the start directory; empty for a refusal
+    int error;
+  } cases[] = {
+      {"a backslash is part of a name", "web\\page.html", "web\\page.html", 0},
+      {"a drive letter is part of a name", "C:page.html", "C:page.html", 0},
+      {"a directory is not matched in another letter case", "WEB/page.html", "", 3},
+      {"nor is a file", "web/PAGE.HTML", "web/PAGE.HTML", 0},
+      {"dot-dot takes the name before it away", "web/../page.html", "page.html", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory scratch;
+    scratch.Write("web/page.html", "the earlier page");
+    scratch.Enter();
+    EntryProbe probe;
+    OperationResult probed = ProbeEntry(c.path, &probe, PathForm::kPosix);
+    EXPECT_EQ(probed.ErrorNumber(), c.error);
+    EntryIdentity identity;
+    OperationResult identified = IdentifyEntry(c.path, PathForm::kPosix, &identity);
+    EXPECT_EQ(identified.ErrorNumber(), c.error);
+    FileHandle file;
+    OperationResult created = CreateReplacing(c.path, &file, false, PathForm::kPosix);
+    ASSERT_EQ(created.ErrorNumber(), c.error);
+    if (c.error != 0) continue;
+    EXPECT_EQ(probed.path.View(), scratch / c.entry);
+    EXPECT_EQ(identified.path.View(), scratch / c.entry);
+    EXPECT_FALSE(identity.exists);
+    ASSERT_EQ(WriteBytes(file, "new", 3).ErrorNumber(), 0);
+    ASSERT_EQ(CommitCreated(file).ErrorNumber(), 0);
+    EXPECT_EQ(test::ReadWholeFile(scratch / c.entry), "new");
+    EXPECT_EQ(test::ReadWholeFile(scratch / "web/page.html"), "the earlier page");
+  }
+}
+
+// Two paths that lead to one file, by the letter-case match of a host path,
+// a link of the run's own user or a hard link, give its identity; the
+// directory and the name a new file would get are given where there is no
+// file yet.
+TEST(IdentifyEntry, GivesTheFileAPathLeadsToAndTheNameAfterTheLetterCaseMatch) {
+  ScratchDirectory scratch("identify-entry", ScratchDirectory::kEnter);
+  scratch.Write("TEXT/MODEM.BBS", "a bulletin");
+  ASSERT_EQ(::symlink("TEXT/MODEM.BBS", (scratch / "own-link").c_str()), 0);
+  ASSERT_EQ(::link((scratch / "TEXT/MODEM.BBS").c_str(), (scratch / "hard-link").c_str()), 0);
+  struct stat file {};
+  struct stat text {};
+  ASSERT_EQ(::stat((scratch / "TEXT/MODEM.BBS").c_str(), &file), 0);
+  ASSERT_EQ(::stat((scratch / "TEXT").c_str(), &text), 0);
+  const struct {
+    const char* path;
+    PathForm form;
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"text\\modem.bbs", PathForm::kHost, "MODEM.BBS", true},
+      {"own-link", PathForm::kPosix, "MODEM.BBS", true},
+      {"hard-link", PathForm::kPosix, "hard-link", true},
+      {"TEXT/modem.bbs", PathForm::kPosix, "modem.bbs", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EntryIdentity identity;
+    ASSERT_EQ(IdentifyEntry(c.path, c.form, &identity).ErrorNumber(), 0);
+    EXPECT_EQ(identity.name.View(), c.name);
+    EXPECT_EQ(identity.exists, c.exists);
+    if (c.exists) {
+      EXPECT_EQ(identity.device, file.st_dev);
+      EXPECT_EQ(identity.inode, file.st_ino);
+    }
+    if (std::string_view(c.name) != "hard-link") {
+      EXPECT_EQ(identity.directoryDevice, text.st_dev);
+      EXPECT_EQ(identity.directoryInode, text.st_ino);
+    }
+  }
+  EntryIdentity missing;
+  EXPECT_EQ(IdentifyEntry("NOTEXT/MODEM.BBS", PathForm::kPosix, &missing).ErrorNumber(), 3);
+}
+
 TEST(ProbeDirectoryLock, TellsAHeldLockWithoutWaitingAndHoldsNone) {
   ScratchDirectory scratch("probe-lock", ScratchDirectory::kEnter);
   std::filesystem::create_directories(scratch / "TEXT");

@@ -62,6 +62,27 @@ void WriteFileLine(CheckReportText& text, std::string_view label, const CheckedF
   text.Append('\n');
 }
 
+// The end of a file's line: whether a run could write it, and why not.
+void AppendVerdict(CheckReportText& text, WriteVerdict verdict, std::int64_t size,
+                   std::string_view reason) {
+  switch (verdict) {
+    case WriteVerdict::kCreate:
+      text.Append(": can be created");
+      break;
+    case WriteVerdict::kReplace:
+      AppendSize(text, size);
+      text.Append(": can be replaced");
+      break;
+    case WriteVerdict::kRefused:
+      text.Append(": cannot be written: ");
+      AppendPrintable(text, reason);
+      break;
+    case WriteVerdict::kNotTried:
+      break;
+  }
+  text.Append('\n');
+}
+
 void WriteBulletinFileLine(CheckReportText& text, std::string_view kind, std::string_view form,
                            const CheckedBulletinFile& checked) {
   if (checked.verdict == WriteVerdict::kNotTried) return;
@@ -70,22 +91,15 @@ void WriteBulletinFileLine(CheckReportText& text, std::string_view kind, std::st
   label.Append(form);
   AppendLabel(text, label);
   AppendBulletinPath(text, checked.file);
-  switch (checked.verdict) {
-    case WriteVerdict::kCreate:
-      text.Append(": can be created");
-      break;
-    case WriteVerdict::kReplace:
-      AppendSize(text, checked.size);
-      text.Append(": can be replaced");
-      break;
-    case WriteVerdict::kRefused:
-      text.Append(": cannot be written: ");
-      AppendPrintable(text, checked.reason);
-      break;
-    case WriteVerdict::kNotTried:
-      break;
-  }
-  text.Append('\n');
+  AppendVerdict(text, checked.verdict, checked.size, checked.reason);
+}
+
+void WriteOutputFileLine(CheckReportText& text, std::string_view label,
+                         const CheckedOutputFile& checked) {
+  if (checked.verdict == WriteVerdict::kNotTried) return;
+  AppendLabel(text, label);
+  AppendPrintable(text, checked.path);
+  AppendVerdict(text, checked.verdict, checked.size, checked.reason);
 }
 
 void AppendIsoDate(CheckReportText& text, platform::LocalDate date) { text.Append(IsoDate(date)); }
@@ -239,6 +253,10 @@ std::string_view WriteCheckReport(const CheckFacts& facts) {
     }
     WriteBulletinFileLine(text, kind.reportName, "plain", bulletin.plain);
     WriteBulletinFileLine(text, kind.reportName, "colour", bulletin.colour);
+  }
+  for (const OutputFileRow& output : kOutputFiles) {
+    WriteOutputFileLine(text, output.reportName,
+                        facts.outputs[static_cast<std::size_t>(output.kind)]);
   }
   if (facts.lock != LockState::kNotTried) {
     AppendLabel(text, "lock");

@@ -11,6 +11,7 @@
 #include "base/printable_text.h"
 #include "log/statistics.h"
 #include "report/json_report.h"
+#include "report/output_files.h"
 #include "settings/host_node.h"
 
 namespace vantor {
@@ -47,6 +48,15 @@ struct CheckedBulletin {
   CheckedBulletinFile colour;
   ByteString name;                // as VANTOR.CFG gives it, without the blanks at its end
   bool endBlanksDropped = false;  // its line had blanks at its end
+};
+
+// Whether a run could write the file of one output besides the bulletins
+// (--html, --metrics). Its line is left out for an output not asked for.
+struct CheckedOutputFile {
+  HostPath path;  // the entry a run would write, absolute; as given where the walk names none
+  WriteVerdict verdict = WriteVerdict::kNotTried;
+  std::int64_t size = 0;  // of the earlier file, when there is one
+  HostPath reason;        // why not, when refused: the words of its stderr line
 };
 
 // The room in the text directory for the bulletins of a run, all of whose
@@ -93,6 +103,7 @@ struct CheckFacts {
   ByKind<CheckedBulletin> bulletins;
   ByKind<bool> leftOut;  // the kinds the run does not write, which have no line
   CheckedHistory history;
+  CheckedOutputFile outputs[kOutputFileCount];  // by OutputKind
   LockState lock = LockState::kNotTried;
   HostPath lockDirectory;  // the text directory, an absolute POSIX path
   CheckedSpace space;
@@ -106,8 +117,10 @@ struct CheckFacts {
 constexpr std::size_t CheckReportBound() {
   constexpr std::size_t kWordsOfALine = 160;  // the label, the words and the figure of a line
   constexpr std::size_t kLines = 3 + 1 + 1 + 6 + 2 * kBulletinKindCount + 1 + 4 +
-                                 kBulletinKindCount * 2 + 5 + kBulletinKindCount + 2;
-  constexpr std::size_t kPaths = 3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1 + 3;
+                                 kBulletinKindCount * 2 + 5 + kBulletinKindCount + 2 +
+                                 kOutputFileCount;
+  constexpr std::size_t kPaths =
+      3 + 2 * kBulletinKindCount * 3 + 1 + 1 + 1 + 3 + 2 * kOutputFileCount;
   constexpr std::size_t kNames = 2 + 2 * kBulletinKindCount * 3 + 2 + kBulletinKindCount;
   // A CP437 name shown doubles only its backslashes, so a byte of it takes
   // no more than its 3 bytes of UTF-8.

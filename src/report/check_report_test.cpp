@@ -308,6 +308,11 @@ TEST(CheckReport, HostileBytesCannotReachTheTerminalAsControlsOrBrokenText) {
     bulletin.name.Assign(hostileName);
     bulletin.endBlanksDropped = true;
   }
+  for (CheckedOutputFile& output : facts->outputs) {
+    output.path.Assign(hostile);
+    output.verdict = WriteVerdict::kRefused;
+    output.reason.Assign(hostile);
+  }
   facts->byteOrderMarkPassedOver = true;
   facts->logCtrlZAt = 0;
   facts->callersLog.size = std::numeric_limits<std::int64_t>::max();

@@ -12,14 +12,6 @@ char AsciiLower(char byte) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 void AppendListed(FixedBytes<1024>& list, std::string_view word) {
   if (!list.Empty()) list.Append(' ');
   list.Append(word);
@@ -96,6 +88,14 @@ void AppendCommandWords(CommandWords& words, std::string_view argument) {
     if (at == start) break;
     AppendWord(words, argument.substr(start, at - start));
   }
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
 }
 
 bool IsHelpSwitch(std::string_view word) { return word == "/H" || word == "/h"; }

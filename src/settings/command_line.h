@@ -63,6 +63,11 @@ inline constexpr OptionRow kOptionRows[] = {
     // --history=FILE: the board's history of each day's figures in FILE, a
     // POSIX path from the start directory.
     {"--history", OptionKind::kValue, OptionPlace::kAnyRun},
+    // The run's web page and its metrics file, each a POSIX path.
+    {"--html", OptionKind::kValue, OptionPlace::kAnyRun},
+    {"--metrics", OptionKind::kValue, OptionPlace::kAnyRun},
+    // Every bulletin written without the host's control rows.
+    {"--no-host-codes", OptionKind::kFlag, OptionPlace::kAnyRun},
 };
 constexpr int kOptionCount = static_cast<int>(std::size(kOptionRows));
 
@@ -74,6 +79,9 @@ constexpr int OptionIndex(std::string_view word) {
   return -1;
 }
 constexpr int kQuietOption = OptionIndex("--quiet");
+constexpr int kHtmlOption = OptionIndex("--html");
+constexpr int kMetricsOption = OptionIndex("--metrics");
+constexpr int kNoHostCodesOption = OptionIndex("--no-host-codes");
 constexpr int kHistoryOption = OptionIndex("--history");
 
 // How an option word stands to one row.
@@ -117,6 +125,9 @@ void AppendCommandWords(CommandWords& words, std::string_view argument);
 bool IsHelpSwitch(std::string_view word);
 bool IsAppendSwitch(std::string_view word);
 bool IsLongWord(std::string_view word);  // begins with "--"
+// Whether two names are the same but for the letter case of ASCII letters,
+// as the host's file system takes names.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // A kind's name in append mode (kBulletinKinds: "Temp1" to "Temp4") in any
 // letter case: the names of the temporary bulletins.
 bool IsTemporaryBulletinName(std::string_view name);
@@ -129,9 +140,14 @@ std::string_view RefusedWords(const CommandWords& words);
 // Whether --quiet came.
 inline bool QuietAsked(const CommandWords& words) { return words.given[kQuietOption] > 0; }
 
+// The value of a value option, empty when it did not come.
+inline std::string_view OptionValue(const CommandWords& words, int option) {
+  return words.given[option] > 0 ? words.values[option] : std::string_view();
+}
+
 // The FILE of --history, as given; empty when the run keeps no history.
 inline std::string_view HistoryPathGiven(const CommandWords& words) {
-  return words.given[kHistoryOption] > 0 ? words.values[kHistoryOption] : std::string_view();
+  return OptionValue(words, kHistoryOption);
 }
 
 // Whether the outcome is answered on standard output before the console is

@@ -134,6 +134,20 @@ TEST(CommandOutcome, EveryCommandLine) {
       // An argument of two dashes is one option, whole.
       {{"--quiet /A"}, O::kWrongParameters, true},
       {{"/A --quiet", "Bull"}, O::kAppendRun, false},
+      // The outputs' options with any run and each other; a value that no
+      // file can have, or a flag given one, is refused.
+      {{"--html=a.html", "--metrics=m.prom", "--no-host-codes"}, O::kNormalRun, true},
+      {{"/A", "--html=a b", "Bull", "--quiet"}, O::kAppendRun, false},
+      {{"--no-host-codes", "--json", "--html=a.html"}, O::kJsonRun, true},
+      {{"--metrics=m.prom", "--check", "--quiet"}, O::kCheckRun, true},
+      {{"--html=a.html", "/H"}, O::kHelpScreen, false},
+      {{"--html=a.html", "--check", "One"}, O::kWrongParameters, true},
+      {{"--html=a.html", "--html=b.html"}, O::kWrongParameters, true},
+      {{"--metrics"}, O::kWrongParameters, true},
+      {{"--metrics="}, O::kWrongParameters, true},
+      {{"--html=a\x7F\x01"}, O::kWrongParameters, true},
+      {{"--no-host-codes=yes"}, O::kWrongParameters, true},
+      {{"--htmlx=a"}, O::kWrongParameters, true},
   };
   for (const auto& c : cases) {
     CommandWords words = WordsOf(c.words);
@@ -160,6 +174,8 @@ TEST(CommandOutcome, WrongParametersNameTheWordsRefused) {
       {{"One", "--check"}, "One --check"},
       {{"--check", "--quiet", "--json"}, "--check --json"},
       {{"--quiet", "--json", "/A Bull"}, "--json /A Bull"},
+      {{"--html=a", "--check", "One"}, "--check One"},
+      {{"--metrics=", "--html=a\tb"}, "--metrics= --html=a\tb"},
       {{"/help"}, "/help"},
       {{"--", "--x"}, "--x"},
   };

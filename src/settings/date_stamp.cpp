@@ -4,6 +4,7 @@ namespace vantor {
 
 ByteString DateStamp;
 platform::LocalDate RunDate;
+std::int64_t RunTime = 0;
 
 namespace {
 
@@ -25,7 +26,9 @@ ByteString FormatDateStamp(platform::LocalDate date, char separator) {
 }
 
 void MakeDateStamp(char separator) {
-  RunDate = platform::TodaysDate();
+  platform::DateAndTime now = platform::TodaysDateAndTime();
+  RunDate = now.date;
+  RunTime = now.secondsSince1970;
   DateStamp = FormatDateStamp(RunDate, separator);
 }
 

@@ -2,6 +2,8 @@
 // the same date, also when the run goes past midnight.
 #pragma once
 
+#include <cstdint>
+
 #include "base/byte_string.h"
 #include "platform/platform.h"
 
@@ -10,11 +12,14 @@ namespace vantor {
 extern ByteString DateStamp;
 // The date the stamp was made from, whole, for the JSON report.
 extern platform::LocalDate RunDate;
+// When the run read its date, in seconds since 1970-01-01 00:00 UTC, for
+// the metrics.
+extern std::int64_t RunTime;
 
 // Month, day and the last two digits of the year, two digits each.
 ByteString FormatDateStamp(platform::LocalDate date, char separator);
 
-// Fills DateStamp and RunDate with today's date, read once.
+// Fills DateStamp, RunDate and RunTime from one reading of the clock.
 void MakeDateStamp(char separator);
 
 }  // namespace vantor

@@ -195,6 +195,20 @@ void ReadRunSettings() {
   if (!ParameterErrorText(outcome).empty()) ShowParameterError(outcome);
   if (!RunSettings.appendMode) CheckBulletinNames();
   RunSettings.combinedName = CommandLine.second;
+  RunSettings.hostCodesLeftOut = CommandLine.given[kNoHostCodesOption] > 0;
+  RunSettings.webPageFile = OptionValue(CommandLine, kHtmlOption);
+  RunSettings.metricsFile = OptionValue(CommandLine, kMetricsOption);
+}
+
+void ShowWrongOutputParameters(std::string_view refused, std::string_view why) {
+  FailureLineText line("vantor: cannot take the command line: wrong parameters: ");
+  AppendPrintable(line, refused);
+  line.Append(' ');
+  line.Append(why);
+  line.Append(" (see vantor --help)");
+  EndWithOwnMessage(line, "  ■ Paramater Error, Halting The Program!"_cp437,
+                    ParameterErrorText(CommandOutcome::kWrongParameters), ColourAtEnd::kAsLastShown,
+                    CursorAtEnd::kRestored);
 }
 
 }  // namespace vantor

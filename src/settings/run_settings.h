@@ -21,6 +21,13 @@ struct RunSettingsRecord {
   // bulletin name.
   bool byteOrderMarkPassedOver = false;
   ByKind<bool> endBlanksDropped;
+  // --no-host-codes: the bulletins without the host's lead-in and trailer.
+  bool hostCodesLeftOut = false;
+  // The files of --html and --metrics as the operator gave them, POSIX
+  // paths (views into the arguments, which stay for the whole process);
+  // empty when not asked for.
+  std::string_view webPageFile;
+  std::string_view metricsFile;
 };
 
 extern RunSettingsRecord RunSettings;
@@ -39,6 +46,11 @@ void AnswerOnStandardOutput();
 // Takes VANTOR_BBS_NAME as given (TakeBbsNameGiven), then fills
 // RunSettings, or shows the help screen or an error and ends the run.
 void ReadRunSettings();
+
+// Ends the run as wrong parameters do, once the cursor is hidden: the
+// operator's line names the option words `refused` (shown as outside text
+// is) and then `why`, whose outside text is shown so already.
+[[noreturn]] void ShowWrongOutputParameters(std::string_view refused, std::string_view why);
 
 // The second line of each parameter error; empty for the other outcomes.
 std::string_view ParameterErrorText(CommandOutcome outcome);

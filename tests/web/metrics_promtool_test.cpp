@@ -1,13 +1,17 @@
 // The metrics file under Prometheus's own checker: `promtool check
 // metrics` finds no fault in it, neither in the format nor by its lint
-// rules, and the values read back from it are the figures.
+// rules, and the values read back from it are the figures: of the report
+// layer's text with distinct figures and the periods, and of the file a
+// run on a sample board writes with --metrics.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "browser.h"
+#include "json_parser.h"
 #include "report/metrics_text.h"
 #include "scratch_directory.h"
 
@@ -47,6 +51,42 @@ std::map<std::string, std::string> Samples(const std::string& text) {
   return samples;
 }
 
+// `promtool check metrics` on `file`: its output, empty when it found no
+// fault, and the exit code.
+ChildResult CheckedByPromtool(const std::string& promtool, const ScratchDirectory& scratch,
+                              const std::string& file) {
+  ChildRun run;
+  run.executable = "/bin/sh";
+  run.arguments = {"-c", "exec \"$0\" check metrics <\"$1\"", promtool, file};
+  run.directory = scratch.Path().string();
+  run.environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", scratch.Path().string()}};
+  return RunVantor(run);
+}
+
+// The series of the figures as --json gives them, the history's periods
+// among them.
+std::map<std::string, std::string> SeriesOfReport(const JsonValue& report) {
+  std::map<std::string, std::string> series = {
+      {"vantor_log_lines", report.Find("lines")->number},
+      {"vantor_cd_rom_requests", report.Find("cd_rom_total")->number},
+      {"vantor_door_uses", report.Find("door_total")->number}};
+  for (const JsonValue& event : report.Find("events")->elements) {
+    std::string keyword;
+    for (char c : event.Find("keyword")->string) {
+      keyword += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    series["vantor_event_lines{number=\"" + event.Find("number")->number + "\",event=\"" + keyword +
+           "\"}"] = event.Find("count")->number;
+  }
+  for (const JsonMember& period : report.Find("history")->Find("periods")->members) {
+    for (const JsonMember& figure : period.second.members) {
+      series["vantor_period_" + figure.first + "{period=\"" + period.first + "\"}"] =
+          figure.second.number;
+    }
+  }
+  return series;
+}
+
 TEST(MetricsFile, PromtoolFindsNoFaultAndReadsTheFigures) {
   std::string promtool = OnPath("promtool");
   if (promtool.empty())
@@ -60,12 +100,7 @@ TEST(MetricsFile, PromtoolFindsNoFaultAndReadsTheFigures) {
     std::string text(WriteMetricsText(figures, 1798761600, withPeriods));
     std::string file = scratch / "vantor.prom";
     WriteWholeFile(file, text);
-    ChildRun run;
-    run.executable = "/bin/sh";
-    run.arguments = {"-c", "exec \"$0\" check metrics <\"$1\"", promtool, file};
-    run.directory = scratch.Path().string();
-    run.environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", scratch.Path().string()}};
-    ChildResult checked = RunVantor(run);
+    ChildResult checked = CheckedByPromtool(promtool, scratch, file);
     EXPECT_EQ(checked.exitCode, 0) << checked.output << checked.errors;
     EXPECT_EQ(checked.output + checked.errors, "");
 
@@ -96,6 +131,45 @@ TEST(MetricsFile, PromtoolFindsNoFaultAndReadsTheFigures) {
     }
     EXPECT_EQ(samples, expected);
   }
+}
+
+TEST(MetricsFile, ARunsFileHasTheFiguresOfItsReportAndTheTimeItReadItsDate) {
+  // A run that keeps a history, whose periods --json gives as well.
+  std::string promtool = OnPath("promtool");
+  if (promtool.empty())
+    GTEST_SKIP() << "promtool is not on PATH (Debian: apt-get install prometheus)";
+  ScratchDirectory scratch("metrics-of-a-run");
+  ChildRun maker;
+  maker.executable = VANTOR_SAMPLE_BOARD;
+  maker.arguments = {"--out", scratch.Path().string(), "--lines", "20000", "--seed", "7"};
+  maker.environment = {{"PATH", "/usr/bin:/bin"}};
+  ASSERT_EQ(RunVantor(maker).exitCode, 0);
+  auto runOnBoard = [&](std::vector<std::string> arguments) {
+    ChildRun run;
+    run.arguments = std::move(arguments);
+    run.directory = scratch.Path().string();
+    run.environment = {{"PATH", "/usr/bin:/bin"}, {"SFPATH", "board"}};
+    return RunVantor(run);
+  };
+  std::int64_t before = std::time(nullptr);
+  ChildResult run = runOnBoard({"--quiet", "--metrics=vantor.prom", "--history=history.jsonl"});
+  std::int64_t after = std::time(nullptr);
+  ChildResult json = runOnBoard({"--json", "--history=history.jsonl"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::optional<JsonValue> report = ParseJson(json.output);
+  ASSERT_TRUE(report.has_value()) << json.output;
+
+  std::string file = scratch / "vantor.prom";
+  ChildResult checked = CheckedByPromtool(promtool, scratch, file);
+  EXPECT_EQ(checked.exitCode, 0) << checked.output << checked.errors;
+  EXPECT_EQ(checked.output + checked.errors, "");
+  std::map<std::string, std::string> samples = Samples(ReadWholeFile(file));
+  ASSERT_EQ(samples.count("vantor_last_run_timestamp_seconds"), 1u);
+  std::int64_t runTime = std::stoll(samples["vantor_last_run_timestamp_seconds"]);
+  EXPECT_GE(runTime, before);
+  EXPECT_LE(runTime, after);
+  samples.erase("vantor_last_run_timestamp_seconds");
+  EXPECT_EQ(samples, SeriesOfReport(*report));
 }
 
 }  // namespace

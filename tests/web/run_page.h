@@ -1,8 +1,7 @@
-// The web page and the metrics of a run that has written its bulletins,
-// made by the report layer from the figures of `vantor --json` on the same
-// board and the Colour files that its report names: how the tests, the
-// benchmark and the demo's screenshot get the page of a real board before
-// the run writes one itself.
+// The facts of a run's web page, taken from the figures of `vantor --json`
+// on a board whose bulletins are written and the Colour files its report
+// names: how the benchmark times the report layer's writers on a real
+// board, apart from the run that writes the page.
 #pragma once
 
 #include <memory>

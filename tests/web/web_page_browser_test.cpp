@@ -1,11 +1,10 @@
-// The web page in a real browser. A sample board's run writes its four
-// bulletins and, in append mode, the combined one; the report layer makes
-// the page of them and of one more bulletin that holds every CP437 byte and
-// every colour pair. Headless chromium loads a copy of the page from a file,
-// with a script added that measures it from inside (the page's policy
-// widened for that script alone), and --dump-dom gives back what it found:
-// the rows' widths in pixels, the spans' computed colours, the text of each
-// bulletin, and what the page fetched.
+// The web page in a real browser. Runs on a sample board write their pages
+// with --html: a normal run's with a history shows its four bulletins and
+// the trends bulletin, an append run's the combined one; the report layer makes one more page, of a
+// bulletin that holds every CP437 byte and every colour pair. Headless chromium loads a copy of
+// each page from a file, with a script added that measures it from inside (the page's policy
+// widened for that script alone), and --dump-dom gives back what it found: the rows' widths in
+// pixels, the spans' computed colours, the text of each bulletin, and what the page fetched.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +17,7 @@
 #include "bulletin_world.h"
 #include "json_parser.h"
 #include "report/web_page.h"
-#include "run_page.h"
+#include "whole_files.h"
 
 namespace vantor::test {
 namespace {
@@ -149,10 +148,59 @@ std::string FromBase64(const std::string& text) {
 struct Loaded {
   std::string skip;     // why the browser could not be tried
   std::string failure;  // why nothing was measured
+  // Of every page: its bulletins' Colour forms, and what the browser
+  // measured of each bulletin and of each page.
   std::vector<std::string> colourForms;
-  JsonValue measured;
+  std::vector<JsonValue> bulletins;
+  std::vector<JsonValue> pages;
 };
 
+// Loads a copy of the page at `path` with the measuring script, its policy
+// widened for that script alone, and adds what chromium measured.
+bool Measure(const std::string& chromium, const std::string& directory, const std::string& path,
+             Loaded& loaded) {
+  std::string html = ReadWholeFile(path);
+  const std::string policy = "content=\"" + std::string(kWebPagePolicy) + "\">\n";
+  std::size_t at = html.find(policy);
+  if (at == std::string::npos) {
+    loaded.failure = path + " has no policy to widen";
+    return false;
+  }
+  std::string measuring = html;
+  measuring.replace(at, policy.size(),
+                    "content=\"" + std::string(kWebPagePolicy) +
+                        "; script-src 'unsafe-inline'\">\n" + kMeasuringScript);
+  WriteWholeFile(directory + "/measuring.html", measuring);
+
+  ChildResult browser = RunChromium(chromium, directory, FileUrl(directory + "/measuring.html"),
+                                    {"--virtual-time-budget=10000", "--dump-dom"});
+  const std::string start = "<div id=\"measured\">";
+  std::size_t begin = browser.output.find(start);
+  std::size_t end = browser.output.find("</div>", begin);
+  if (browser.exitCode != 0 || begin == std::string::npos || end == std::string::npos) {
+    loaded.failure = "chromium measured nothing of " + path + " (exit " +
+                     std::to_string(browser.exitCode) + "): " + browser.errors.substr(0, 2000);
+    return false;
+  }
+  std::string found =
+      FromBase64(browser.output.substr(begin + start.size(), end - begin - start.size()));
+  std::string why;
+  std::optional<JsonValue> measured = ParseJson(found, &why);
+  if (!measured) {
+    loaded.failure = "what chromium measured is not JSON: " + why;
+    return false;
+  }
+  for (const JsonValue& bulletin : measured->Find("bulletins")->elements) {
+    loaded.bulletins.push_back(bulletin);
+  }
+  loaded.pages.push_back(*measured);
+  return true;
+}
+
+// The pages that runs on a sample board write with --html, a normal run's
+// with a history (its four bulletins and the trends bulletin) and an append
+// run's (the combined one), and a page
+// of the report layer that shows the bulletin of every byte and colour.
 Loaded LoadInBrowser() {
   Loaded loaded;
   std::string chromium = OnPath("chromium");
@@ -163,7 +211,7 @@ Loaded LoadInBrowser() {
   std::string directory = MakeScratchDirectory("web-page-browser");
   ChildRun maker;
   maker.executable = VANTOR_SAMPLE_BOARD;
-  maker.arguments = {"--out", directory, "--days", "30", "--seed", "1996"};
+  maker.arguments = {"--out", directory, "--days", "30", "--seed", "1996", "--history-days", "40"};
   maker.environment = {{"PATH", "/usr/bin:/bin"}};
   ChildResult made = RunVantor(maker);
   if (made.exitCode != 0) {
@@ -180,61 +228,34 @@ Loaded LoadInBrowser() {
                        {"VANTOR_BBS_NAME", "Caf\xC3\xA9 Ol\xC3\xA9 BBS"}};
     return RunVantor(run);
   };
-  ChildResult normal = runOnBoard({});
-  ChildResult append = runOnBoard({"/A", "ALL"});
-  ChildResult json = runOnBoard({"--json"});
-  if (normal.exitCode != 0 || append.exitCode != 0 || json.exitCode != 0) {
+  ChildResult normal = runOnBoard({"--html=normal.html", "--history=history.jsonl"});
+  ChildResult append = runOnBoard({"/A", "ALL", "--html=append.html"});
+  ChildResult json = runOnBoard({"--json", "--history=history.jsonl"});
+  std::optional<JsonValue> report = ParseJson(json.output);
+  if (normal.exitCode != 0 || append.exitCode != 0 || json.exitCode != 0 || !report) {
     loaded.failure =
         "a run on the sample board failed: " + normal.errors + append.errors + json.errors;
     return loaded;
   }
-  // The combined file stands beside the four, in the text directory.
+  // The Colour files the report names, and the combined one beside them.
   std::string textDirectory;
-  if (std::optional<JsonValue> report = ParseJson(json.output)) {
-    std::string modem = report->Find("bulletins")->Find("modem")->Find("colour")->string;
-    textDirectory = modem.substr(0, modem.rfind('/') + 1);
+  for (const JsonMember& kind : report->Find("bulletins")->members) {
+    if (kind.second.kind == JsonValue::kNull) continue;
+    std::string colour = kind.second.Find("colour")->string;
+    loaded.colourForms.push_back(ReadWholeFile(colour));
+    textDirectory = colour.substr(0, colour.rfind('/') + 1);
   }
-  std::string combined = ReadWholeFile(textDirectory + "ALL.CLR");
-  std::string why;
-  std::optional<RunPage> page = RunPageOf(json.output, &why, {combined, EveryColourAndByte()});
-  if (!page || combined.empty()) {
-    loaded.failure = "no page of the run: " + why;
-    return loaded;
-  }
-  loaded.colourForms = page->bulletins;
-  std::string html(WriteWebPage(*page->facts));
-  WriteWholeFile(directory + "/page.html", html);
+  if (!Measure(chromium, directory, directory + "/normal.html", loaded)) return loaded;
+  loaded.colourForms.push_back(ReadWholeFile(textDirectory + "ALL.CLR"));
+  if (!Measure(chromium, directory, directory + "/append.html", loaded)) return loaded;
 
-  const std::string policy = "content=\"" + std::string(kWebPagePolicy) + "\">\n";
-  std::size_t at = html.find(policy);
-  if (at == std::string::npos) {
-    loaded.failure = "the page has no policy to widen";
-    return loaded;
-  }
-  std::string measuring = html;
-  measuring.replace(at, policy.size(),
-                    "content=\"" + std::string(kWebPagePolicy) +
-                        "; script-src 'unsafe-inline'\">\n" + kMeasuringScript);
-  WriteWholeFile(directory + "/measuring.html", measuring);
-
-  ChildResult browser = RunChromium(chromium, directory, FileUrl(directory + "/measuring.html"),
-                                    {"--virtual-time-budget=10000", "--dump-dom"});
-  const std::string start = "<div id=\"measured\">";
-  std::size_t begin = browser.output.find(start);
-  std::size_t end = browser.output.find("</div>", begin);
-  if (browser.exitCode != 0 || begin == std::string::npos || end == std::string::npos) {
-    loaded.failure = "chromium measured nothing (exit " + std::to_string(browser.exitCode) +
-                     "): " + browser.errors.substr(0, 2000);
-    return loaded;
-  }
-  std::string found =
-      FromBase64(browser.output.substr(begin + start.size(), end - begin - start.size()));
-  std::optional<JsonValue> measured = ParseJson(found, &why);
-  if (!measured) {
-    loaded.failure = "what chromium measured is not JSON: " + why;
-    return loaded;
-  }
-  loaded.measured = *measured;
+  WebPageFacts facts;
+  facts.dateStamp.Assign("01-01-27");
+  std::string everything = EveryColourAndByte();
+  facts.bulletins[facts.bulletinCount++] = everything;
+  WriteWholeFile(directory + "/everything.html", std::string(WriteWebPage(facts)));
+  loaded.colourForms.push_back(everything);
+  Measure(chromium, directory, directory + "/everything.html", loaded);
   return loaded;
 }
 
@@ -249,10 +270,9 @@ class WebPageInBrowser : public ::testing::Test {
     if (!loaded_->skip.empty()) GTEST_SKIP() << loaded_->skip;
     ASSERT_EQ(loaded_->failure, "");
     ASSERT_EQ(Bulletins().size(), loaded_->colourForms.size());
+    ASSERT_EQ(Bulletins().size(), 5u + 1u + 1u);
   }
-  static const std::vector<JsonValue>& Bulletins() {
-    return loaded_->measured.Find("bulletins")->elements;
-  }
+  static const std::vector<JsonValue>& Bulletins() { return loaded_->bulletins; }
   static const std::string& ColourForm(std::size_t i) { return loaded_->colourForms[i]; }
 
   static Loaded* loaded_;
@@ -317,16 +337,18 @@ TEST_F(WebPageInBrowser, EachBulletinReadsAsItsColourFormWithoutTheEscapes) {
 }
 
 TEST_F(WebPageInBrowser, NothingIsFetchedAndTheFontIsTheEmbeddedOne) {
-  EXPECT_TRUE(loaded_->measured.Find("fetched")->elements.empty());
-  for (const JsonValue& fetched : loaded_->measured.Find("fetched")->elements) {
-    ADD_FAILURE() << "fetched " << fetched.string;
+  for (const JsonValue& page : loaded_->pages) {
+    EXPECT_TRUE(page.Find("fetched")->elements.empty());
+    for (const JsonValue& fetched : page.Find("fetched")->elements) {
+      ADD_FAILURE() << "fetched " << fetched.string;
+    }
+    for (const JsonValue& refused : page.Find("refused")->elements) {
+      ADD_FAILURE() << "the policy refused " << refused.string;
+    }
+    const std::vector<JsonValue>& fonts = page.Find("fonts")->elements;
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0].string, "VANTOR CP437 loaded");
   }
-  for (const JsonValue& refused : loaded_->measured.Find("refused")->elements) {
-    ADD_FAILURE() << "the policy refused " << refused.string;
-  }
-  const std::vector<JsonValue>& fonts = loaded_->measured.Find("fonts")->elements;
-  ASSERT_EQ(fonts.size(), 1u);
-  EXPECT_EQ(fonts[0].string, "VANTOR CP437 loaded");
 }
 
 }  // namespace
