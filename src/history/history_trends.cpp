@@ -16,10 +16,21 @@ void AddTrend(TrendFigures& sum, const TrendFigures& more) {
   sum.doorUses = AddFigures(sum.doorUses, more.doorUses);
 }
 
+// The calls a date adds, as WhatDateAdds gives them, without the other
+// figures: the busiest date takes them from every date. Counter 1's own
+// rule does not touch the calls.
+constexpr int kCalls = NumberOf(Event::Caller);
+static_assert(kCalls != NumberOf(Event::LocalLogOn));
+
 RecordedDay DayOf(const History& history, std::size_t index) {
-  DateAddition addition = WhatDateAdds(history, index);
-  return RecordedDay{history.records[index].date, addition.figures.counts[NumberOf(Event::Caller)],
-                     addition.restart};
+  const HistoryRecord& later = history.records[index];
+  RecordedDay day{later.date, 0, false};
+  if (index == 0) return day;
+  const HistoryRecord& earlier = history.records[index - 1];
+  day.restart = IsRestart(earlier, later);
+  std::int64_t now = later.figures.counts[kCalls];
+  day.calls = day.restart ? now : now - earlier.figures.counts[kCalls];
+  return day;
 }
 
 }  // namespace
