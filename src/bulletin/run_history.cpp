@@ -17,6 +17,10 @@ RunHistoryRecord RunHistory;
 
 void ResetRunHistory() {
   RunHistory.history.count = 0;
+  RunHistory.days.count = 0;
+  RunHistory.bytesKept = false;
+  RunHistory.bytes = {};
+  RunHistory.bytesLines = 0;
   RunHistory.file = ReadEntry{};
   RunHistory.datesRead = 0;
   RunHistory.firstRead = LocalDate{};
@@ -28,14 +32,25 @@ void ResetRunHistory() {
   RunHistory.recorded = false;
 }
 
+void NoteRunHistoryDays() {
+  DaysOf(RunHistory.history, RunHistory.days);
+  RunHistory.bytesKept = false;
+}
+
 namespace {
 
 constexpr platform::PathForm kPosix = platform::PathForm::kPosix;
 
-// The file is read and written in blocks of this size: a few dozen lines.
-constexpr std::size_t kHistoryBlockSize = 64 * 1024;
+// A file that fits is read whole into one buffer, a block at a time, then
+// checked, and kept there for the write: room for the longest file of the
+// dates kept and the run's line after it. A longer one holds more dates
+// than are kept: it is read on a block at a time into the whole history,
+// and written from its records.
+constexpr std::size_t kHistoryBlockSize = 256 * 1024;
+constexpr std::size_t kHistoryBytesCapacity =
+    kHistoryDatesKept * kHistoryLineCapacity + kHistoryLineCapacity;
 static_assert(kHistoryBlockSize >= kHistoryLineCapacity);
-char historyBlock[kHistoryBlockSize];
+char historyBytes[kHistoryBytesCapacity];
 
 struct ReadSites {
   FailureSite open;
@@ -82,24 +97,54 @@ OpenedHistory OpenHistoryFile(const ReadSites& sites, ReadEntry* noted) {
   return opened;
 }
 
-// Reads the file opened into RunHistory.history: empty when there is none.
+// Reads the file opened into RunHistory: empty when there is none.
 void ReadHistoryFile(const OpenedHistory& opened, const ReadSites& sites) {
   History& history = RunHistory.history;
+  HistoryDays& days = RunHistory.days;
+  RunHistory.bytesKept = !opened.found;
+  RunHistory.bytes = std::string_view(historyBytes, 0);
+  RunHistory.bytesLines = 0;
   if (!opened.found) {
     history.count = 0;
+    days.count = 0;
     return;
   }
   const FileHandle& file = opened.file;
+  // The file into the buffer, until its end or until no file of the dates
+  // kept could be longer.
+  std::size_t held = 0;
+  bool whole = false;
+  while (sizeof historyBytes - held > kHistoryLineCapacity) {
+    std::size_t room = sizeof historyBytes - held - kHistoryLineCapacity;
+    std::size_t got = ReadOrFail(file, historyBytes + held,
+                                 room < kHistoryBlockSize ? room : kHistoryBlockSize, sites.read);
+    if (got == 0) {
+      whole = true;
+      break;
+    }
+    held += got;
+  }
   HistoryReading reading;
-  StartHistoryReading(reading, history);
-  for (;;) {
-    std::size_t got = ReadOrFail(file, historyBlock, sizeof historyBlock, sites.read);
-    if (got == 0) break;
-    FeedHistoryBytes(reading, history, std::string_view(historyBlock, got));
+  if (whole) {
+    StartLatestHistoryReading(reading, history, days, EarliestPeriodDay(RunDate));
+    FeedHistoryBytes(reading, history, std::string_view(historyBytes, held));
+  } else {
+    StartHistoryReading(reading, history);
+    FeedHistoryBytes(reading, history, std::string_view(historyBytes, held));
+    while (std::size_t got = ReadOrFail(file, historyBytes, kHistoryBlockSize, sites.read)) {
+      FeedHistoryBytes(reading, history, std::string_view(historyBytes, got));
+    }
   }
   CloseReadingOrFail(file, sites.close);
   HistoryFileFault fault = FinishHistoryReading(reading, history);
   if (fault.line != 0) ShowBadLine(fault, file.path);
+  if (whole) {
+    RunHistory.bytesKept = true;
+    RunHistory.bytes = std::string_view(historyBytes, held);
+    RunHistory.bytesLines = static_cast<std::size_t>(reading.lineNumber - 1);
+  } else {
+    DaysOf(history, days);
+  }
 }
 
 HistoryRecord RunsRecord() {
@@ -123,14 +168,32 @@ void TellDateBeforeLatest(std::string_view path, LocalDate latest) {
   WarnOperator(line);
 }
 
-void WriteHistoryFile() {
+// Writes the file of the history with the run's record entered as
+// `outcome`: the bytes kept, less the lines that the outcome drops, and the
+// line of the latest record after them, in one write; or, where the bytes
+// were not kept, every line made from its record a block at a time.
+void WriteHistoryFile(RecordOutcome outcome) {
+  const History& history = RunHistory.history;
   FileHandle file =
       CreateOrFail(HistoryPath(), SiteOf(FailureSiteName::CreateHistory), false, kPosix);
-  HistoryWriting writing;
-  while (std::size_t length =
-             FillHistoryBlock(RunHistory.history, writing, historyBlock, sizeof historyBlock)) {
-    WriteOrFail(file, std::string_view(historyBlock, length),
+  if (RunHistory.bytesKept) {
+    std::string_view unchanged =
+        UnchangedFileBytes(RunHistory.bytes, RunHistory.bytesLines, outcome);
+    // The line goes in the buffer after the bytes that stay, over any line
+    // it replaces: the buffer is then no longer the file as read.
+    std::size_t start = static_cast<std::size_t>(unchanged.data() - historyBytes);
+    std::size_t end = start + unchanged.size();
+    end += WriteHistoryLine(history.records[history.count - 1], historyBytes + end);
+    RunHistory.bytesKept = false;
+    WriteOrFail(file, std::string_view(historyBytes + start, end - start),
                 SiteOf(FailureSiteName::WriteHistory));
+  } else {
+    HistoryWriting writing;
+    while (std::size_t length =
+               FillHistoryBlock(history, writing, historyBytes, kHistoryBlockSize)) {
+      WriteOrFail(file, std::string_view(historyBytes, length),
+                  SiteOf(FailureSiteName::WriteHistory));
+    }
   }
   CommitOrFail(file, SiteOf(FailureSiteName::CommitHistory));
 }
@@ -144,9 +207,9 @@ void ReadRunHistory() {
   RunHistory.found = opened.found;
   RunHistory.identity = opened.identity;
   const History& history = RunHistory.history;
-  RunHistory.datesRead = history.count;
+  RunHistory.datesRead = RunHistory.days.count;
   if (history.count == 0) return;
-  RunHistory.firstRead = history.records[0].date;
+  RunHistory.firstRead = RunHistory.days.days[0].date;
   RunHistory.latestRead = history.records[history.count - 1].date;
 }
 
@@ -157,6 +220,7 @@ bool EnterRun(RecordOutcome* outcome) {
   HistoryRecord run = RunsRecord();
   bool same = history.count != 0 && history.records[history.count - 1] == run;
   *outcome = RecordRun(history, run);
+  RecordRunDay(RunHistory.days, history, *outcome);
   return (*outcome == RecordOutcome::kAppended || *outcome == RecordOutcome::kReplaced) && !same;
 }
 
@@ -193,7 +257,7 @@ void RecordRunHistory() {
   if (outcome == RecordOutcome::kNotRecordable) return;
   // A second run over the same log on the same date leaves the file as it
   // is, byte for byte and untouched.
-  if (changes) WriteHistoryFile();
+  if (changes) WriteHistoryFile(outcome);
   RunHistory.recorded = true;
 }
 

@@ -3,16 +3,30 @@
 // reports, and recorded once the run's bulletins are in place.
 #pragma once
 
+#include <string_view>
+
 #include "history/history_record.h"
 #include "history/history_recording.h"
+#include "history/history_trends.h"
 #include "runtime/host_files.h"
 
 namespace vantor {
 
 struct RunHistoryRecord {
-  // The file's latest dates as read, then with the run's record entered.
+  // The file's latest dates as read, then with the run's record entered:
+  // all of them, or, as the read of a file keeps them, those the periods
+  // of the run's date take (StartLatestHistoryReading).
   History history;
-  ReadEntry file;  // as the read before the banner opened it
+  // Every date of the history with the calls it adds.
+  HistoryDays days;
+  // The file's bytes as the latest read took them, when it kept them: the
+  // file read whole into the history's buffer. Every line is then the line
+  // of its record, so the file is written back as these bytes with only
+  // the run's line made anew.
+  bool bytesKept = false;
+  std::string_view bytes;
+  std::size_t bytesLines = 0;  // the lines they hold
+  ReadEntry file;              // as the read before the banner opened it
   // The file as that read found it: its dates, the first and the latest.
   std::size_t datesRead = 0;
   LocalDate firstRead;
@@ -28,6 +42,10 @@ struct RunHistoryRecord {
 // A few megabytes: set back by ResetRunHistory, never by assignment.
 extern RunHistoryRecord RunHistory;
 void ResetRunHistory();
+
+// RunHistory.days made from RunHistory.history, the whole history, as for
+// a history made in place rather than read.
+void NoteRunHistoryDays();
 
 // The stage after the node record: reads the file of --history into
 // RunHistory. A missing file is an empty history; a line not of the one

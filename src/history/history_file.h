@@ -17,6 +17,7 @@
 #include "base/byte_string.h"
 #include "history/history_line.h"
 #include "history/history_record.h"
+#include "history/history_trends.h"
 
 namespace vantor {
 
@@ -31,16 +32,32 @@ struct HistoryReading {
   std::int64_t lineNumber = 1;  // the line being read
   std::size_t oldest = 0;       // where the oldest kept record stands, once more have been read
   HistoryFileFault fault;
+  // A reading of the latest dates (StartLatestHistoryReading): every date's
+  // day, and the latest two records read, by line number.
+  HistoryDays* days = nullptr;
+  std::int64_t keepFromDay = 0;
+  std::size_t oldestDay = 0;
+  HistoryRecord lastRead[2];
 };
 
 // Empties `history` and starts reading a file into it.
 void StartHistoryReading(HistoryReading& reading, History& history);
 
+// Starts reading a file for what the trends and a run's record take of
+// it, in a few hundred kilobytes where the whole history takes megabytes:
+// into `days` every date the history keeps, with the calls it adds, and
+// into `latest` only its latest dates: those from the day `keepFromDay`
+// (EarliestPeriodDay) on and the date before them, and at least the
+// latest two; every date when they are all as late. The file is checked
+// whole as by StartHistoryReading.
+void StartLatestHistoryReading(HistoryReading& reading, History& latest, HistoryDays& days,
+                               std::int64_t keepFromDay);
+
 // Reads the next bytes of the file.
 void FeedHistoryBytes(HistoryReading& reading, History& history, std::string_view bytes);
 
 // Ends the reading at the file's end: the fault of the first bad line, if
-// any, and then `history` is left empty.
+// any, and then `history` (and the days) are left empty.
 HistoryFileFault FinishHistoryReading(HistoryReading& reading, History& history);
 
 // The whole file at once.

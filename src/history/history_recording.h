@@ -2,7 +2,11 @@
 // it before the file is written back.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "history/history_record.h"
+#include "history/history_trends.h"
 
 namespace vantor {
 
@@ -14,5 +18,19 @@ enum class RecordOutcome {
 };
 
 RecordOutcome RecordRun(History& history, const HistoryRecord& run);
+
+// The days of a history (HistoryDays) after RecordRun gave `outcome` for
+// its latest dates `latest` (StartLatestHistoryReading): the run's date's
+// day appended or replaced, the oldest dropped beyond the dates kept.
+void RecordRunDay(HistoryDays& days, const History& latest, RecordOutcome outcome);
+
+// The bytes of `file` that stay as they are when `outcome` entered a run's
+// record into the history read from it, `file` being a history file of
+// `lines` lines that the reader took: the file of the history after it is
+// these bytes and then the line of its latest record. The lines before
+// the dates kept are left out, and the oldest kept too when an appended
+// record is one more than the dates kept; a replaced record's line too.
+std::string_view UnchangedFileBytes(std::string_view file, std::size_t lines,
+                                    RecordOutcome outcome);
 
 }  // namespace vantor
