@@ -190,7 +190,7 @@ void RunBench(benchmark::State& state) {
     FinishHistoryReading(reader, reading);
     RecordOutcome outcome = RecordRun(reading, run);
     RecordRunDay(days, reading, outcome);
-    std::string_view unchanged = UnchangedFileBytes(file, kHistoryDatesKept, outcome);
+    FileRange unchanged = UnchangedFileRange(reader, outcome);
     std::size_t length = WriteHistoryLine(reading.records[reading.count - 1], line);
     JsonText text = StartJsonText(json, sizeof json);
     BeginJsonObject(text);

@@ -88,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(latest.count == 0 && days.count == 0);
     return 0;
   }
-  std::size_t lines = static_cast<std::size_t>(reading.lineNumber - 1);
 
   // The latest dates are the last of the whole history's, every one from
   // the earliest day the periods take and the one before, at least two.
@@ -124,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (outcome == vantor::RecordOutcome::kAppended || outcome == vantor::RecordOutcome::kReplaced) {
     char line[vantor::kHistoryLineCapacity];
-    std::string after(vantor::UnchangedFileBytes(file, lines, outcome));
+    vantor::FileRange unchanged = vantor::UnchangedFileRange(reading, outcome);
+    std::string after(file.substr(static_cast<std::size_t>(unchanged.offset),
+                                  static_cast<std::size_t>(unchanged.length)));
     after.append(line, vantor::WriteHistoryLine(latest.records[latest.count - 1], line));
     FUZZ_CHECK(after == Written(whole));
   }

@@ -18,9 +18,7 @@ RunHistoryRecord RunHistory;
 void ResetRunHistory() {
   RunHistory.history.count = 0;
   RunHistory.days.count = 0;
-  RunHistory.bytesKept = false;
-  RunHistory.bytes = {};
-  RunHistory.bytesLines = 0;
+  RunHistory.readingKept = false;
   RunHistory.file = ReadEntry{};
   RunHistory.datesRead = 0;
   RunHistory.firstRead = LocalDate{};
@@ -34,23 +32,18 @@ void ResetRunHistory() {
 
 void NoteRunHistoryDays() {
   DaysOf(RunHistory.history, RunHistory.days);
-  RunHistory.bytesKept = false;
+  RunHistory.readingKept = false;
 }
 
 namespace {
 
 constexpr platform::PathForm kPosix = platform::PathForm::kPosix;
 
-// A file that fits is read whole into one buffer, a block at a time, then
-// checked, and kept there for the write: room for the longest file of the
-// dates kept and the run's line after it. A longer one holds more dates
-// than are kept: it is read on a block at a time into the whole history,
-// and written from its records.
-constexpr std::size_t kHistoryBlockSize = 256 * 1024;
-constexpr std::size_t kHistoryBytesCapacity =
-    kHistoryDatesKept * kHistoryLineCapacity + kHistoryLineCapacity;
+// The file is read a block at a time, and copied from the file when it is
+// written back: a history of any length takes the one block.
+constexpr std::size_t kHistoryBlockSize = 64 * 1024;
 static_assert(kHistoryBlockSize >= kHistoryLineCapacity);
-char historyBytes[kHistoryBytesCapacity];
+char historyBlock[kHistoryBlockSize];
 
 struct ReadSites {
   FailureSite open;
@@ -101,50 +94,16 @@ OpenedHistory OpenHistoryFile(const ReadSites& sites, ReadEntry* noted) {
 void ReadHistoryFile(const OpenedHistory& opened, const ReadSites& sites) {
   History& history = RunHistory.history;
   HistoryDays& days = RunHistory.days;
-  RunHistory.bytesKept = !opened.found;
-  RunHistory.bytes = std::string_view(historyBytes, 0);
-  RunHistory.bytesLines = 0;
-  if (!opened.found) {
-    history.count = 0;
-    days.count = 0;
-    return;
-  }
+  HistoryReading& reading = RunHistory.reading;
+  StartLatestHistoryReading(reading, history, days, EarliestPeriodDay(RunDate));
+  RunHistory.readingKept = true;
+  if (!opened.found) return;
   const FileHandle& file = opened.file;
-  // The file into the buffer, until its end or until no file of the dates
-  // kept could be longer.
-  std::size_t held = 0;
-  bool whole = false;
-  while (sizeof historyBytes - held > kHistoryLineCapacity) {
-    std::size_t room = sizeof historyBytes - held - kHistoryLineCapacity;
-    std::size_t got = ReadOrFail(file, historyBytes + held,
-                                 room < kHistoryBlockSize ? room : kHistoryBlockSize, sites.read);
-    if (got == 0) {
-      whole = true;
-      break;
-    }
-    held += got;
+  while (std::size_t got = ReadOrFail(file, historyBlock, sizeof historyBlock, sites.read)) {
+    FeedHistoryBytes(reading, history, std::string_view(historyBlock, got));
   }
-  HistoryReading reading;
-  if (whole) {
-    StartLatestHistoryReading(reading, history, days, EarliestPeriodDay(RunDate));
-    FeedHistoryBytes(reading, history, std::string_view(historyBytes, held));
-  } else {
-    StartHistoryReading(reading, history);
-    FeedHistoryBytes(reading, history, std::string_view(historyBytes, held));
-    while (std::size_t got = ReadOrFail(file, historyBytes, kHistoryBlockSize, sites.read)) {
-      FeedHistoryBytes(reading, history, std::string_view(historyBytes, got));
-    }
-  }
-  CloseReadingOrFail(file, sites.close);
   HistoryFileFault fault = FinishHistoryReading(reading, history);
   if (fault.line != 0) ShowBadLine(fault, file.path);
-  if (whole) {
-    RunHistory.bytesKept = true;
-    RunHistory.bytes = std::string_view(historyBytes, held);
-    RunHistory.bytesLines = static_cast<std::size_t>(reading.lineNumber - 1);
-  } else {
-    DaysOf(history, days);
-  }
 }
 
 HistoryRecord RunsRecord() {
@@ -168,30 +127,40 @@ void TellDateBeforeLatest(std::string_view path, LocalDate latest) {
   WarnOperator(line);
 }
 
+// Copies the bytes `range` of the file read as `from` into `to`. A file
+// that ends before them was cut short in place since it was read: the
+// history it held is not written back short.
+void CopyUnchangedBytes(const FileHandle& from, FileRange range, const FileHandle& to) {
+  SeekReadingOrFail(from, range.offset, kRecordSites.read);
+  std::int64_t left = range.length;
+  while (left > 0) {
+    std::size_t wanted = left < static_cast<std::int64_t>(sizeof historyBlock)
+                             ? static_cast<std::size_t>(left)
+                             : sizeof historyBlock;
+    std::size_t got = ReadOrFail(from, historyBlock, wanted, kRecordSites.read);
+    if (got == 0) RunFailureReport(ResultOf(ErrorCode::kShortRecord, from.path.View()), kRecordSites.read);
+    WriteOrFail(to, std::string_view(historyBlock, got), SiteOf(FailureSiteName::WriteHistory));
+    left -= static_cast<std::int64_t>(got);
+  }
+}
+
 // Writes the file of the history with the run's record entered as
-// `outcome`: the bytes kept, less the lines that the outcome drops, and the
-// line of the latest record after them, in one write; or, where the bytes
-// were not kept, every line made from its record a block at a time.
-void WriteHistoryFile(RecordOutcome outcome) {
+// `outcome`: the bytes of the file read as `read` that stay, and the line
+// of the latest record after them; or, where the history is not the file
+// as read, every line made from its record a block at a time.
+void WriteHistoryFile(RecordOutcome outcome, const OpenedHistory& read) {
   const History& history = RunHistory.history;
   FileHandle file =
       CreateOrFail(HistoryPath(), SiteOf(FailureSiteName::CreateHistory), false, kPosix);
-  if (RunHistory.bytesKept) {
-    std::string_view unchanged =
-        UnchangedFileBytes(RunHistory.bytes, RunHistory.bytesLines, outcome);
-    // The line goes in the buffer after the bytes that stay, over any line
-    // it replaces: the buffer is then no longer the file as read.
-    std::size_t start = static_cast<std::size_t>(unchanged.data() - historyBytes);
-    std::size_t end = start + unchanged.size();
-    end += WriteHistoryLine(history.records[history.count - 1], historyBytes + end);
-    RunHistory.bytesKept = false;
-    WriteOrFail(file, std::string_view(historyBytes + start, end - start),
-                SiteOf(FailureSiteName::WriteHistory));
+  if (RunHistory.readingKept) {
+    if (read.found) CopyUnchangedBytes(read.file, UnchangedFileRange(RunHistory.reading, outcome), file);
+    std::size_t length = WriteHistoryLine(history.records[history.count - 1], historyBlock);
+    WriteOrFail(file, std::string_view(historyBlock, length), SiteOf(FailureSiteName::WriteHistory));
   } else {
     HistoryWriting writing;
     while (std::size_t length =
-               FillHistoryBlock(history, writing, historyBytes, kHistoryBlockSize)) {
-      WriteOrFail(file, std::string_view(historyBytes, length),
+               FillHistoryBlock(history, writing, historyBlock, sizeof historyBlock)) {
+      WriteOrFail(file, std::string_view(historyBlock, length),
                   SiteOf(FailureSiteName::WriteHistory));
     }
   }
@@ -204,6 +173,7 @@ void ReadRunHistory() {
   if (HistoryPath().empty()) return;
   OpenedHistory opened = OpenHistoryFile(kReadSites, &RunHistory.file);
   ReadHistoryFile(opened, kReadSites);
+  if (opened.found) CloseReadingOrFail(opened.file, kReadSites.close);
   RunHistory.found = opened.found;
   RunHistory.identity = opened.identity;
   const History& history = RunHistory.history;
@@ -241,23 +211,21 @@ void RecordRunHistory() {
   RecordOutcome outcome = RunHistory.entered;
   bool changes = RunHistory.enteredChanges;
   LocalDate latest = RunHistory.latestRead;
-  if (asRead) {
-    if (opened.found) CloseReadingOrFail(opened.file, kRecordSites.close);
-  } else {
+  if (!asRead) {
     ReadHistoryFile(opened, kRecordSites);
     const History& history = RunHistory.history;
     latest = history.count != 0 ? history.records[history.count - 1].date : LocalDate{};
     changes = EnterRun(&outcome);
   }
+  // The file stays open for the copy of its bytes that stay.
+  if (changes) WriteHistoryFile(outcome, opened);
+  if (opened.found) CloseReadingOrFail(opened.file, kRecordSites.close);
   if (outcome == RecordOutcome::kBeforeLastDate) {
     TellDateBeforeLatest(RunHistory.file.path.Empty() ? HistoryPath() : RunHistory.file.path.View(),
                          latest);
     return;
   }
   if (outcome == RecordOutcome::kNotRecordable) return;
-  // A second run over the same log on the same date leaves the file as it
-  // is, byte for byte and untouched.
-  if (changes) WriteHistoryFile(outcome);
   RunHistory.recorded = true;
 }
 

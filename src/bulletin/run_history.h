@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "history/history_file.h"
 #include "history/history_record.h"
 #include "history/history_recording.h"
 #include "history/history_trends.h"
@@ -19,13 +20,12 @@ struct RunHistoryRecord {
   History history;
   // Every date of the history with the calls it adds.
   HistoryDays days;
-  // The file's bytes as the latest read took them, when it kept them: the
-  // file read whole into the history's buffer. Every line is then the line
-  // of its record, so the file is written back as these bytes with only
-  // the run's line made anew.
-  bool bytesKept = false;
-  std::string_view bytes;
-  std::size_t bytesLines = 0;  // the lines they hold
+  // The latest read of the file, finished, when the history is the file as
+  // it read: its lines are then the lines of their records, so the file is
+  // written back as its bytes that stay (UnchangedFileRange), copied from
+  // the file, with only the run's line made anew.
+  bool readingKept = false;
+  HistoryReading reading;
   ReadEntry file;              // as the read before the banner opened it
   // The file as that read found it: its dates, the first and the latest.
   std::size_t datesRead = 0;

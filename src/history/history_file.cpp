@@ -95,6 +95,9 @@ void StartLatestHistoryReading(HistoryReading& reading, History& latest, History
 }
 
 void FeedHistoryBytes(HistoryReading& reading, History& history, std::string_view bytes) {
+  const char* const blockStart = bytes.data();
+  const std::int64_t blockOffset = reading.bytesFed;
+  reading.bytesFed += static_cast<std::int64_t>(bytes.size());
   while (!bytes.empty() && reading.fault.line == 0) {
     const void* found = std::memchr(bytes.data(), '\n', bytes.size());
     std::size_t end = found
@@ -122,6 +125,7 @@ void FeedHistoryBytes(HistoryReading& reading, History& history, std::string_vie
       TakeLine(reading, history, part);
     }
     reading.line.length = 0;
+    reading.lineStarts.Of(reading.lineNumber) = blockOffset + (bytes.data() - blockStart);
   }
 }
 
@@ -155,6 +159,20 @@ HistoryFileFault ReadHistoryBytes(History& history, std::string_view bytes) {
   StartHistoryReading(reading, history);
   FeedHistoryBytes(reading, history, bytes);
   return FinishHistoryReading(reading, history);
+}
+
+FileRange UnchangedFileRange(const HistoryReading& reading, RecordOutcome outcome) {
+  const std::int64_t lines = reading.lineNumber - 1;
+  const std::int64_t datesKept = static_cast<std::int64_t>(kHistoryDatesKept);
+  std::int64_t kept = lines < datesKept ? lines : datesKept;
+  std::int64_t dropped = lines - kept;
+  if (outcome == RecordOutcome::kAppended && kept == datesKept) ++dropped;
+  // Every line ends with its LF, the last at the file's end.
+  std::int64_t end = outcome == RecordOutcome::kReplaced && lines != 0 ? reading.lineStarts.Of(lines)
+                                                                       : reading.bytesFed;
+  std::int64_t begin = dropped < lines ? reading.lineStarts.Of(dropped + 1) : end;
+  if (begin > end) begin = end;
+  return FileRange{begin, end - begin};
 }
 
 FixedBytes<300> DescribeHistoryFileFault(const HistoryFileFault& fault) {

@@ -170,7 +170,6 @@ TEST(HistoryFile, TheLatestDatesReadGiveWhatTheWholeHistoryGives) {
   const int kDaysOn[] = {1, 0, 20, 800, -3, -1500};
   for (std::size_t length : kLengths) {
     const std::string file = DatesTo2027(length);
-    std::size_t lines = length;
     for (int daysOn : kDaysOn) {
       SCOPED_TRACE(testing::Message() << length << " dates, the run " << daysOn << " days on");
       LocalDate runDate{2027, 6, 30};
@@ -211,7 +210,9 @@ TEST(HistoryFile, TheLatestDatesReadGiveWhatTheWholeHistoryGives) {
       EXPECT_EQ(gotBusiest.found, wantBusiest.found);
       EXPECT_TRUE(SameDay(gotBusiest.day, wantBusiest.day));
       if (outcome == RecordOutcome::kAppended || outcome == RecordOutcome::kReplaced) {
-        EXPECT_EQ(std::string(UnchangedFileBytes(file, lines, outcome)) +
+        FileRange unchanged = UnchangedFileRange(reading, outcome);
+        EXPECT_EQ(file.substr(static_cast<std::size_t>(unchanged.offset),
+                              static_cast<std::size_t>(unchanged.length)) +
                       LineOf(latest->records[latest->count - 1]),
                   HistoryText(*whole));
       }

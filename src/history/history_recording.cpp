@@ -40,20 +40,4 @@ void RecordRunDay(HistoryDays& days, const History& latest, RecordOutcome outcom
   ++days.count;
 }
 
-std::string_view UnchangedFileBytes(std::string_view file, std::size_t lines,
-                                    RecordOutcome outcome) {
-  std::size_t kept = lines < kHistoryDatesKept ? lines : kHistoryDatesKept;
-  std::size_t dropped = lines - kept;
-  if (outcome == RecordOutcome::kAppended && kept == kHistoryDatesKept) ++dropped;
-  for (std::size_t i = 0; i < dropped; ++i) file.remove_prefix(file.find('\n') + 1);
-  if (outcome == RecordOutcome::kReplaced) {
-    // The latest line begins after the LF before the file's last byte, its
-    // own LF; at the file's start when it is the only line.
-    std::size_t before =
-        file.size() < 2 ? std::string_view::npos : file.rfind('\n', file.size() - 2);
-    file = file.substr(0, before == std::string_view::npos ? 0 : before + 1);
-  }
-  return file;
-}
-
 }  // namespace vantor

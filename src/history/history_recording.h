@@ -24,13 +24,4 @@ RecordOutcome RecordRun(History& history, const HistoryRecord& run);
 // day appended or replaced, the oldest dropped beyond the dates kept.
 void RecordRunDay(HistoryDays& days, const History& latest, RecordOutcome outcome);
 
-// The bytes of `file` that stay as they are when `outcome` entered a run's
-// record into the history read from it, `file` being a history file of
-// `lines` lines that the reader took: the file of the history after it is
-// these bytes and then the line of its latest record. The lines before
-// the dates kept are left out, and the oldest kept too when an appended
-// record is one more than the dates kept; a replaced record's line too.
-std::string_view UnchangedFileBytes(std::string_view file, std::size_t lines,
-                                    RecordOutcome outcome);
-
 }  // namespace vantor
