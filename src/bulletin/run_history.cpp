@@ -138,7 +138,8 @@ void CopyUnchangedBytes(const FileHandle& from, FileRange range, const FileHandl
                              ? static_cast<std::size_t>(left)
                              : sizeof historyBlock;
     std::size_t got = ReadOrFail(from, historyBlock, wanted, kRecordSites.read);
-    if (got == 0) RunFailureReport(ResultOf(ErrorCode::kShortRecord, from.path.View()), kRecordSites.read);
+    if (got == 0)
+      RunFailureReport(ResultOf(ErrorCode::kShortRecord, from.path.View()), kRecordSites.read);
     WriteOrFail(to, std::string_view(historyBlock, got), SiteOf(FailureSiteName::WriteHistory));
     left -= static_cast<std::int64_t>(got);
   }
@@ -153,9 +154,11 @@ void WriteHistoryFile(RecordOutcome outcome, const OpenedHistory& read) {
   FileHandle file =
       CreateOrFail(HistoryPath(), SiteOf(FailureSiteName::CreateHistory), false, kPosix);
   if (RunHistory.readingKept) {
-    if (read.found) CopyUnchangedBytes(read.file, UnchangedFileRange(RunHistory.reading, outcome), file);
+    if (read.found)
+      CopyUnchangedBytes(read.file, UnchangedFileRange(RunHistory.reading, outcome), file);
     std::size_t length = WriteHistoryLine(history.records[history.count - 1], historyBlock);
-    WriteOrFail(file, std::string_view(historyBlock, length), SiteOf(FailureSiteName::WriteHistory));
+    WriteOrFail(file, std::string_view(historyBlock, length),
+                SiteOf(FailureSiteName::WriteHistory));
   } else {
     HistoryWriting writing;
     while (std::size_t length =

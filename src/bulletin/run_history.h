@@ -26,7 +26,7 @@ struct RunHistoryRecord {
   // the file, with only the run's line made anew.
   bool readingKept = false;
   HistoryReading reading;
-  ReadEntry file;              // as the read before the banner opened it
+  ReadEntry file;  // as the read before the banner opened it
   // The file as that read found it: its dates, the first and the latest.
   std::size_t datesRead = 0;
   LocalDate firstRead;

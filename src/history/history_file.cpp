@@ -168,8 +168,9 @@ FileRange UnchangedFileRange(const HistoryReading& reading, RecordOutcome outcom
   std::int64_t dropped = lines - kept;
   if (outcome == RecordOutcome::kAppended && kept == datesKept) ++dropped;
   // Every line ends with its LF, the last at the file's end.
-  std::int64_t end = outcome == RecordOutcome::kReplaced && lines != 0 ? reading.lineStarts.Of(lines)
-                                                                       : reading.bytesFed;
+  std::int64_t end = outcome == RecordOutcome::kReplaced && lines != 0
+                         ? reading.lineStarts.Of(lines)
+                         : reading.bytesFed;
   std::int64_t begin = dropped < lines ? reading.lineStarts.Of(dropped + 1) : end;
   if (begin > end) begin = end;
   return FileRange{begin, end - begin};

@@ -44,7 +44,7 @@ struct HistoryReading {
   std::int64_t lineNumber = 1;  // the line being read
   std::int64_t bytesFed = 0;    // the file's bytes read so far
   HistoryLineStarts lineStarts;
-  std::size_t oldest = 0;       // where the oldest kept record stands, once more have been read
+  std::size_t oldest = 0;  // where the oldest kept record stands, once more have been read
   HistoryFileFault fault;
   // A reading of the latest dates (StartLatestHistoryReading): every date's
   // day, and the latest two records read, by line number.
