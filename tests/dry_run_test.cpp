@@ -8,16 +8,14 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board_world.h"
@@ -358,13 +356,13 @@ TEST(DryRun, CheckGivesTheSizesOfTheFilesItReadWhateverTheirNamesLeadToLater) {
       "callers log:    " + log + " (0 bytes)\n",
   };
 
-  std::atomic<bool> ended{false};
-  std::atomic<bool> swapped{false};
-  std::thread host([&] {
-    int fifo = -1;  // opens once the run has opened the log for reading
-    while ((fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !ended) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+  bool swapped = false;
+  ChildRun run = RunOn(board, {"--check"});
+  run.timeoutSeconds = 30;
+  run.alongside = [&](const RunningChild& child) {
+    // The run's open of the log waits for a writer: a reader is there.
+    if (!AwaitWaitIn(child, SYS_openat)) return;
+    int fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK);
     if (fifo < 0) return;
     fcntl(fifo, F_SETFL, 0);
     const std::string lines = "Caller on Node 3 at 2400 BPS\r\nExecuted Door A\r\n";
@@ -385,12 +383,8 @@ TEST(DryRun, CheckGivesTheSizesOfTheFilesItReadWhateverTheirNamesLeadToLater) {
     swapped = written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     written = write(fifo, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
     close(fifo);
-  });
-  ChildRun run = RunOn(board, {"--check"});
-  run.timeoutSeconds = 30;
+  };
   ChildResult result = RunVantor(run);
-  ended = true;
-  host.join();
   ASSERT_TRUE(swapped) << "the board's account could not swap the names";
   EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
   for (const std::string& line : sizes) {

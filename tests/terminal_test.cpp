@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "directory_changes.h"
 
 extern char** environ;
 
@@ -590,14 +591,13 @@ TEST(Terminal, BackgroundRunGoesThroughAndLeavesTheTerminalsModes) {
   std::string directory = SampleBoard("tmux-background", "--lines 2000");
   Pane pane(directory, 80, 25, "exec bash --norc --noprofile -i");
   ASSERT_TRUE(pane.Started()) << "tmux could not start its session";
+  DirectoryChanges changes(directory);
   pane.Type("stty tostop; stty -g > before; SFPATH=board '" + std::string(VANTOR_EXE) +
             "' & wait $!; echo $? > status; stty -g > after");
   pane.Press("Enter");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!FileExists(directory + "/after") && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (!ReadWholeFile(directory + "/after").ends_with("\n") && changes.Await(-1, deadline) > 0) {
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_TRUE(FileExists(directory + "/status")) << "the run did not end by itself";
   EXPECT_EQ(ReadWholeFile(directory + "/status"), "0\n");
   EXPECT_EQ(ReadWholeFile(directory + "/after"), ReadWholeFile(directory + "/before"));
