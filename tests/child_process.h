@@ -101,7 +101,7 @@ bool AwaitWaitIn(const RunningChild& child, long call);
 enum class Sleep { kPause, kTone };
 // Until the child sleeps in a sleep of that kind, as AwaitWaitIn.
 bool AwaitSleep(const RunningChild& child, Sleep sleep);
-// Until the child no longer waits in `call`: it runs, waits elsewhere or
+// Until the child has left its wait in `call`: it runs, waits elsewhere or
 // has ended. False when it still waits there at the deadline.
 bool AwaitLeaving(const RunningChild& child, long call);
 // Until every signal sent to the child has been taken (none is pending in
