@@ -179,7 +179,8 @@ class Pane {
   std::string Tty() { return Tmux({"display", "-p", "#{pane_tty}"}); }
   bool Ended() { return FileExists(directory_ + "/status"); }
 
-  // Polls the pane until `shows` holds for its rows.
+  // Looks at the pane every few milliseconds until `shows` holds for its
+  // rows: tmux announces no change of what a pane shows.
   bool WaitUntil(const std::function<bool(const std::vector<std::string>&)>& shows) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
