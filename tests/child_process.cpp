@@ -6,23 +6,84 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 namespace vantor::test {
 
+// What RunVantor and the test's `alongside` share while the child runs.
+struct ChildShared {
+  std::mutex lock;
+  std::condition_variable grown;  // the errors grew, or the child ended
+  std::string errors;
+  bool ended = false;
+};
+
+bool RunningChild::AwaitEnd(int milliseconds) const {
+  if (end_ >= 0) {
+    pollfd end{end_, POLLIN, 0};
+    return poll(&end, 1, milliseconds) > 0;
+  }
+  // A kernel without pidfds: the child's state in /proc, Z once it ended.
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t name = text.rfind(')');
+  return name == std::string::npos || text.compare(name, 3, ") Z") == 0;
+}
+
+bool RunningChild::AwaitErrorsHolding(std::string_view text) const {
+  std::unique_lock<std::mutex> hold(shared_->lock);
+  shared_->grown.wait(
+      hold, [&] { return shared_->errors.find(text) != std::string::npos || shared_->ended; });
+  return shared_->errors.find(text) != std::string::npos;
+}
+
 namespace {
+
+// How long a wait on what /proc shows of the child may take.
+constexpr auto kProcessStateDeadline = std::chrono::seconds(20);
+// The interval at which /proc is looked at, which announces nothing.
+constexpr int kProcessStateLookMilliseconds = 5;
+
+// Looks at the child's state until `reached` holds for it; false when the
+// child ended or the deadline came first.
+template <typename Reached>
+bool AwaitProcessState(const RunningChild& child, Reached reached) {
+  auto deadline = std::chrono::steady_clock::now() + kProcessStateDeadline;
+  for (;;) {
+    if (reached()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (child.AwaitEnd(kProcessStateLookMilliseconds)) return false;
+  }
+}
+
+// Where /proc does not tell what the child waits in: the banner's time,
+// and more.
+bool AwaitWithoutSight(const RunningChild& child) { return !child.AwaitEnd(2500); }
+
+// The value of the line of /proc/PID/status that begins with `field`.
+std::string StatusField(pid_t process, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return line.substr(line.find_first_not_of(" \t", field.size()));
+  }
+  return {};
+}
 
 void ReadInto(int fd, std::string* into) {
   char buffer[65536];
@@ -91,28 +152,29 @@ ChildResult RunVantor(const ChildRun& run) {
   }
 
   ChildResult result;
+  ChildShared shared;
+  int end = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  std::thread alongside;
+  if (run.alongside) {
+    alongside = std::thread([&] { run.alongside(RunningChild(child, end, &shared)); });
+  }
   auto started = std::chrono::steady_clock::now();
   auto deadline = started + std::chrono::seconds(run.timeoutSeconds);
-  std::vector<std::pair<int, int>> signals = run.laterSignals;
-  if (run.signalAfterMilliseconds >= 0)
-    signals.emplace_back(run.signalAfterMilliseconds, run.signalToSend);
-  std::sort(signals.begin(), signals.end());
-  std::size_t nextSignal = 0;
+  bool signalDue = run.signalAfterMilliseconds >= 0;
+  auto signalAt = started + std::chrono::milliseconds(run.signalAfterMilliseconds);
   bool outOpen = true, errOpen = true;
   while (outOpen || errOpen) {
     pollfd fds[2] = {{outRead, POLLIN, 0}, {err[0], POLLIN, 0}};
     int wait = 200;
-    if (nextSignal < signals.size()) {
+    if (signalDue) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          started + std::chrono::milliseconds(signals[nextSignal].first) -
-          std::chrono::steady_clock::now());
+          signalAt - std::chrono::steady_clock::now());
       wait = left.count() < 0 ? 0 : left.count() < wait ? static_cast<int>(left.count()) : wait;
     }
     int ready = poll(fds, 2, wait);
-    while (nextSignal < signals.size() &&
-           std::chrono::steady_clock::now() >=
-               started + std::chrono::milliseconds(signals[nextSignal].first)) {
-      kill(child, signals[nextSignal++].second);
+    if (signalDue && std::chrono::steady_clock::now() >= signalAt) {
+      kill(child, run.signalToSend);
+      signalDue = false;
     }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
@@ -125,8 +187,22 @@ ChildResult RunVantor(const ChildRun& run) {
       std::size_t before = into->size();
       ReadInto(fds[i].fd, into);  // a terminal whose every user has gone: EIO
       if (into->size() == before) (i == 0 ? outOpen : errOpen) = false;
+      if (i == 1 && into->size() != before) {
+        std::lock_guard<std::mutex> hold(shared.lock);
+        shared.errors = result.errors;
+        shared.grown.notify_all();
+      }
     }
   }
+  {
+    std::lock_guard<std::mutex> hold(shared.lock);
+    shared.ended = true;
+    shared.grown.notify_all();
+  }
+  // Before the child is reaped, so that its process id is never another's
+  // while `alongside` may still signal it.
+  if (alongside.joinable()) alongside.join();
+  if (end >= 0) close(end);
   if (master >= 0) {
     termios modes{};
     if (tcgetattr(master, &modes) == 0) result.echoAfterwards = (modes.c_lflag & ECHO) != 0;
@@ -143,6 +219,32 @@ ChildResult RunVantor(const ChildRun& run) {
   return result;
 }
 
+namespace {
+
+// The system call the process waits in and its first two arguments, from
+// /proc; empty while it runs or where /proc does not tell.
+std::vector<unsigned long> CallWaitedIn(pid_t process) {
+  std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
+  std::vector<unsigned long> call(3);
+  if (!(file >> call[0] >> std::hex >> call[1] >> call[2])) return {};
+  return call;
+}
+
+}  // namespace
+
+bool AwaitSleep(const RunningChild& child, Sleep sleep) {
+  if (SystemCallWaitedIn(child.Pid()) == -2) return AwaitWithoutSight(child);
+  return AwaitProcessState(child, [&] {
+    std::vector<unsigned long> call = CallWaitedIn(child.Pid());
+    bool sleeps = !call.empty() && (call[0] == SYS_clock_nanosleep
+#ifdef SYS_clock_nanosleep_time64
+                                    || call[0] == SYS_clock_nanosleep_time64
+#endif
+                                   );
+    return sleeps && (call[2] == TIMER_ABSTIME) == (sleep == Sleep::kTone);
+  });
+}
+
 long SystemCallWaitedIn(pid_t process) {
   std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
   std::string first;
@@ -150,29 +252,31 @@ long SystemCallWaitedIn(pid_t process) {
   return first == "running" ? -1 : std::stol(first);
 }
 
-bool AwaitWaitIn(pid_t process, long call) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (long now; (now = SystemCallWaitedIn(process)) != call;) {
-    if (now == -2) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-      return true;
-    }
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+bool AwaitWaitIn(const RunningChild& child, long call) {
+  if (SystemCallWaitedIn(child.Pid()) == -2) return AwaitWithoutSight(child);
+  return AwaitProcessState(child, [&] { return SystemCallWaitedIn(child.Pid()) == call; });
 }
 
-pid_t AwaitPidFile(const std::string& pidFile) {
-  for (int tries = 0; tries < 1000; ++tries) {
-    std::string text = ReadWholeFile(pidFile);
-    if (!text.empty() && text.back() == '\n') return std::stoi(text);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return 0;
+bool AwaitLeaving(const RunningChild& child, long call) {
+  return AwaitProcessState(child, [&] { return SystemCallWaitedIn(child.Pid()) != call; }) ||
+         child.AwaitEnd(0);
 }
 
-void WritePidFile(const std::string& pidFile) { std::ofstream(pidFile) << getpid() << '\n'; }
+bool AwaitSignalsTaken(const RunningChild& child) {
+  return AwaitProcessState(child, [&] {
+    return StatusField(child.Pid(), "SigPnd:").find_first_not_of('0') == std::string::npos &&
+           StatusField(child.Pid(), "ShdPnd:").find_first_not_of('0') == std::string::npos;
+  });
+}
+
+long SleepsBegun(const RunningChild& child) {
+  std::string count = StatusField(child.Pid(), "voluntary_ctxt_switches:");
+  return count.empty() ? -1 : std::stol(count);
+}
+
+bool AwaitSleepsBegun(const RunningChild& child, long count) {
+  return AwaitProcessState(child, [&] { return SleepsBegun(child) >= count; });
+}
 
 std::string SharedVantorExe() {
   const ScratchRoot& root = SharedScratchRoot();

@@ -8,16 +8,14 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board_world.h"
@@ -166,17 +164,67 @@ const std::string kFullRoom = ".\\.\\.\\.\\.\\.\\.\\.\\.\\.\\.\\LOGS\\\\";
 const std::string kFullRoomShown =
     ".\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\.\\\\LOGS\\\\\\\\";
 
-TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
+// A board arranged for --check: the check's verdict (the exit code, and
+// the failure's words in its last line) and what its report holds.
+struct CheckCase {
+  const char* what;
+  bool needsRoot;
+  std::function<void(Board&, ChildRun&)> arrange;
+  int exitCode;
+  const char* inLastLine;  // the failure's words; empty when ready
+  std::vector<std::string> inReport = {};
+  std::vector<std::string> notInReport = {};
+};
+
+// --check on the board `c` arranges, then a normal run there (after
+// `beforeTheRun`): the check's last line is its verdict, a failure's alone
+// on standard error too, the board is left as it was, and the normal run
+// ends as the check foretold, with the same line.
+void ExpectCheckForetellsTheRun(const CheckCase& c, const std::function<void()>& beforeTheRun) {
+  SCOPED_TRACE(c.what);
+  if (c.needsRoot && !RunsAsRoot(c.what)) return;
+  std::string whyNot;
+  Board board =
+      c.needsRoot ? MakeSharedBoard("check-verdict", &whyNot) : MakeBoard("check-verdict");
+  if (board.root.empty()) {
+    std::cout << "skipped (another user could not reach the board: " << whyNot << "): " << c.what
+              << "\n";
+    return;
+  }
+  ChildRun run = RunOn(board, {"--check"});
+  c.arrange(board, run);
+  Listing before = ListBoard(board.root);
+  ChildResult result = RunVantor(run);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.output << result.errors;
+  std::string last = LastLine(result.output);
+  if (c.exitCode == 0) {
+    EXPECT_EQ(last, "vantor: ready") << result.output;
+    EXPECT_EQ(result.errors, "");
+  } else {
+    EXPECT_NE(last.find(c.inLastLine), std::string::npos) << result.output;
+    EXPECT_EQ(result.errors, last + "\n") << "the same line on standard error";
+  }
+  for (const std::string& part : c.inReport) {
+    EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+  }
+  for (const std::string& part : c.notInReport) {
+    EXPECT_EQ(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+  }
+  EXPECT_EQ(ListBoard(board.root), before);
+  if (beforeTheRun) beforeTheRun();
+  run.arguments = {};
+  ChildResult normal = RunVantor(run);
+  EXPECT_EQ(normal.exitCode, c.exitCode) << normal.output;
+  if (c.exitCode != 0) {
+    EXPECT_EQ(normal.errors, result.errors);
+  }
+}
+
+// What is no failure, or not yet one, leaves the board ready to write; the
+// report warns of what may surprise.
+TEST(DryRun, CheckSaysReadyWhereARunWouldGoThrough) {
   int heldLock = -1;  // the other run's, let go before the normal run
-  const struct {
-    const char* what;
-    bool needsRoot;
-    std::function<void(Board&, ChildRun&)> arrange;
-    int exitCode;
-    const char* inLastLine;  // the failure's words; empty when ready
-    std::vector<std::string> inReport = {};
-    std::vector<std::string> notInReport = {};
-  } cases[] = {
+  const CheckCase cases[] = {
       {"a board ready to write", false, [](Board&, ChildRun&) {}, 0, ""},
       {"warnings, which are no failure",
        false,
@@ -228,6 +276,18 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
        0,
        "",
        {"/TEXT/: held by another process; a run waits for it\n"}},
+  };
+  for (const CheckCase& c : cases) {
+    ExpectCheckForetellsTheRun(c, [&heldLock] {
+      if (heldLock >= 0) close(heldLock);
+      heldLock = -1;
+    });
+  }
+}
+
+// Where a run would fail, the check says why in the run's own line.
+TEST(DryRun, CheckSaysTheFirstReasonARunWouldFail) {
+  const CheckCase cases[] = {
       {"a missing callers log", false,
        [](Board& board, ChildRun&) { std::filesystem::remove(board.logs + "/Callers.Log"); }, 2,
        "No such file or directory"},
@@ -263,47 +323,7 @@ TEST(DryRun, CheckSaysReadyOrTheFirstReasonARunWouldFail) {
        },
        5, "MESSAGE.BBS: "},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.needsRoot && !RunsAsRoot(c.what)) continue;
-    std::string whyNot;
-    Board board =
-        c.needsRoot ? MakeSharedBoard("check-verdict", &whyNot) : MakeBoard("check-verdict");
-    if (board.root.empty()) {
-      std::cout << "skipped (another user could not reach the board: " << whyNot << "): " << c.what
-                << "\n";
-      continue;
-    }
-    ChildRun run = RunOn(board, {"--check"});
-    c.arrange(board, run);
-    Listing before = ListBoard(board.root);
-    ChildResult result = RunVantor(run);
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.output << result.errors;
-    std::string last = LastLine(result.output);
-    if (c.exitCode == 0) {
-      EXPECT_EQ(last, "vantor: ready") << result.output;
-      EXPECT_EQ(result.errors, "");
-    } else {
-      EXPECT_NE(last.find(c.inLastLine), std::string::npos) << result.output;
-      EXPECT_EQ(result.errors, last + "\n") << "the same line on standard error";
-    }
-    for (const std::string& part : c.inReport) {
-      EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
-    }
-    for (const std::string& part : c.notInReport) {
-      EXPECT_EQ(result.output.find(part), std::string::npos) << part << "\n" << result.output;
-    }
-    EXPECT_EQ(ListBoard(board.root), before);
-    if (heldLock >= 0) close(heldLock);
-    heldLock = -1;
-    // What a normal run then meets, and says.
-    run.arguments = {};
-    ChildResult normal = RunVantor(run);
-    EXPECT_EQ(normal.exitCode, c.exitCode) << normal.output;
-    if (c.exitCode != 0) {
-      EXPECT_EQ(normal.errors, result.errors);
-    }
-  }
+  for (const CheckCase& c : cases) ExpectCheckForetellsTheRun(c, {});
 }
 
 // A text directory on a file system of 16 KiB: each of the eight files
@@ -358,13 +378,13 @@ TEST(DryRun, CheckGivesTheSizesOfTheFilesItReadWhateverTheirNamesLeadToLater) {
       "callers log:    " + log + " (0 bytes)\n",
   };
 
-  std::atomic<bool> ended{false};
-  std::atomic<bool> swapped{false};
-  std::thread host([&] {
-    int fifo = -1;  // opens once the run has opened the log for reading
-    while ((fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !ended) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+  bool swapped = false;
+  ChildRun run = RunOn(board, {"--check"});
+  run.timeoutSeconds = 30;
+  run.alongside = [&](const RunningChild& child) {
+    // The run's open of the log waits for a writer: a reader is there.
+    if (!AwaitWaitIn(child, SYS_openat)) return;
+    int fifo = open(log.c_str(), O_WRONLY | O_NONBLOCK);
     if (fifo < 0) return;
     fcntl(fifo, F_SETFL, 0);
     const std::string lines = "Caller on Node 3 at 2400 BPS\r\nExecuted Door A\r\n";
@@ -385,12 +405,8 @@ TEST(DryRun, CheckGivesTheSizesOfTheFilesItReadWhateverTheirNamesLeadToLater) {
     swapped = written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     written = write(fifo, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
     close(fifo);
-  });
-  ChildRun run = RunOn(board, {"--check"});
-  run.timeoutSeconds = 30;
+  };
   ChildResult result = RunVantor(run);
-  ended = true;
-  host.join();
   ASSERT_TRUE(swapped) << "the board's account could not swap the names";
   EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
   for (const std::string& line : sizes) {

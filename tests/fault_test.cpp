@@ -10,15 +10,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board_world.h"
@@ -249,23 +246,19 @@ TEST(FaultRun, CtrlCDuringTheScanEndsWith255AndChangesNoBulletin) {
     std::remove(log.c_str());
     ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
     Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
-    std::string pidFile = board.root + "/child.pid";
     std::string lines;
     for (int i = 0; i < 100; ++i) lines += "Caller on Node 1 at 2400 BPS\r\n";
     FifoFeed feed;
     feed.fifo = log;
-    feed.pidFile = pidFile;
     feed.signalNumber = SIGINT;
     feed.writerOpens = c.host != Host::kNeverOpens;
     feed.first = lines;
     if (c.host == Host::kGoesOn) feed.after = lines;
     feed.stalls = c.host == Host::kStalls;
-    FifoFeeder host(feed);
     ChildRun run = RunOn(board);
     run.timeoutSeconds = 30;
-    run.inChild = [pidFile] { WritePidFile(pidFile); };
+    run.alongside = [&feed](const RunningChild& child) { FeedFifo(feed, child); };
     ChildResult result = RunVantor(run);
-    host.RunEnded();
 
     EXPECT_EQ(result.exitCode, 255) << result.output;
     std::vector<std::string> rows = DumpRows(result.output);

@@ -49,10 +49,14 @@ TEST(LockRun, ASignalDuringTheWaitIsActedOn) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     ChildRun run = RunOn(board);
-    run.signalAfterMilliseconds = 1500;
-    run.signalToSend = c.signal;
+    bool sent = false;
+    run.alongside = [&](const RunningChild& child) {
+      sent = child.AwaitErrorsHolding("vantor: waiting for the lock of ") &&
+             kill(child.Pid(), c.signal) == 0;
+    };
     ChildResult result = RunVantor(run);
     close(held);
+    EXPECT_TRUE(sent) << "the run never told of its wait: " << result.errors;
     EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
     EXPECT_EQ(result.signal, c.exitCode < 0 ? c.signal : 0);
     EXPECT_TRUE(TakeSnapshot(board.text) == earlier);

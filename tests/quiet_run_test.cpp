@@ -88,18 +88,18 @@ TEST(QuietRun, HoldsBackTheWaitForTheLockUntilTheRunFails) {
   const struct {
     const char* what;
     ChildRun::Output output;
-    bool failing;      // MODEM.BBS made read-only: the run ends with 5 after the wait
-    int breakAfterMs;  // when not negative, the interrupt key instead of letting go
+    bool failing;    // MODEM.BBS made read-only: the run ends with 5 after the wait
+    bool breaksOff;  // the interrupt key instead of letting go
     int exitCode;
     bool waitTold;
     std::string failure;  // "@" stands for the text directory
   } kCases[] = {
-      {"a run that goes through", ChildRun::Output::kPipe, false, -1, 0, false, ""},
-      {"a run that fails", ChildRun::Output::kPipe, true, -1, 5, true,
+      {"a run that goes through", ChildRun::Output::kPipe, false, false, 0, false, ""},
+      {"a run that fails", ChildRun::Output::kPipe, true, false, 5, true,
        "vantor: cannot replace @/MODEM.BBS: the file is made read-only (no write bit)"},
-      {"a run broken off", ChildRun::Output::kPipe, false, 1500, 255, true,
+      {"a run broken off", ChildRun::Output::kPipe, false, true, 255, true,
        "vantor: interrupted; no bulletin of this run was written"},
-      {"a run on a terminal", ChildRun::Output::kTerminal, false, -1, 0, true, ""},
+      {"a run on a terminal", ChildRun::Output::kTerminal, false, false, 0, true, ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -114,19 +114,22 @@ TEST(QuietRun, HoldsBackTheWaitForTheLockUntilTheRunFails) {
     ChildRun run = RunOn(board, {"--quiet"});
     run.output = c.output;
     run.environment.emplace_back("TERM", "xterm");
-    if (c.breakAfterMs >= 0) {
-      run.signalAfterMilliseconds = c.breakAfterMs;
-      run.signalToSend = SIGINT;
-    }
-    // Let go once the wait has been told, a second after it began (on a
-    // terminal, after the banner's tones).
-    int letGoAfterMs = c.output == ChildRun::Output::kTerminal ? 3500 : 1600;
-    std::thread letGo([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(letGoAfterMs));
+    // Let go (or break off) once the wait has been told, which no line
+    // shows while it is held back or the terminal is mirrored: the run's
+    // pauses between its tries of the lock show its wait, and it tells of
+    // it at its first try a second after the first pause.
+    bool waited = false;
+    run.alongside = [&](const RunningChild& child) {
+      if (AwaitSleep(child, Sleep::kPause)) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // the wait's time before it is told
+        // Three more sleeps begun: at least one whole try after that second.
+        waited = AwaitSleepsBegun(child, SleepsBegun(child) + 3);
+      }
+      if (c.breaksOff && kill(child.Pid(), SIGINT) == 0) AwaitSignalsTaken(child);
       close(held);
-    });
+    };
     ChildResult result = RunVantor(run);
-    letGo.join();
+    EXPECT_TRUE(waited) << "the run was not seen waiting for the lock";
     EXPECT_EQ(result.exitCode, c.exitCode);
     if (c.output == ChildRun::Output::kPipe) {
       EXPECT_EQ(result.output, "");

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,18 +208,23 @@ TEST(SharedBoard, TwoRunsAtOnceNeverInterleave) {
 
 // While another process holds the lock of the text directory, a run writes
 // nothing there and says after a second what it waits for; it goes on once
-// the lock is let go.
+// the lock is let go, right after it said so.
 TEST(SharedBoard, ARunWaitsForTheLockOfTheTextDirectory) {
   Board board = MakeBoard("held-lock");
   int held = open(board.text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  ChildResult result;
-  std::thread child([&] { result = RunVantor(RunOn(board)); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
-  EXPECT_TRUE(TakeSnapshot(board.text).empty()) << "a bulletin was written while the lock was held";
-  close(held);
-  child.join();
+  ChildRun run = RunOn(board);
+  bool told = false;
+  Snapshot whileHeld;
+  run.alongside = [&](const RunningChild& child) {
+    told = child.AwaitErrorsHolding("vantor: waiting for the lock of ");
+    whileHeld = TakeSnapshot(board.text);
+    close(held);
+  };
+  ChildResult result = RunVantor(run);
+  EXPECT_TRUE(told) << result.errors;
+  EXPECT_TRUE(whileHeld.empty()) << "a bulletin was written while the lock was held";
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_TRUE(TakeSnapshot(board.text) == CompleteBulletins({}, {}));
   std::string text = std::filesystem::canonical(board.text).string();

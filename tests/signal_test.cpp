@@ -9,12 +9,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board_world.h"
@@ -53,22 +51,18 @@ TEST(SignalRun, TerminationWhileAnOpenOrAReadWaitsEndsByTheSignal) {
       std::remove(path.c_str());
       ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
       Snapshot earlier = WriteEarlierBulletins(board, kNormalBulletins);
-      std::string pidFile = board.root + "/child.pid";
       FifoFeed feed;
       feed.fifo = path;
-      feed.pidFile = pidFile;
       feed.signalNumber = signalNumber;
       feed.writerOpens = c.writer != Writer::kNone;
       feed.first = content.substr(0, c.pipe == Pipe::kNodeFile ? 100 : 10);
       feed.stalls = true;
-      FifoFeeder host(feed);
       ChildRun run = RunOn(board);
       run.timeoutSeconds = 10;
-      run.inChild = [pidFile] { WritePidFile(pidFile); };
+      run.alongside = [&feed](const RunningChild& child) { FeedFifo(feed, child); };
       auto started = std::chrono::steady_clock::now();
       ChildResult result = RunVantor(run);
       auto took = std::chrono::steady_clock::now() - started;
-      host.RunEnded();
       EXPECT_EQ(result.signal, signalNumber) << "exit code " << result.exitCode;
       EXPECT_LT(took, std::chrono::seconds(5));
       EXPECT_EQ(TakeSnapshot(board.text), earlier) << "a bulletin was written";
@@ -86,11 +80,12 @@ char LastCursorMode(const std::string& shown) {
 // During the banner's tones (1.3 seconds in which the run makes no console
 // write) a signal is only recorded; a second one comes before the first is
 // acted on. Either way the terminal gets its echo and its cursor back, and
-// the process ends by the signal.
+// the process ends by the signal. The signals come once the run waits in
+// the first tone, each after the one before it was taken.
 TEST(SignalRun, EndingSignalsRestoreTheTerminalAndEndByTheSignal) {
   const struct {
     const char* what;
-    std::vector<int> signals;  // 250 ms apart
+    std::vector<int> signals;
   } cases[] = {
       {"SIGTERM", {SIGTERM}},
       {"SIGHUP", {SIGHUP}},
@@ -113,9 +108,17 @@ TEST(SignalRun, EndingSignalsRestoreTheTerminalAndEndByTheSignal) {
       rlimit noCore{0, 0};  // SIGQUIT would dump core
       setrlimit(RLIMIT_CORE, &noCore);
     };
-    for (std::size_t i = 0; i < c.signals.size(); ++i)
-      run.laterSignals.emplace_back(400 + 250 * static_cast<int>(i), c.signals[i]);
+    bool sent = false;
+    run.alongside = [&](const RunningChild& child) {
+      if (!AwaitSleep(child, Sleep::kTone)) return;
+      for (int signalNumber : c.signals) {
+        kill(child.Pid(), signalNumber);
+        AwaitSignalsTaken(child);
+      }
+      sent = true;
+    };
     ChildResult result = RunVantor(run);
+    EXPECT_TRUE(sent) << "the run never waited in a tone";
     EXPECT_EQ(result.signal, c.signals.back()) << "exit code " << result.exitCode;
     EXPECT_NE(result.output.find("\x1b[?25l"), std::string::npos) << "the cursor was hidden";
     EXPECT_EQ(LastCursorMode(result.output), 'h') << "the cursor is visible at the end";
@@ -125,7 +128,8 @@ TEST(SignalRun, EndingSignalsRestoreTheTerminalAndEndByTheSignal) {
 }
 
 // Signals that the parent had ignored, as nohup does, stay ignored. On a
-// terminal, whose tones keep the run going while the signals come.
+// terminal, whose tones keep the run going while the signals come: once it
+// waits in the first.
 TEST(SignalRun, SignalsIgnoredAtTheStartStayIgnored) {
   Board board = MakeBoard("signal-ignored");
   ChildRun run = RunOn(board);
@@ -134,8 +138,14 @@ TEST(SignalRun, SignalsIgnoredAtTheStartStayIgnored) {
   run.inChild = [] {
     for (int signalNumber : {SIGHUP, SIGQUIT, SIGUSR1}) signal(signalNumber, SIG_IGN);
   };
-  run.laterSignals = {{400, SIGHUP}, {500, SIGQUIT}, {600, SIGUSR1}};
+  bool sent = false;
+  run.alongside = [&sent](const RunningChild& child) {
+    if (!AwaitSleep(child, Sleep::kTone)) return;
+    for (int signalNumber : {SIGHUP, SIGQUIT, SIGUSR1}) kill(child.Pid(), signalNumber);
+    sent = true;
+  };
   ChildResult result = RunVantor(run);
+  EXPECT_TRUE(sent) << "the run never waited in a tone";
   EXPECT_EQ(result.exitCode, 0) << "ended by signal " << result.signal;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "directory_changes.h"
 
 extern char** environ;
 
@@ -178,7 +179,8 @@ class Pane {
   std::string Tty() { return Tmux({"display", "-p", "#{pane_tty}"}); }
   bool Ended() { return FileExists(directory_ + "/status"); }
 
-  // Polls the pane until `shows` holds for its rows.
+  // Looks at the pane every few milliseconds until `shows` holds for its
+  // rows: tmux announces no change of what a pane shows.
   bool WaitUntil(const std::function<bool(const std::vector<std::string>&)>& shows) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -590,14 +592,13 @@ TEST(Terminal, BackgroundRunGoesThroughAndLeavesTheTerminalsModes) {
   std::string directory = SampleBoard("tmux-background", "--lines 2000");
   Pane pane(directory, 80, 25, "exec bash --norc --noprofile -i");
   ASSERT_TRUE(pane.Started()) << "tmux could not start its session";
+  DirectoryChanges changes(directory);
   pane.Type("stty tostop; stty -g > before; SFPATH=board '" + std::string(VANTOR_EXE) +
             "' & wait $!; echo $? > status; stty -g > after");
   pane.Press("Enter");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!FileExists(directory + "/after") && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (!ReadWholeFile(directory + "/after").ends_with("\n") && changes.Await(-1, deadline) > 0) {
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_TRUE(FileExists(directory + "/status")) << "the run did not end by itself";
   EXPECT_EQ(ReadWholeFile(directory + "/status"), "0\n");
   EXPECT_EQ(ReadWholeFile(directory + "/after"), ReadWholeFile(directory + "/before"));

@@ -2,7 +2,9 @@
 // bulletins hold CP437 bytes: the terminal mirror and the text dump show
 // them as UTF-8, and the bulletin and console texts in the source are
 // written as the characters they show and turned into their bytes when the
-// program is compiled (base/cp437_literal.h).
+// program is compiled (base/cp437_literal.h). The web page's font holds the
+// glyphs of these characters: after a change here, tools/make_web_font.py
+// writes report/web_font.h anew (a unit test holds the two together).
 #pragma once
 
 #include <cstddef>

@@ -26,9 +26,10 @@ struct PendingForms {
   }
 };
 
-// The pending files of the set, filled by the bulletin writers and taken
-// by the step that puts them in place. After the step the files are read
-// back as any file the run put in place (platform::OpenCommittedForReading).
+// The pending files of the set: a process-wide record, filled by the
+// bulletin writers and taken by the step that puts them in place;
+// test::ResetProcess sets it back. After the step the files are read back
+// as any file the run put in place (platform::OpenCommittedForReading).
 struct PendingBulletinsRecord {
   ByKind<PendingForms> files;
 };

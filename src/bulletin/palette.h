@@ -22,6 +22,9 @@ enum AnsiPaletteEntry : std::uint8_t {
 
 constexpr int kAnsiPaletteEntries = 8;
 
+// A process-wide record, filled by the palette's stage (SetUpAnsiPalette)
+// and read by the rows of every colour form; test::ResetProcess sets it
+// back.
 struct AnsiPaletteRecord {
   ByteString entries[kAnsiPaletteEntries + 1];  // indexed 1 to 8 by AnsiPaletteEntry
 };

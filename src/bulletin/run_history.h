@@ -1,6 +1,9 @@
 // The history file of a run with --history: read before the banner, the
 // run's record entered as if recorded for the trends bulletin and the
-// reports, and recorded once the run's bulletins are in place.
+// reports, and recorded once the run's bulletins are in place. Its path is
+// a POSIX path as the operator gives it (platform::PathForm::kPosix): split
+// at "/" alone, its names exact. The history itself, with no platform call,
+// is the history layer's (src/history/).
 #pragma once
 
 #include <string_view>
@@ -13,6 +16,9 @@
 
 namespace vantor {
 
+// A process-wide record, filled by the three stages below, read by the
+// trends bulletin, the metrics and the dry runs' reports;
+// test::ResetProcess sets it back (through ResetRunHistory).
 struct RunHistoryRecord {
   // The file's latest dates as read, then with the run's record entered:
   // all of them, or, as the read of a file keeps them, those the periods

@@ -33,7 +33,8 @@ constexpr std::string_view kProgressLabel = "■ Please Hold... Scanning Line Nu
 static_assert(kProgressLabel.size() == kLineNumberColumn - kLabelColumn);
 
 // The log is read in large blocks, never a call per line; the buffer
-// lives for the whole process so the scan allocates nothing.
+// lives for the whole process so the scan allocates nothing. The scan sets
+// it afresh at its start, so nothing else resets it.
 LogScan logScan;
 
 // The scan takes every line as a line of a marked block (block_scan.h);

@@ -9,11 +9,16 @@
 namespace vantor {
 
 // Counts the keywords of every line of the log directory's
-// Callers.Log into RunStatistics, with the progress and summary rows 7 and 8.
+// Callers.Log into RunStatistics, with the progress and summary rows 7 and
+// 8: the log read a block at a time into the scan's buffer (a hole of a
+// sparse log taken by its length alone, never read), the line number shown
+// once a block, then the totals completed.
 void ScanCallersLog();
 
-// The callers log as the scan opened it, or found it missing; not noted
-// when the open failed for another reason.
+// Two process-wide records of the count, for the dry runs' reports;
+// test::ResetProcess sets them back. The callers log as the scan opened
+// it, or found it missing; not noted when the open failed for another
+// reason.
 extern ReadEntry CallersLogFile;
 
 // Where the scan stopped: the byte of the log, from 0, of the Ctrl-Z that

@@ -7,6 +7,10 @@
 
 namespace vantor {
 
+// The run's figures: a process-wide record, filled by the count
+// (ScanCallersLog) and the most-used door's stage, read by the bulletins,
+// the history, the reports, the web page and the metrics;
+// test::ResetProcess sets it back.
 struct RunStatisticsRecord {
   std::int64_t linesScanned = 0;
   std::int64_t counters[kKeywordCount + 1] = {};  // indexed 1 to 84

@@ -173,7 +173,7 @@ int StepInto(Walker& walker, std::string_view name, bool matchCase, char (&found
 }
 
 // The text directory from its lock on, and how the walks that stand in it
-// reach it.
+// reach it; every other walk is made afresh.
 struct HeldDirectory {
   WalkedDirectory reached;
   dev_t startDevice = 0;

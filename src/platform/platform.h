@@ -19,6 +19,13 @@
 // root or the run's user owns it; any other is refused with kAccessDenied.
 // Once locked, the text directory is the directory every later path to it
 // reaches.
+//
+// The POSIX parts keep what they must remember in tables of their own,
+// each in the file of its concept, for the whole process and never reset:
+// the held directories (path_walk_posix.cpp), the files being created and
+// those committed, the locks and open inputs, the identity a root run
+// took and the drive table kept for it, the error lines kept or held
+// back, the terminal mirror, the signals recorded and the speaker.
 #pragma once
 
 #include <cstddef>

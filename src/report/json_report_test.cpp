@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -49,95 +50,39 @@ std::unique_ptr<JsonReportFacts> KnownFacts() {
   return facts;
 }
 
+// The keywords as the report writes them, in the order of their numbers,
+// with a "|" between two.
+constexpr std::string_view kReportedKeywords =
+    "LOCAL LOG ON|2400 BPS|9600 BPS|12000 BPS|14400 BPS|16800 BPS|19200 BPS|21600 BPS|"
+    "24000 BPS|26400 BPS|28800 BPS|CALLER|NEW USER|ANSI|RIP |DROPPED|NODE 1|NODE 2|NODE 3|"
+    "NODE 4|NODE 5|NODE 6|NODE 7|NODE 8|ERROR CORRECTION|UPLOADED|DOWNLOADED|DL FAILURE|"
+    "FOR SYSOP ONLY|REQUESTED D:\\\\|REQUESTED E:\\\\|REQUESTED F:\\\\|REQUESTED G:\\\\|"
+    "REQUESTED H:\\\\|REQUESTED I:\\\\|REQUESTED J:\\\\|REQUESTED K:\\\\|ENTERED SF-ROM|SFATM|"
+    "SFTBANK|COMMENT|REQUESTED CHAT|NEWSLETTER|SFORDER|BULLETIN NO|DOOR BUL|DENIED ACCESS|"
+    "INCORRECT PASSWORD|CHANGED PASSWORD|NO ACTIVITY|ENTERED SF-QUICK|LAKOTA STARTED| PUBLIC|"
+    "NET-MAIL|DELETED|ENTERED NODE CHAT|EXPORT|IMPORT|NON-PUBLIC|EXECUTED DOOR A|"
+    "EXECUTED DOOR B|EXECUTED DOOR C|EXECUTED DOOR D|EXECUTED DOOR E|EXECUTED DOOR F|"
+    "EXECUTED DOOR H|EXECUTED DOOR I|EXECUTED DOOR J|EXECUTED DOOR K|EXECUTED DOOR L|"
+    "EXECUTED DOOR M|EXECUTED DOOR N|EXECUTED DOOR O|EXECUTED DOOR P|EXECUTED DOOR R|"
+    "EXECUTED DOOR S|EXECUTED DOOR T|EXECUTED DOOR U|EXECUTED DOOR V|EXECUTED DOOR W|"
+    "EXECUTED DOOR X|EXECUTED DOOR Y|EXECUTED DOOR Z|IMPROPER";
+
 TEST(JsonReport, TheReportOfKnownFactsIsExactlyItsLine) {
+  std::string events;
+  std::string_view keywords = kReportedKeywords;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    std::size_t end = std::min(keywords.find('|'), keywords.size());
+    if (k > 1) events += ",";
+    events += "{\"number\":" + std::to_string(k) + ",\"keyword\":\"" +
+              std::string(keywords.substr(0, end)) + "\",\"count\":" + std::to_string(k * k) + "}";
+    keywords.remove_prefix(std::min(end + 1, keywords.size()));
+  }
+  ASSERT_TRUE(keywords.empty()) << "a keyword for each number";
   std::string expected =
       R"({"version":"2.8","date":"12-24-26","date_iso":"2026-12-24",)"
       "\"board\":\"Caf\xC3\xA9 Ol\xC3\xA9 BBS\","
-      R"("log":"/srv/board/LOGS/Callers.Log","lines":3967,"calculations":333228,"events":[)"
-      R"({"number":1,"keyword":"LOCAL LOG ON","count":1},)"
-      R"({"number":2,"keyword":"2400 BPS","count":4},)"
-      R"({"number":3,"keyword":"9600 BPS","count":9},)"
-      R"({"number":4,"keyword":"12000 BPS","count":16},)"
-      R"({"number":5,"keyword":"14400 BPS","count":25},)"
-      R"({"number":6,"keyword":"16800 BPS","count":36},)"
-      R"({"number":7,"keyword":"19200 BPS","count":49},)"
-      R"({"number":8,"keyword":"21600 BPS","count":64},)"
-      R"({"number":9,"keyword":"24000 BPS","count":81},)"
-      R"({"number":10,"keyword":"26400 BPS","count":100},)"
-      R"({"number":11,"keyword":"28800 BPS","count":121},)"
-      R"({"number":12,"keyword":"CALLER","count":144},)"
-      R"({"number":13,"keyword":"NEW USER","count":169},)"
-      R"({"number":14,"keyword":"ANSI","count":196},)"
-      R"({"number":15,"keyword":"RIP ","count":225},)"
-      R"({"number":16,"keyword":"DROPPED","count":256},)"
-      R"({"number":17,"keyword":"NODE 1","count":289},)"
-      R"({"number":18,"keyword":"NODE 2","count":324},)"
-      R"({"number":19,"keyword":"NODE 3","count":361},)"
-      R"({"number":20,"keyword":"NODE 4","count":400},)"
-      R"({"number":21,"keyword":"NODE 5","count":441},)"
-      R"({"number":22,"keyword":"NODE 6","count":484},)"
-      R"({"number":23,"keyword":"NODE 7","count":529},)"
-      R"({"number":24,"keyword":"NODE 8","count":576},)"
-      R"({"number":25,"keyword":"ERROR CORRECTION","count":625},)"
-      R"({"number":26,"keyword":"UPLOADED","count":676},)"
-      R"({"number":27,"keyword":"DOWNLOADED","count":729},)"
-      R"({"number":28,"keyword":"DL FAILURE","count":784},)"
-      R"({"number":29,"keyword":"FOR SYSOP ONLY","count":841},)"
-      R"({"number":30,"keyword":"REQUESTED D:\\","count":900},)"
-      R"({"number":31,"keyword":"REQUESTED E:\\","count":961},)"
-      R"({"number":32,"keyword":"REQUESTED F:\\","count":1024},)"
-      R"({"number":33,"keyword":"REQUESTED G:\\","count":1089},)"
-      R"({"number":34,"keyword":"REQUESTED H:\\","count":1156},)"
-      R"({"number":35,"keyword":"REQUESTED I:\\","count":1225},)"
-      R"({"number":36,"keyword":"REQUESTED J:\\","count":1296},)"
-      R"({"number":37,"keyword":"REQUESTED K:\\","count":1369},)"
-      R"({"number":38,"keyword":"ENTERED SF-ROM","count":1444},)"
-      R"({"number":39,"keyword":"SFATM","count":1521},)"
-      R"({"number":40,"keyword":"SFTBANK","count":1600},)"
-      R"({"number":41,"keyword":"COMMENT","count":1681},)"
-      R"({"number":42,"keyword":"REQUESTED CHAT","count":1764},)"
-      R"({"number":43,"keyword":"NEWSLETTER","count":1849},)"
-      R"({"number":44,"keyword":"SFORDER","count":1936},)"
-      R"({"number":45,"keyword":"BULLETIN NO","count":2025},)"
-      R"({"number":46,"keyword":"DOOR BUL","count":2116},)"
-      R"({"number":47,"keyword":"DENIED ACCESS","count":2209},)"
-      R"({"number":48,"keyword":"INCORRECT PASSWORD","count":2304},)"
-      R"({"number":49,"keyword":"CHANGED PASSWORD","count":2401},)"
-      R"({"number":50,"keyword":"NO ACTIVITY","count":2500},)"
-      R"({"number":51,"keyword":"ENTERED SF-QUICK","count":2601},)"
-      R"({"number":52,"keyword":"LAKOTA STARTED","count":2704},)"
-      R"({"number":53,"keyword":" PUBLIC","count":2809},)"
-      R"({"number":54,"keyword":"NET-MAIL","count":2916},)"
-      R"({"number":55,"keyword":"DELETED","count":3025},)"
-      R"({"number":56,"keyword":"ENTERED NODE CHAT","count":3136},)"
-      R"({"number":57,"keyword":"EXPORT","count":3249},)"
-      R"({"number":58,"keyword":"IMPORT","count":3364},)"
-      R"({"number":59,"keyword":"NON-PUBLIC","count":3481},)"
-      R"({"number":60,"keyword":"EXECUTED DOOR A","count":3600},)"
-      R"({"number":61,"keyword":"EXECUTED DOOR B","count":3721},)"
-      R"({"number":62,"keyword":"EXECUTED DOOR C","count":3844},)"
-      R"({"number":63,"keyword":"EXECUTED DOOR D","count":3969},)"
-      R"({"number":64,"keyword":"EXECUTED DOOR E","count":4096},)"
-      R"({"number":65,"keyword":"EXECUTED DOOR F","count":4225},)"
-      R"({"number":66,"keyword":"EXECUTED DOOR H","count":4356},)"
-      R"({"number":67,"keyword":"EXECUTED DOOR I","count":4489},)"
-      R"({"number":68,"keyword":"EXECUTED DOOR J","count":4624},)"
-      R"({"number":69,"keyword":"EXECUTED DOOR K","count":4761},)"
-      R"({"number":70,"keyword":"EXECUTED DOOR L","count":4900},)"
-      R"({"number":71,"keyword":"EXECUTED DOOR M","count":5041},)"
-      R"({"number":72,"keyword":"EXECUTED DOOR N","count":5184},)"
-      R"({"number":73,"keyword":"EXECUTED DOOR O","count":5329},)"
-      R"({"number":74,"keyword":"EXECUTED DOOR P","count":5476},)"
-      R"({"number":75,"keyword":"EXECUTED DOOR R","count":5625},)"
-      R"({"number":76,"keyword":"EXECUTED DOOR S","count":5776},)"
-      R"({"number":77,"keyword":"EXECUTED DOOR T","count":5929},)"
-      R"({"number":78,"keyword":"EXECUTED DOOR U","count":6084},)"
-      R"({"number":79,"keyword":"EXECUTED DOOR V","count":6241},)"
-      R"({"number":80,"keyword":"EXECUTED DOOR W","count":6400},)"
-      R"({"number":81,"keyword":"EXECUTED DOOR X","count":6561},)"
-      R"({"number":82,"keyword":"EXECUTED DOOR Y","count":6724},)"
-      R"({"number":83,"keyword":"EXECUTED DOOR Z","count":6889},)"
-      R"({"number":84,"keyword":"IMPROPER","count":7056})"
+      R"("log":"/srv/board/LOGS/Callers.Log","lines":3967,"calculations":333228,"events":[)" +
+      events +
       R"(],"cd_rom_total":9020,"door_total":123844,"most_used_door":"Z","bulletins":{)"
       R"("modem":{"plain":"/srv/board/TEXT/MODEM.BBS","colour":"/srv/board/TEXT/modem.clr"},)"
       "\"general\":{\"plain\":\"/srv/board/TEXT/G\u00E9N.BBS\","
@@ -247,47 +192,59 @@ std::string Cp437Utf8(std::string_view bytes) {
   return out;
 }
 
+// A run's facts made of hostile texts and any figures, with the texts the
+// report must give for them.
+struct HostileFacts {
+  std::unique_ptr<JsonReportFacts> facts = std::make_unique<JsonReportFacts>();
+  HostileText log;
+  HostileText board;
+  std::string files[kBulletinKindCount][2];  // each form's path as the report gives it
+  bool replaced = false;                     // what path_bytes_replaced must say
+};
+
+HostileFacts RandomHostileFacts(std::mt19937& random) {
+  HostileFacts hostile;
+  JsonReportFacts* facts = hostile.facts.get();
+  hostile.log = HostilePath(random, HostPath::kCapacity);
+  facts->logPath.Assign(hostile.log.bytes);
+  hostile.replaced = hostile.log.replaced;
+  hostile.board = HostilePath(random, ByteString::kCapacity);  // never counts as a path
+  facts->boardName.Assign(hostile.board.bytes);
+  facts->date = {static_cast<int>(1980 + random() % 100), static_cast<int>(1 + random() % 12),
+                 static_cast<int>(1 + random() % 31)};
+  facts->dateStamp.Assign("12-31-99");
+  std::uniform_int_distribution<std::int64_t> anyFigure(INT64_MIN, INT64_MAX);
+  std::uniform_int_distribution<std::int64_t> lineCount(0, INT64_MAX / kKeywordCount);
+  facts->statistics.linesScanned = lineCount(random);
+  for (int k = 1; k <= kKeywordCount; ++k) facts->statistics.counters[k] = anyFigure(random);
+  facts->statistics.cdRomTotal = anyFigure(random);
+  facts->statistics.doorTotal = anyFigure(random);
+  facts->statistics.mostUsedDoor =
+      random() % 3 == 0 ? 0
+                        : DoorLetter(kDoors.first + static_cast<int>(random() % kDoors.Count()));
+  for (std::size_t kind = 0; kind < kBulletinKindCount; ++kind) {
+    ReportedBulletin& bulletin = facts->bulletins.entries[kind];
+    bulletin.none = random() % 4 == 0;
+    ReportedFile* files[2] = {&bulletin.plain, &bulletin.colour};
+    for (int form = 0; form < 2; ++form) {
+      HostileText directory = HostilePath(random, HostPath::kCapacity);
+      files[form]->directory.Assign(directory.bytes);
+      std::string name;
+      std::size_t nameLength = random() % (ByteString::kCapacity + 1);
+      for (std::size_t i = 0; i < nameLength; ++i) name += static_cast<char>(random() % 256);
+      files[form]->name.Assign(name);
+      hostile.files[kind][form] = directory.utf8 + Cp437Utf8(name);
+      if (!bulletin.none) hostile.replaced |= directory.replaced;
+    }
+  }
+  return hostile;
+}
+
 TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
   std::mt19937 random(20261224);
-  auto facts = std::make_unique<JsonReportFacts>();
   for (int round = 0; round < 400; ++round) {
-    *facts = JsonReportFacts();
-    bool replaced = false;
-    HostileText log = HostilePath(random, HostPath::kCapacity);
-    facts->logPath.Assign(log.bytes);
-    replaced |= log.replaced;
-    HostileText board = HostilePath(random, ByteString::kCapacity);  // never counts as a path
-    facts->boardName.Assign(board.bytes);
-    facts->date = {static_cast<int>(1980 + random() % 100), static_cast<int>(1 + random() % 12),
-                   static_cast<int>(1 + random() % 31)};
-    facts->dateStamp.Assign("12-31-99");
-    std::uniform_int_distribution<std::int64_t> anyFigure(INT64_MIN, INT64_MAX);
-    std::uniform_int_distribution<std::int64_t> lineCount(0, INT64_MAX / kKeywordCount);
-    facts->statistics.linesScanned = lineCount(random);
-    for (int k = 1; k <= kKeywordCount; ++k) facts->statistics.counters[k] = anyFigure(random);
-    facts->statistics.cdRomTotal = anyFigure(random);
-    facts->statistics.doorTotal = anyFigure(random);
-    facts->statistics.mostUsedDoor =
-        random() % 3 == 0 ? 0
-                          : DoorLetter(kDoors.first + static_cast<int>(random() % kDoors.Count()));
-    HostileText directories[kBulletinKindCount][2];
-    std::string names[kBulletinKindCount][2];
-    for (std::size_t kind = 0; kind < kBulletinKindCount; ++kind) {
-      ReportedBulletin& bulletin = facts->bulletins.entries[kind];
-      bulletin.none = random() % 4 == 0;
-      ReportedFile* files[2] = {&bulletin.plain, &bulletin.colour};
-      for (int form = 0; form < 2; ++form) {
-        directories[kind][form] = HostilePath(random, HostPath::kCapacity);
-        files[form]->directory.Assign(directories[kind][form].bytes);
-        std::size_t nameLength = random() % (ByteString::kCapacity + 1);
-        for (std::size_t i = 0; i < nameLength; ++i) {
-          names[kind][form] += static_cast<char>(random() % 256);
-        }
-        files[form]->name.Assign(names[kind][form]);
-        if (!bulletin.none) replaced |= directories[kind][form].replaced;
-      }
-    }
-
+    HostileFacts hostile = RandomHostileFacts(random);
+    const JsonReportFacts* facts = hostile.facts.get();
     std::string_view line = WriteJsonReport(*facts);
     ASSERT_FALSE(line.empty());
     ASSERT_EQ(line.back(), '\n');
@@ -315,8 +272,8 @@ TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
     }
     EXPECT_EQ(report->Find("version")->string, "2.8");
     EXPECT_EQ(report->Find("date_iso")->string, IsoDate(facts->date).View());
-    EXPECT_EQ(report->Find("board")->string, board.utf8);
-    EXPECT_EQ(report->Find("log")->string, log.utf8);
+    EXPECT_EQ(report->Find("board")->string, hostile.board.utf8);
+    EXPECT_EQ(report->Find("log")->string, hostile.log.utf8);
     EXPECT_EQ(report->Find("lines")->number, std::to_string(facts->statistics.linesScanned));
     EXPECT_EQ(report->Find("calculations")->number,
               std::to_string(facts->statistics.linesScanned * kKeywordCount));
@@ -350,11 +307,10 @@ TEST(JsonReport, EveryReportOfHostileFactsParsesBackToThoseFacts) {
       EXPECT_EQ(files.members[0].first, "plain");
       EXPECT_EQ(files.members[1].first, "colour");
       for (int form = 0; form < 2; ++form) {
-        EXPECT_EQ(files.members[form].second.string,
-                  directories[kind][form].utf8 + Cp437Utf8(names[kind][form]));
+        EXPECT_EQ(files.members[form].second.string, hostile.files[kind][form]);
       }
     }
-    EXPECT_EQ(report->Find("path_bytes_replaced")->boolean, replaced) << "round " << round;
+    EXPECT_EQ(report->Find("path_bytes_replaced")->boolean, hostile.replaced) << "round " << round;
   }
 }
 

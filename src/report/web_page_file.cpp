@@ -18,8 +18,10 @@ constexpr FailureSite kOpenSite = SiteOf(FailureSiteName::WebPageOpenBulletin);
 constexpr FailureSite kReadSite = SiteOf(FailureSiteName::WebPageReadBulletin);
 constexpr FailureSite kCloseSite = SiteOf(FailureSiteName::WebPageCloseBulletin);
 
-// The Colour bytes of the bulletins the page shows, read back. The widest
-// set a run writes fits (web_page_file_test.cpp holds the bound to it).
+// The Colour bytes of the bulletins the page shows, read back, and the
+// page's facts: the stage's own, filled afresh each time it runs. The
+// widest set a run writes fits (web_page_file_test.cpp holds the bound to
+// it).
 char colourBytes[kWebPageColourBytes];
 
 WebPageFacts pageFacts;

@@ -11,7 +11,9 @@
 
 namespace vantor {
 
-// The process-wide screen.
+// The screen: a process-wide record, written by every stage through the
+// operations below and shown by the platform (mirrored to a terminal as it
+// changes, or dumped as text at the end); test::ResetProcess sets it back.
 extern ScreenModel Screen;
 
 // Takes the size and start-up mode from the platform.
@@ -21,7 +23,10 @@ void SetUpConsole();
 // answer to --help or --version (decided before the console's stage, which
 // it never calls): the stages still write to the screen model, but nothing
 // of it is drawn or dumped, no tone is played and no wait made, and the
-// process ends through platform::EndProcessWithoutScreen.
+// process ends through platform::EndProcessWithoutScreen. A process-wide
+// record, set by the settings stage for an answer on standard output and
+// by the dry runs, read by the console's operations and the end of the
+// process; test::ResetProcess sets it back.
 struct ConsoleModeRecord {
   bool screenHidden = false;
 };

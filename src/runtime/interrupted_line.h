@@ -12,7 +12,9 @@ namespace vantor {
 // joined in append mode). Before that a break leaves every bulletin as it
 // was, since a set is put in place as one step that a break does not cut.
 // In append mode the combined bulletin's two forms are put in place one
-// after the other, so a break between them leaves the plain form new.
+// after the other, so a break between them leaves the plain form new. A
+// process-wide record, set by the step that puts the set in place and by
+// the join, read by the break's line; test::ResetProcess sets it back.
 struct RunOutputRecord {
   bool bulletinsInPlace = false;
   bool combinedPlainInPlace = false;

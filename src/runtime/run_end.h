@@ -77,6 +77,9 @@ void InformOperator(std::string_view line);
 // once, --quiet or not, since a script may need to act on it.
 void WarnOperator(std::string_view line);
 
+// The first line told to the operator on standard error, by any stage: a
+// process-wide record, read by the --check report that a failure ends;
+// test::ResetProcess sets it back.
 struct RunEndRecord {
   FailureLineText firstToldLine;  // empty while none was told
 };

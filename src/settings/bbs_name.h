@@ -15,12 +15,15 @@ constexpr std::size_t kBbsNameColumns = 30;
 
 using BbsNameText = FixedBytes<kBbsNameColumns>;
 
-// The name as CP437 bytes, empty when none is given.
+// Two process-wide records; test::ResetProcess sets them back. The name as
+// CP437 bytes, empty when none is given: made by the node-record stage, at
+// its start, and shown by the bulletins' date row and the web page.
 extern BbsNameText BbsName;
 
 // VANTOR_BBS_NAME as the operator gave it, unchecked (cut at 255 bytes:
-// a longer value is not valid either way); empty when unset. The reports
-// show it so, however early the run ends.
+// a longer value is not valid either way); empty when unset. Read at the
+// start of the settings stage, so that the reports show it so however
+// early the run ends.
 extern ByteString BbsNameGiven;
 
 // The name a value of VANTOR_BBS_NAME gives: UTF-8 text of at most 30

@@ -9,8 +9,12 @@
 
 namespace vantor {
 
+// Three process-wide records, filled by the date stage (MakeDateStamp);
+// test::ResetProcess sets them back. The stamp, which the bulletins' date
+// row and the web page show.
 extern ByteString DateStamp;
-// The date the stamp was made from, whole, for the JSON report.
+// The date the stamp was made from, whole, for the history, the trends,
+// the JSON report and the metrics.
 extern platform::LocalDate RunDate;
 // When the run read its date, in seconds since 1970-01-01 00:00 UTC, for
 // the metrics.

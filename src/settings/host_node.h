@@ -17,9 +17,13 @@ struct HostNodeRecordBytes {
   std::uint8_t bytes[kHostNodeRecordSize] = {};
 };
 
+// Two process-wide records, filled by the node-record stage
+// (LoadHostNodeRecord); test::ResetProcess sets them back. The record as
+// read, whose texts name the log and text directories for the later
+// stages.
 extern HostNodeRecordBytes HostNodeRecord;
 
-// SFNODE.DAT as the stage opened or tried it.
+// SFNODE.DAT as the stage opened or tried it, for the dry runs' reports.
 extern ReadEntry NodeFile;
 
 // The length-prefixed text whose length byte is at `offset`, the length

@@ -10,6 +10,10 @@
 
 namespace vantor {
 
+// What the run was asked to do: a process-wide record, filled by the
+// settings stage (ReadRunSettings) and read by every later stage that
+// names a file or chooses a way (the count, the bulletins, the join, the
+// history, the outputs, the dry runs); test::ResetProcess sets it back.
 struct RunSettingsRecord {
   bool appendMode = false;
   ByteString combinedName;
@@ -32,7 +36,10 @@ struct RunSettingsRecord {
 
 extern RunSettingsRecord RunSettings;
 
-// The words the process was started with, after the program name.
+// The words the process was started with, after the program name: a
+// process-wide record, filled by main before the run (SetCommandLine) and
+// read by the driver and the settings stage; test::ResetProcess sets it
+// back.
 extern CommandWords CommandLine;
 
 // Splits argv[1..] into CommandLine; called by main before the run.
