@@ -1,6 +1,7 @@
 // The history's cost in a run, on ten years (3,660 dates) of it: the file
 // read in 256 KiB blocks and checked, the run recorded, the file written
-// back in 256 KiB blocks, and the trends and the JSON member made. Each on
+// back in 256 KiB blocks, and the trends and the JSON member made, on the
+// whole history and as a run does it, of its latest dates. Each on
 // two files: a busy eight-node board whose log was never begun again (its
 // figures grow to eight digits), and every figure at its widest (19 digits,
 // the longest file the form allows).
@@ -150,7 +151,61 @@ void TrendsBench(benchmark::State& state) {
 }
 BENCHMARK(TrendsBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// All of it as one run does it: read, record, write, trends.
+// The file read as a run reads it: checked whole, every date's day kept,
+// and the records of the latest dates the next day's periods take.
+void ReadLatestBench(benchmark::State& state) {
+  static HistoryDays days;
+  const std::string& file = TenYearsFile(state.range(0) != 0);
+  HistoryRecord run = NextRun(TenYears(state.range(0) != 0));
+  for (auto _ : state) {
+    HistoryReading reader;
+    StartLatestHistoryReading(reader, reading, days, EarliestPeriodDay(run.date));
+    for (std::size_t at = 0; at < file.size(); at += kBlockSize) {
+      FeedHistoryBytes(reader, reading, std::string_view(file).substr(at, kBlockSize));
+    }
+    if (FinishHistoryReading(reader, reading).line != 0 || days.count != kHistoryDatesKept) {
+      state.SkipWithError("the file was not read whole");
+      return;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(ReadLatestBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// All of it as one run does it: the file read for its latest dates, the
+// run recorded, the file's bytes that stay and the run's line, the trends
+// and the JSON member.
+void RunBench(benchmark::State& state) {
+  static HistoryDays days;
+  static char line[kHistoryLineCapacity];
+  static char json[HistoryMemberBound() + 2];
+  const std::string& file = TenYearsFile(state.range(0) != 0);
+  HistoryRecord run = NextRun(TenYears(state.range(0) != 0));
+  for (auto _ : state) {
+    HistoryReading reader;
+    StartLatestHistoryReading(reader, reading, days, EarliestPeriodDay(run.date));
+    for (std::size_t at = 0; at < file.size(); at += kBlockSize) {
+      FeedHistoryBytes(reader, reading, std::string_view(file).substr(at, kBlockSize));
+    }
+    FinishHistoryReading(reader, reading);
+    RecordOutcome outcome = RecordRun(reading, run);
+    RecordRunDay(days, reading, outcome);
+    FileRange unchanged = UnchangedFileRange(reader, outcome);
+    std::size_t length = WriteHistoryLine(reading.records[reading.count - 1], line);
+    JsonText text = StartJsonText(json, sizeof json);
+    BeginJsonObject(text);
+    WriteHistoryMember(text, reading, days, run.date, run.figures);
+    EndJsonObject(text);
+    BusiestDay busiest = BusiestDate(days);
+    benchmark::DoNotOptimize(unchanged);
+    benchmark::DoNotOptimize(length);
+    benchmark::DoNotOptimize(busiest);
+    benchmark::DoNotOptimize(text.length);
+  }
+}
+BENCHMARK(RunBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// All of it on the whole history: read, record, write, trends.
 void WholeRunBench(benchmark::State& state) {
   static char block[kBlockSize];
   static char json[HistoryMemberBound() + 2];

@@ -17,6 +17,8 @@ RunHistoryRecord RunHistory;
 
 void ResetRunHistory() {
   RunHistory.history.count = 0;
+  RunHistory.days.count = 0;
+  RunHistory.readingKept = false;
   RunHistory.file = ReadEntry{};
   RunHistory.datesRead = 0;
   RunHistory.firstRead = LocalDate{};
@@ -28,11 +30,17 @@ void ResetRunHistory() {
   RunHistory.recorded = false;
 }
 
+void NoteRunHistoryDays() {
+  DaysOf(RunHistory.history, RunHistory.days);
+  RunHistory.readingKept = false;
+}
+
 namespace {
 
 constexpr platform::PathForm kPosix = platform::PathForm::kPosix;
 
-// The file is read and written in blocks of this size: a few dozen lines.
+// The file is read a block at a time, and copied from the file when it is
+// written back: a history of any length takes the one block.
 constexpr std::size_t kHistoryBlockSize = 64 * 1024;
 static_assert(kHistoryBlockSize >= kHistoryLineCapacity);
 char historyBlock[kHistoryBlockSize];
@@ -82,22 +90,18 @@ OpenedHistory OpenHistoryFile(const ReadSites& sites, ReadEntry* noted) {
   return opened;
 }
 
-// Reads the file opened into RunHistory.history: empty when there is none.
+// Reads the file opened into RunHistory: empty when there is none.
 void ReadHistoryFile(const OpenedHistory& opened, const ReadSites& sites) {
   History& history = RunHistory.history;
-  if (!opened.found) {
-    history.count = 0;
-    return;
-  }
+  HistoryDays& days = RunHistory.days;
+  HistoryReading& reading = RunHistory.reading;
+  StartLatestHistoryReading(reading, history, days, EarliestPeriodDay(RunDate));
+  RunHistory.readingKept = true;
+  if (!opened.found) return;
   const FileHandle& file = opened.file;
-  HistoryReading reading;
-  StartHistoryReading(reading, history);
-  for (;;) {
-    std::size_t got = ReadOrFail(file, historyBlock, sizeof historyBlock, sites.read);
-    if (got == 0) break;
+  while (std::size_t got = ReadOrFail(file, historyBlock, sizeof historyBlock, sites.read)) {
     FeedHistoryBytes(reading, history, std::string_view(historyBlock, got));
   }
-  CloseReadingOrFail(file, sites.close);
   HistoryFileFault fault = FinishHistoryReading(reading, history);
   if (fault.line != 0) ShowBadLine(fault, file.path);
 }
@@ -123,14 +127,45 @@ void TellDateBeforeLatest(std::string_view path, LocalDate latest) {
   WarnOperator(line);
 }
 
-void WriteHistoryFile() {
+// Copies the bytes `range` of the file read as `from` into `to`. A file
+// that ends before them was cut short in place since it was read: the
+// history it held is not written back short.
+void CopyUnchangedBytes(const FileHandle& from, FileRange range, const FileHandle& to) {
+  SeekReadingOrFail(from, range.offset, kRecordSites.read);
+  std::int64_t left = range.length;
+  while (left > 0) {
+    std::size_t wanted = left < static_cast<std::int64_t>(sizeof historyBlock)
+                             ? static_cast<std::size_t>(left)
+                             : sizeof historyBlock;
+    std::size_t got = ReadOrFail(from, historyBlock, wanted, kRecordSites.read);
+    if (got == 0)
+      RunFailureReport(ResultOf(ErrorCode::kShortRecord, from.path.View()), kRecordSites.read);
+    WriteOrFail(to, std::string_view(historyBlock, got), SiteOf(FailureSiteName::WriteHistory));
+    left -= static_cast<std::int64_t>(got);
+  }
+}
+
+// Writes the file of the history with the run's record entered as
+// `outcome`: the bytes of the file read as `read` that stay, and the line
+// of the latest record after them; or, where the history is not the file
+// as read, every line made from its record a block at a time.
+void WriteHistoryFile(RecordOutcome outcome, const OpenedHistory& read) {
+  const History& history = RunHistory.history;
   FileHandle file =
       CreateOrFail(HistoryPath(), SiteOf(FailureSiteName::CreateHistory), false, kPosix);
-  HistoryWriting writing;
-  while (std::size_t length =
-             FillHistoryBlock(RunHistory.history, writing, historyBlock, sizeof historyBlock)) {
+  if (RunHistory.readingKept) {
+    if (read.found)
+      CopyUnchangedBytes(read.file, UnchangedFileRange(RunHistory.reading, outcome), file);
+    std::size_t length = WriteHistoryLine(history.records[history.count - 1], historyBlock);
     WriteOrFail(file, std::string_view(historyBlock, length),
                 SiteOf(FailureSiteName::WriteHistory));
+  } else {
+    HistoryWriting writing;
+    while (std::size_t length =
+               FillHistoryBlock(history, writing, historyBlock, sizeof historyBlock)) {
+      WriteOrFail(file, std::string_view(historyBlock, length),
+                  SiteOf(FailureSiteName::WriteHistory));
+    }
   }
   CommitOrFail(file, SiteOf(FailureSiteName::CommitHistory));
 }
@@ -141,12 +176,13 @@ void ReadRunHistory() {
   if (HistoryPath().empty()) return;
   OpenedHistory opened = OpenHistoryFile(kReadSites, &RunHistory.file);
   ReadHistoryFile(opened, kReadSites);
+  if (opened.found) CloseReadingOrFail(opened.file, kReadSites.close);
   RunHistory.found = opened.found;
   RunHistory.identity = opened.identity;
   const History& history = RunHistory.history;
-  RunHistory.datesRead = history.count;
+  RunHistory.datesRead = RunHistory.days.count;
   if (history.count == 0) return;
-  RunHistory.firstRead = history.records[0].date;
+  RunHistory.firstRead = RunHistory.days.days[0].date;
   RunHistory.latestRead = history.records[history.count - 1].date;
 }
 
@@ -157,6 +193,7 @@ bool EnterRun(RecordOutcome* outcome) {
   HistoryRecord run = RunsRecord();
   bool same = history.count != 0 && history.records[history.count - 1] == run;
   *outcome = RecordRun(history, run);
+  RecordRunDay(RunHistory.days, history, *outcome);
   return (*outcome == RecordOutcome::kAppended || *outcome == RecordOutcome::kReplaced) && !same;
 }
 
@@ -177,23 +214,21 @@ void RecordRunHistory() {
   RecordOutcome outcome = RunHistory.entered;
   bool changes = RunHistory.enteredChanges;
   LocalDate latest = RunHistory.latestRead;
-  if (asRead) {
-    if (opened.found) CloseReadingOrFail(opened.file, kRecordSites.close);
-  } else {
+  if (!asRead) {
     ReadHistoryFile(opened, kRecordSites);
     const History& history = RunHistory.history;
     latest = history.count != 0 ? history.records[history.count - 1].date : LocalDate{};
     changes = EnterRun(&outcome);
   }
+  // The file stays open for the copy of its bytes that stay.
+  if (changes) WriteHistoryFile(outcome, opened);
+  if (opened.found) CloseReadingOrFail(opened.file, kRecordSites.close);
   if (outcome == RecordOutcome::kBeforeLastDate) {
     TellDateBeforeLatest(RunHistory.file.path.Empty() ? HistoryPath() : RunHistory.file.path.View(),
                          latest);
     return;
   }
   if (outcome == RecordOutcome::kNotRecordable) return;
-  // A second run over the same log on the same date leaves the file as it
-  // is, byte for byte and untouched.
-  if (changes) WriteHistoryFile();
   RunHistory.recorded = true;
 }
 

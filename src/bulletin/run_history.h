@@ -6,8 +6,12 @@
 // is the history layer's (src/history/).
 #pragma once
 
+#include <string_view>
+
+#include "history/history_file.h"
 #include "history/history_record.h"
 #include "history/history_recording.h"
+#include "history/history_trends.h"
 #include "runtime/host_files.h"
 
 namespace vantor {
@@ -16,8 +20,18 @@ namespace vantor {
 // trends bulletin, the metrics and the dry runs' reports;
 // test::ResetProcess sets it back (through ResetRunHistory).
 struct RunHistoryRecord {
-  // The file's latest dates as read, then with the run's record entered.
+  // The file's latest dates as read, then with the run's record entered:
+  // all of them, or, as the read of a file keeps them, those the periods
+  // of the run's date take (StartLatestHistoryReading).
   History history;
+  // Every date of the history with the calls it adds.
+  HistoryDays days;
+  // The latest read of the file, finished, when the history is the file as
+  // it read: its lines are then the lines of their records, so the file is
+  // written back as its bytes that stay (UnchangedFileRange), copied from
+  // the file, with only the run's line made anew.
+  bool readingKept = false;
+  HistoryReading reading;
   ReadEntry file;  // as the read before the banner opened it
   // The file as that read found it: its dates, the first and the latest.
   std::size_t datesRead = 0;
@@ -34,6 +48,10 @@ struct RunHistoryRecord {
 // A few megabytes: set back by ResetRunHistory, never by assignment.
 extern RunHistoryRecord RunHistory;
 void ResetRunHistory();
+
+// RunHistory.days made from RunHistory.history, the whole history, as for
+// a history made in place rather than read.
+void NoteRunHistoryDays();
 
 // The stage after the node record: reads the file of --history into
 // RunHistory. A missing file is an empty history; a line not of the one

@@ -137,7 +137,7 @@ void CopyStamp(char (&to)[8], LocalDate date) {
 // Fills the days' texts; gives how many dates are shown.
 std::size_t FillDays() {
   RecordedDay days[kDaysShown];
-  std::size_t count = LatestDays(RunHistory.history, kDaysShown, days);
+  std::size_t count = LatestDays(RunHistory.days, kDaysShown, days);
   std::int64_t largest = 0;
   for (std::size_t i = 0; i < count; ++i)
     largest = days[i].calls > largest ? days[i].calls : largest;
@@ -179,17 +179,17 @@ BulletinRow BarRow(std::size_t line, std::size_t shown) {
 }
 
 BulletinRow RecordRow() {
-  const History& history = RunHistory.history;
-  BusiestDay busiest = BusiestDate(history);
+  const HistoryDays& days = RunHistory.days;
+  BusiestDay busiest = BusiestDate(days);
   BulletinRow row;
   Open(row);
   Add(row, Colour(LabelColour));
   Add(row, Text(" Recorded Since: "));
   Add(row, Colour(ValueColour));
-  if (history.count == 0) {
+  if (days.count == 0) {
     Add(row, Text(Blanks<8>()));
   } else {
-    CopyStamp(trendsRows.since, history.records[0].date);
+    CopyStamp(trendsRows.since, days.days[0].date);
     Add(row, Text(std::string_view(trendsRows.since, sizeof trendsRows.since)));
   }
   Add(row, Colour(LabelColour));

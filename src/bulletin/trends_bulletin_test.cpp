@@ -43,6 +43,7 @@ class TrendsBulletin : public BulletinWorld {
       ++date.day;
     }
     --history.count;
+    NoteRunHistoryDays();
     RunStatistics = RunStatisticsRecord{};
     RunStatistics.CountOf(Event::Caller) = total;
     RunStatistics.linesScanned = total;

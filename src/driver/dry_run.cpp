@@ -215,7 +215,10 @@ void CheckFreeSpace() {
   jsonFacts.boardName.Assign(BbsNameGiven);
   jsonFacts.logPath = CallersLogFile.path;
   jsonFacts.statistics = RunStatistics;
-  if (!HistoryPath().empty()) jsonFacts.history = &RunHistory.history;
+  if (!HistoryPath().empty()) {
+    jsonFacts.history = &RunHistory.history;
+    jsonFacts.historyDays = &RunHistory.days;
+  }
   for (const BulletinKindRow& kind : kBulletinKinds) {
     ReportedBulletin& bulletin = jsonFacts.bulletins[kind.kind];
     bulletin.none = !KindWritten(kind.kind) || IsNoneName(RunSettings.bulletinNames[kind.kind]);

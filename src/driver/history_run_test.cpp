@@ -504,6 +504,39 @@ TEST_F(HistoryRun, AClockSetBackWritesTheBulletinsAndRecordsNothing) {
   EXPECT_TRUE(Double.informingLines.empty());
 }
 
+// A file of more dates than the history keeps, of short lines and of the
+// widest (longer than any file of the dates kept): the run keeps its
+// latest dates, writes them with its own and shows where they begin.
+TEST_F(HistoryRun, AFileOfMoreDatesThanKeptIsWrittenWithItsLatestDates) {
+  constexpr int kLines = 3660 + 40;
+  const std::int64_t first = DayOf({2017, 1, 1});
+  for (std::int64_t figure : {std::int64_t{5}, std::int64_t{INT64_MAX - 9}}) {
+    SCOPED_TRACE(figure);
+    std::vector<std::string> lines;
+    std::string file;
+    for (int i = 0; i < kLines; ++i) {
+      std::string line = "{\"date\":\"" + IsoOf(DateOfDay(first + i)) +
+                         "\",\"lines\":" + std::to_string(figure + i % 2) + ",\"counts\":[";
+      for (int k = 1; k <= 84; ++k) line += (k > 1 ? "," : "") + std::to_string(figure + i % 2);
+      line += "],\"cd_rom_total\":" + std::to_string(figure) +
+              ",\"door_total\":" + std::to_string(figure) + ",\"local_logons_counted\":true}\n";
+      lines.push_back(line);
+      file += line;
+    }
+    start_.Write("state/history.jsonl", file);
+    platform::LocalDate today = DateOfDay(first + kLines);
+    ASSERT_EQ(Run(today, {history_}), 0) << ErrorLines();
+    std::string written = Read("state/history.jsonl");
+    std::string kept;
+    for (int i = 41; i < kLines; ++i) kept += lines[static_cast<std::size_t>(i)];
+    ASSERT_EQ(written.substr(0, kept.size()), kept);
+    EXPECT_EQ(written.find("{\"date\":\"" + IsoOf(today) + "\",\"lines\":0,"), kept.size());
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3660);
+    EXPECT_NE(Read("TRENDS.BBS").find("Recorded Since: " + StampOf(DateOfDay(first + 41))),
+              std::string::npos);
+  }
+}
+
 // Line 6 counts only with a history: a control byte in it is refused there
 // and passed over without one.
 TEST_F(HistoryRun, TheSixthLineNamesTheTrendsBulletinOnlyWithAHistory) {

@@ -25,10 +25,12 @@ bool IsRestart(const HistoryRecord& earlier, const HistoryRecord& later) {
   if (now.lines < before.lines || now.cdRomTotal < before.cdRomTotal ||
       now.doorTotal < before.doorTotal)
     return true;
-  for (int k = 1; k <= kKeywordCount; ++k) {
-    if (k != kLocalLogOn && now.counts[k] < before.counts[k]) return true;
-  }
-  return false;
+  // Every count compared without a branch, which the compiler can do many
+  // at a time: the reader takes this for each of the history's dates.
+  static_assert(kLocalLogOn == 1);
+  bool wentDown = false;
+  for (int k = 2; k <= kKeywordCount; ++k) wentDown |= now.counts[k] < before.counts[k];
+  return wentDown;
 }
 
 DateAddition WhatDateAdds(const History& history, std::size_t index) {

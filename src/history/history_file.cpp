@@ -15,6 +15,17 @@ void Fail(HistoryReading& reading, HistoryLineFault fault) {
   reading.fault.fault = fault;
 }
 
+// Keeps `record` as the latest of `history`: the oldest dropped beyond the
+// dates kept, its place then the next for the reading's ring.
+void Keep(HistoryReading& reading, History& history, const HistoryRecord& record) {
+  if (history.count < kHistoryDatesKept) {
+    history.records[history.count++] = record;
+    return;
+  }
+  history.records[reading.oldest] = record;
+  reading.oldest = (reading.oldest + 1) % kHistoryDatesKept;
+}
+
 // Reads one whole line (without its LF) as the latest record so far.
 void TakeLine(HistoryReading& reading, History& history, std::string_view line) {
   std::size_t slot = history.count < kHistoryDatesKept ? history.count : reading.oldest;
@@ -38,6 +49,36 @@ void TakeLine(HistoryReading& reading, History& history, std::string_view line) 
   ++reading.lineNumber;
 }
 
+// The same for a reading of the latest dates: the line read beside the
+// one before it, its day noted, the record kept when it is late enough.
+void TakeLatestLine(HistoryReading& reading, History& latest, std::string_view line) {
+  bool first = reading.lineNumber == 1;
+  HistoryRecord& record = reading.lastRead[reading.lineNumber % 2];
+  const HistoryRecord* before = first ? nullptr : &reading.lastRead[(reading.lineNumber - 1) % 2];
+  HistoryLineFault fault = ReadHistoryLine(line, record);
+  if (fault.fault == HistoryFault::kNone && !first &&
+      CompareDates(record.date, before->date) <= 0) {
+    fault.fault = HistoryFault::kDateNotAfter;
+  }
+  if (fault.fault != HistoryFault::kNone) {
+    Fail(reading, fault);
+    return;
+  }
+  HistoryDays& days = *reading.days;
+  RecordedDay day = DayAdded(before, record);
+  if (days.count < kHistoryDatesKept) {
+    days.days[days.count++] = day;
+  } else {
+    days.days[reading.oldestDay] = day;
+    reading.oldestDay = (reading.oldestDay + 1) % kHistoryDatesKept;
+  }
+  if (DayNumber(record.date) >= reading.keepFromDay) {
+    if (latest.count == 0 && before != nullptr) Keep(reading, latest, *before);
+    Keep(reading, latest, record);
+  }
+  ++reading.lineNumber;
+}
+
 }  // namespace
 
 void StartHistoryReading(HistoryReading& reading, History& history) {
@@ -45,7 +86,18 @@ void StartHistoryReading(HistoryReading& reading, History& history) {
   history.count = 0;
 }
 
+void StartLatestHistoryReading(HistoryReading& reading, History& latest, HistoryDays& days,
+                               std::int64_t keepFromDay) {
+  StartHistoryReading(reading, latest);
+  days.count = 0;
+  reading.days = &days;
+  reading.keepFromDay = keepFromDay;
+}
+
 void FeedHistoryBytes(HistoryReading& reading, History& history, std::string_view bytes) {
+  const char* const blockStart = bytes.data();
+  const std::int64_t blockOffset = reading.bytesFed;
+  reading.bytesFed += static_cast<std::int64_t>(bytes.size());
   while (!bytes.empty() && reading.fault.line == 0) {
     const void* found = std::memchr(bytes.data(), '\n', bytes.size());
     std::size_t end = found
@@ -63,13 +115,17 @@ void FeedHistoryBytes(HistoryReading& reading, History& history, std::string_vie
       return;
     }
     // A line that lies whole in the block is read where it stands.
-    if (reading.line.Empty()) {
-      TakeLine(reading, history, part);
-    } else {
+    if (!reading.line.Empty()) {
       reading.line.Append(part);
-      TakeLine(reading, history, reading.line);
-      reading.line.length = 0;
+      part = reading.line;
     }
+    if (reading.days != nullptr) {
+      TakeLatestLine(reading, history, part);
+    } else {
+      TakeLine(reading, history, part);
+    }
+    reading.line.length = 0;
+    reading.lineStarts.Of(reading.lineNumber) = blockOffset + (bytes.data() - blockStart);
   }
 }
 
@@ -79,9 +135,22 @@ HistoryFileFault FinishHistoryReading(HistoryReading& reading, History& history)
   }
   if (reading.fault.line != 0) {
     history.count = 0;
+    if (reading.days != nullptr) reading.days->count = 0;
     return reading.fault;
   }
   std::rotate(history.records, history.records + reading.oldest, history.records + history.count);
+  if (reading.days != nullptr) {
+    HistoryDays& days = *reading.days;
+    std::rotate(days.days, days.days + reading.oldestDay, days.days + days.count);
+    // The first date kept adds nothing, whatever line was before it.
+    if (days.count != 0) days.days[0] = RecordedDay{days.days[0].date, 0, false};
+    // No date as late as the periods take: the latest two.
+    std::int64_t lines = reading.lineNumber - 1;
+    if (history.count == 0) {
+      if (lines >= 2) history.records[history.count++] = reading.lastRead[(lines - 1) % 2];
+      if (lines >= 1) history.records[history.count++] = reading.lastRead[lines % 2];
+    }
+  }
   return reading.fault;
 }
 
@@ -90,6 +159,21 @@ HistoryFileFault ReadHistoryBytes(History& history, std::string_view bytes) {
   StartHistoryReading(reading, history);
   FeedHistoryBytes(reading, history, bytes);
   return FinishHistoryReading(reading, history);
+}
+
+FileRange UnchangedFileRange(const HistoryReading& reading, RecordOutcome outcome) {
+  const std::int64_t lines = reading.lineNumber - 1;
+  const std::int64_t datesKept = static_cast<std::int64_t>(kHistoryDatesKept);
+  std::int64_t kept = lines < datesKept ? lines : datesKept;
+  std::int64_t dropped = lines - kept;
+  if (outcome == RecordOutcome::kAppended && kept == datesKept) ++dropped;
+  // Every line ends with its LF, the last at the file's end.
+  std::int64_t end = outcome == RecordOutcome::kReplaced && lines != 0
+                         ? reading.lineStarts.Of(lines)
+                         : reading.bytesFed;
+  std::int64_t begin = dropped < lines ? reading.lineStarts.Of(dropped + 1) : end;
+  if (begin > end) begin = end;
+  return FileRange{begin, end - begin};
 }
 
 FixedBytes<300> DescribeHistoryFileFault(const HistoryFileFault& fault) {

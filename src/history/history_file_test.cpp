@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "history/history_recording.h"
+#include "history/history_trends.h"
 #include "history_fixtures.h"
 
 namespace vantor {
@@ -122,6 +126,98 @@ TEST(HistoryFile, ALongerFileIsCheckedWholeAndItsLatestDatesKept) {
   EXPECT_EQ(Words(ReadHistoryBytes(*history, file + lastLine)),
             "line " + std::to_string(kLines + 1) + ": the date is not after line " +
                 std::to_string(kLines) + "'s");
+}
+
+// The file of `count` dates, mostly a day apart, now and then two, to
+// 2027-06-30; the log begun again every 50th date.
+std::string DatesTo2027(std::size_t count) {
+  std::vector<LocalDate> dates;
+  LocalDate date{2027, 6, 30};
+  for (std::size_t i = 0; i < count; ++i) {
+    dates.push_back(date);
+    std::int64_t day = DayNumber(date) - (i % 7 == 3 ? 2 : 1);
+    date = LocalDate{1970, 1, 1};
+    while (DayNumber(LocalDate{date.year + 1, 1, 1}) <= day) ++date.year;
+    while (DayNumber(date) < day) date = NextDay(date);
+  }
+  std::string file;
+  std::int64_t calls = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    calls =
+        i % 50 == 0 ? static_cast<std::int64_t>(i % 7) : calls + static_cast<std::int64_t>(i % 11);
+    HistoryRecord record = RecordOn(dates[count - 1 - i], calls, 10 * calls, calls / 3);
+    record.figures.counts[NumberOf(Event::Public)] = calls / 2;
+    file += LineOf(record);
+  }
+  return file;
+}
+
+bool SameTrends(const TrendFigures& a, const TrendFigures& b) {
+  return a.calls == b.calls && a.newCallers == b.newCallers && a.uploads == b.uploads &&
+         a.downloads == b.downloads && a.messages == b.messages && a.doorUses == b.doorUses;
+}
+
+bool SameDay(const RecordedDay& a, const RecordedDay& b) {
+  return CompareDates(a.date, b.date) == 0 && a.calls == b.calls && a.restart == b.restart;
+}
+
+// A file read for its latest dates, a run entered, gives the periods, the
+// latest days, the busiest date, the first date and the file to write of
+// the whole history: on histories short and long, a run on the day after
+// the latest, on it, weeks and years after it, and before it.
+TEST(HistoryFile, TheLatestDatesReadGiveWhatTheWholeHistoryGives) {
+  const std::size_t kLengths[] = {0, 1, 2, 9, 400, kHistoryDatesKept, kHistoryDatesKept + 40};
+  const int kDaysOn[] = {1, 0, 20, 800, -3, -1500};
+  for (std::size_t length : kLengths) {
+    const std::string file = DatesTo2027(length);
+    for (int daysOn : kDaysOn) {
+      SCOPED_TRACE(testing::Message() << length << " dates, the run " << daysOn << " days on");
+      LocalDate runDate{2027, 6, 30};
+      std::int64_t runDay = DayNumber(runDate) + daysOn;
+      while (DayNumber(runDate) > runDay) runDate = LocalDate{runDate.year - 1, 1, 1};
+      while (DayNumber(runDate) < runDay) runDate = NextDay(runDate);
+      HistoryRecord run = RecordOn(runDate, 100000, 1, 50);
+
+      auto whole = NewHistory();
+      ASSERT_EQ(ReadHistoryBytes(*whole, file).line, 0);
+      auto latest = NewHistory();
+      auto days = std::make_unique<HistoryDays>();
+      HistoryReading reading;
+      StartLatestHistoryReading(reading, *latest, *days, EarliestPeriodDay(runDate));
+      for (std::size_t at = 0; at < file.size(); at += 4093) {
+        FeedHistoryBytes(reading, *latest, std::string_view(file).substr(at, 4093));
+      }
+      ASSERT_EQ(FinishHistoryReading(reading, *latest).line, 0);
+      EXPECT_LE(latest->count, whole->count);
+
+      RecordOutcome outcome = RecordRun(*whole, run);
+      ASSERT_EQ(RecordRun(*latest, run), outcome);
+      RecordRunDay(*days, *latest, outcome);
+
+      HistoryPeriods want = PeriodsOf(*whole, runDate, run.figures);
+      HistoryPeriods got = PeriodsOf(*latest, runDate, run.figures);
+      for (int period = 0; period < kHistoryPeriodCount; ++period) {
+        EXPECT_TRUE(SameTrends(got.figures[period], want.figures[period])) << period;
+      }
+      auto wantDays = std::make_unique<HistoryDays>();
+      DaysOf(*whole, *wantDays);
+      ASSERT_EQ(days->count, wantDays->count);
+      for (std::size_t i = 0; i < days->count; ++i) {
+        ASSERT_TRUE(SameDay(days->days[i], wantDays->days[i])) << i;
+      }
+      BusiestDay wantBusiest = BusiestDate(*whole);
+      BusiestDay gotBusiest = BusiestDate(*days);
+      EXPECT_EQ(gotBusiest.found, wantBusiest.found);
+      EXPECT_TRUE(SameDay(gotBusiest.day, wantBusiest.day));
+      if (outcome == RecordOutcome::kAppended || outcome == RecordOutcome::kReplaced) {
+        FileRange unchanged = UnchangedFileRange(reading, outcome);
+        EXPECT_EQ(file.substr(static_cast<std::size_t>(unchanged.offset),
+                              static_cast<std::size_t>(unchanged.length)) +
+                      LineOf(latest->records[latest->count - 1]),
+                  HistoryText(*whole));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -143,6 +143,124 @@ HistoryFault ParseNumber(const char*& at, const char* end, std::int64_t& value) 
   return HistoryFault::kNone;
 }
 
+// The line read as the writer makes it, in one pass without a fault to
+// tell: a line that keeps to the form is read here, and any other is left
+// to the reading below, which finds what is wrong with it. Each number of
+// up to seven digits is taken from one 64-bit word of the line's bytes,
+// without a branch on its length.
+namespace in_form {
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// The eight bytes at `at`, the first the lowest, whatever the machine's
+// byte order.
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
+std::uint64_t EightBytes(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i) swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
+    word = swapped;
+  }
+  return word;
+}
+
+// How many of the word's bytes, from its lowest, are the digits 0 to 9. A
+// byte is a digit when its high nibble is 3 and stays 3 with 6 added; a
+// carry or a borrow starts only at a byte that is no digit, and reaches
+// only the bytes above it.
+int LeadingDigits(std::uint64_t word) {
+  std::uint64_t high = word & (0xF0 * kEachByte);
+  std::uint64_t raised = (word + 0x06 * kEachByte) & (0xF0 * kEachByte);
+  std::uint64_t notDigit = (high ^ (0x30 * kEachByte)) | (raised ^ (0x30 * kEachByte));
+  return std::countr_zero(notDigit) / 8;
+}
+
+// The value of eight digit values, one a byte, the most significant in the
+// lowest byte: pairs, then fours, then the eight, each by one multiply.
+std::uint64_t ValueOfEightDigits(std::uint64_t digits) {
+  digits = digits * 10 + (digits >> 8);
+  constexpr std::uint64_t kLowBytes = 0x000000FF000000FF;
+  return (((digits & kLowBytes) * (100 + (1000000ULL << 32))) +
+          (((digits >> 16) & kLowBytes) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+// A number of the form at `at` (`end` at least eight bytes on in a line of
+// the form, whose every number has more than that after it), `at` moved
+// past it.
+inline bool TakeNumber(const char*& at, const char* end, std::int64_t& value) {
+  if (end - at < 8) return false;
+  std::uint64_t word = EightBytes(at);
+  int digits = LeadingDigits(word);
+  if (digits == 8) return ParseNumber(at, end, value) == HistoryFault::kNone;
+  if (digits == 0 || (digits > 1 && *at == '0')) return false;
+  std::uint64_t values = (word - 0x30 * kEachByte) << (8 * (8 - digits));
+  value = static_cast<std::int64_t>(ValueOfEightDigits(values));
+  at += digits;
+  return true;
+}
+
+bool TakeText(const char*& at, const char* end, std::string_view text) {
+  if (static_cast<std::size_t>(end - at) < text.size() ||
+      std::memcmp(at, text.data(), text.size()) != 0)
+    return false;
+  at += text.size();
+  return true;
+}
+
+// YYYY-MM-DD, a calendar date.
+bool TakeDate(const char*& at, const char* end, LocalDate& date) {
+  if (end - at < 10 || at[4] != '-' || at[7] != '-') return false;
+  int fields[3] = {};
+  constexpr int kStarts[3] = {0, 5, 8};
+  constexpr int kWidths[3] = {4, 2, 2};
+  for (int field = 0; field < 3; ++field) {
+    for (int i = 0; i < kWidths[field]; ++i) {
+      unsigned digit = static_cast<unsigned char>(at[kStarts[field] + i]) - unsigned{'0'};
+      if (digit > 9) return false;
+      fields[field] = fields[field] * 10 + static_cast<int>(digit);
+    }
+  }
+  date = LocalDate{fields[0], fields[1], fields[2]};
+  if (!IsCalendarDate(date)) return false;
+  at += 10;
+  return true;
+}
+
+bool ReadLine(std::string_view line, HistoryRecord& record) {
+  const char* at = line.data();
+  const char* end = at + line.size();
+  HistoryFigures& figures = record.figures;
+  if (!TakeText(at, end, kHistoryLinePieces[0]) || !TakeDate(at, end, record.date) ||
+      !TakeText(at, end, kHistoryLinePieces[1]) || !TakeNumber(at, end, figures.lines) ||
+      !TakeText(at, end, kHistoryLinePieces[2]))
+    return false;
+  figures.counts[0] = 0;
+  for (int k = 1; k <= kKeywordCount; ++k) {
+    if (k > 1 && !TakeText(at, end, ",")) return false;
+    if (!TakeNumber(at, end, figures.counts[k])) return false;
+  }
+  if (!TakeText(at, end, kHistoryLinePieces[3]) || !TakeNumber(at, end, figures.cdRomTotal) ||
+      !TakeText(at, end, kHistoryLinePieces[4]) || !TakeNumber(at, end, figures.doorTotal) ||
+      !TakeText(at, end, kHistoryLinePieces[5]))
+    return false;
+  if (TakeText(at, end, "true")) {
+    record.localLogonsCounted = true;
+  } else if (TakeText(at, end, "false")) {
+    record.localLogonsCounted = false;
+  } else {
+    return false;
+  }
+  // The last piece less its LF, which the line is given without.
+  std::string_view close = kHistoryLinePieces[6];
+  return TakeText(at, end, close.substr(0, close.size() - 1)) && at == end;
+}
+
+}  // namespace in_form
+
 HistoryFault TakeNumber(LineCursor& cursor, std::int64_t& value) {
   const char* at = cursor.text.data() + cursor.at;
   HistoryFault fault = ParseNumber(at, cursor.text.data() + cursor.text.size(), value);
@@ -340,6 +458,7 @@ std::size_t WriteHistoryLine(const HistoryRecord& record, char* out) {
 }
 
 HistoryLineFault ReadHistoryLine(std::string_view line, HistoryRecord& record) {
+  if (in_form::ReadLine(line, record)) return {};
   if (line.empty()) return HistoryLineFault{HistoryFault::kEmpty};
   LineCursor cursor{line};
   if (!cursor.Take('{')) return FaultAt(HistoryFault::kNotTheForm, cursor);

@@ -210,5 +210,25 @@ TEST(HistoryLine, EachKindOfBadLineIsToldInItsWords) {
   }
 }
 
+// A number is read a word of eight bytes at a time: a byte next to the
+// digits that is no digit, however near a digit's code, ends the number,
+// and the line is refused; the same number read between its commas is
+// read back.
+TEST(HistoryLine, ABytePastADigitEndsTheNumberWhateverItsCode) {
+  const std::string kNumbers[] = {"7", "12", "1234567", "12345678", "123456789012345678"};
+  const char kNeighbours[] = {'/', ':', ' ', '\0', '\xFA', '\xFF', '\x80', 'e'};
+  for (const std::string& number : kNumbers) {
+    std::string line = Replaced(kKnownLine, ",120,", "," + number + ",");
+    HistoryRecord read;
+    ASSERT_EQ(ReadHistoryLine(line, read).fault, HistoryFault::kNone) << number;
+    EXPECT_EQ(read.figures.counts[12], std::stoll(number));
+    for (char neighbour : kNeighbours) {
+      std::string after = Replaced(kKnownLine, ",120,", "," + number + neighbour + ",");
+      EXPECT_NE(ReadHistoryLine(after, read).fault, HistoryFault::kNone)
+          << number << " then byte " << static_cast<int>(static_cast<unsigned char>(neighbour));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantor

@@ -2,7 +2,11 @@
 // it before the file is written back.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "history/history_record.h"
+#include "history/history_trends.h"
 
 namespace vantor {
 
@@ -14,5 +18,10 @@ enum class RecordOutcome {
 };
 
 RecordOutcome RecordRun(History& history, const HistoryRecord& run);
+
+// The days of a history (HistoryDays) after RecordRun gave `outcome` for
+// its latest dates `latest` (StartLatestHistoryReading): the run's date's
+// day appended or replaced, the oldest dropped beyond the dates kept.
+void RecordRunDay(HistoryDays& days, const History& latest, RecordOutcome outcome);
 
 }  // namespace vantor

@@ -16,11 +16,9 @@ void AddTrend(TrendFigures& sum, const TrendFigures& more) {
   sum.doorUses = AddFigures(sum.doorUses, more.doorUses);
 }
 
-RecordedDay DayOf(const History& history, std::size_t index) {
-  DateAddition addition = WhatDateAdds(history, index);
-  return RecordedDay{history.records[index].date, addition.figures.counts[NumberOf(Event::Caller)],
-                     addition.restart};
-}
+// A history's days for the forms of LatestDays and BusiestDate that take
+// the history itself.
+HistoryDays daysOfHistory;
 
 }  // namespace
 
@@ -36,16 +34,21 @@ TrendFigures TrendFiguresOf(const HistoryFigures& figures) {
   return trend;
 }
 
+std::int64_t EarliestPeriodDay(LocalDate runDate) {
+  std::int64_t weekStart = DayNumber(runDate) - 6;
+  std::int64_t yearStart = DayNumber(LocalDate{runDate.year, 1, 1});
+  return weekStart < yearStart ? weekStart : yearStart;
+}
+
 HistoryPeriods PeriodsOf(const History& history, LocalDate runDate,
                          const HistoryFigures& runFigures) {
   HistoryPeriods periods;
   periods.figures[static_cast<int>(HistoryPeriod::kAllTime)] = TrendFiguresOf(runFigures);
   std::int64_t runDay = DayNumber(runDate);
-  // The earliest day of the week and of the year; the dates are in order,
-  // so the walk back from the latest stops before both.
+  // The dates are in order, so the walk back from the latest stops before
+  // the earliest day of the week and of the year.
   std::int64_t weekStart = runDay - 6;
-  std::int64_t yearStart = DayNumber(LocalDate{runDate.year, 1, 1});
-  std::int64_t earliest = weekStart < yearStart ? weekStart : yearStart;
+  std::int64_t earliest = EarliestPeriodDay(runDate);
   for (std::size_t index = history.count; index-- > 0;) {
     LocalDate date = history.records[index].date;
     std::int64_t day = DayNumber(date);
@@ -62,23 +65,52 @@ HistoryPeriods PeriodsOf(const History& history, LocalDate runDate,
   return periods;
 }
 
-std::size_t LatestDays(const History& history, std::size_t most, RecordedDay days[]) {
-  std::size_t count = history.count < most ? history.count : most;
-  std::size_t first = history.count - count;
-  for (std::size_t i = 0; i < count; ++i) days[i] = DayOf(history, first + i);
+RecordedDay DayAdded(const HistoryRecord* earlier, const HistoryRecord& later) {
+  // Counter 1's own rule in WhatDateAdds does not touch the calls.
+  constexpr int kCalls = NumberOf(Event::Caller);
+  static_assert(kCalls != NumberOf(Event::LocalLogOn));
+  RecordedDay day{later.date, 0, false};
+  if (earlier == nullptr) return day;
+  day.restart = IsRestart(*earlier, later);
+  std::int64_t now = later.figures.counts[kCalls];
+  day.calls = day.restart ? now : now - earlier->figures.counts[kCalls];
+  return day;
+}
+
+void DaysOf(const History& history, HistoryDays& days) {
+  days.count = history.count;
+  for (std::size_t i = 0; i < history.count; ++i) {
+    days.days[i] = DayAdded(i == 0 ? nullptr : &history.records[i - 1], history.records[i]);
+  }
+}
+
+std::size_t LatestDays(const HistoryDays& days, std::size_t most, RecordedDay latest[]) {
+  std::size_t count = days.count < most ? days.count : most;
+  std::size_t first = days.count - count;
+  for (std::size_t i = 0; i < count; ++i) latest[i] = days.days[first + i];
   return count;
 }
 
-BusiestDay BusiestDate(const History& history) {
+std::size_t LatestDays(const History& history, std::size_t most, RecordedDay latest[]) {
+  DaysOf(history, daysOfHistory);
+  return LatestDays(daysOfHistory, most, latest);
+}
+
+BusiestDay BusiestDate(const HistoryDays& days) {
   BusiestDay busiest;
-  for (std::size_t index = 0; index < history.count; ++index) {
-    RecordedDay day = DayOf(history, index);
+  for (std::size_t index = 0; index < days.count; ++index) {
+    const RecordedDay& day = days.days[index];
     if (!busiest.found || day.calls > busiest.day.calls) {
       busiest.found = true;
       busiest.day = day;
     }
   }
   return busiest;
+}
+
+BusiestDay BusiestDate(const History& history) {
+  DaysOf(history, daysOfHistory);
+  return BusiestDate(daysOfHistory);
 }
 
 }  // namespace vantor

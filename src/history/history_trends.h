@@ -39,6 +39,10 @@ struct HistoryPeriods {
 HistoryPeriods PeriodsOf(const History& history, LocalDate runDate,
                          const HistoryFigures& runFigures);
 
+// The first day (DayNumber) whose date the periods of a run on `runDate`
+// take: the earlier of its week's first and its year's first.
+std::int64_t EarliestPeriodDay(LocalDate runDate);
+
 // A recorded date and the calls it adds.
 struct RecordedDay {
   LocalDate date;
@@ -46,9 +50,24 @@ struct RecordedDay {
   bool restart = false;
 };
 
+// The calls that `later` adds after `earlier`, as WhatDateAdds gives them;
+// none, and no restart, without an earlier date (the first date).
+RecordedDay DayAdded(const HistoryRecord* earlier, const HistoryRecord& later);
+
+// Every date of a history with the calls it adds, oldest first: all that
+// the latest days and the busiest date take from it, a few bytes a date.
+struct HistoryDays {
+  std::size_t count = 0;
+  RecordedDay days[kHistoryDatesKept];
+};
+
+// The days of `history` into `days`.
+void DaysOf(const History& history, HistoryDays& days);
+
 // The latest `most` recorded dates, or all when there are fewer, oldest
-// first, into `days`; gives how many.
-std::size_t LatestDays(const History& history, std::size_t most, RecordedDay days[]);
+// first, into `latest`; gives how many.
+std::size_t LatestDays(const HistoryDays& days, std::size_t most, RecordedDay latest[]);
+std::size_t LatestDays(const History& history, std::size_t most, RecordedDay latest[]);
 
 // The date that adds the most calls, the earliest of equals; `found` is
 // false for an empty history.
@@ -56,6 +75,7 @@ struct BusiestDay {
   bool found = false;
   RecordedDay day;
 };
+BusiestDay BusiestDate(const HistoryDays& days);
 BusiestDay BusiestDate(const History& history);
 
 }  // namespace vantor

@@ -217,6 +217,16 @@ OperationResult ReadInputPart(const FileHandle& file, void* buffer, std::size_t 
   return ReadResult(ReadAt(*input, input->dataEnd, buffer, capacity, &part->bytes), file);
 }
 
+OperationResult SeekReading(const FileHandle& file, std::int64_t offset) {
+  if (OpenInput* input = FindInput(file.descriptor); input != nullptr) {
+    input->at = offset < 0 ? 0 : offset < input->end ? static_cast<off_t>(offset) : input->end;
+    input->dataEnd = input->at;
+    return {};
+  }
+  if (::lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) >= 0) return {};
+  return ReadResult(errno, file);
+}
+
 OperationResult CloseReading(const FileHandle& file) {
   if (OpenInput* input = FindInput(file.descriptor); input != nullptr) input->fd = -1;
   if (::close(file.descriptor) == 0) return {};

@@ -191,6 +191,9 @@ struct InputPart {
 };
 OperationResult ReadInputPart(const FileHandle& file, void* buffer, std::size_t capacity,
                               InputPart* part);
+// The next read of a regular file starts at `offset` (from its start, at
+// most the size it had at the open).
+OperationResult SeekReading(const FileHandle& file, std::int64_t offset);
 OperationResult CloseReading(const FileHandle& file);
 // Which file is open as `file` and when it last changed, through the
 // handle: two opens of one name that give the same identity read the same

@@ -30,19 +30,19 @@ void WriteTrend(JsonText& json, const TrendFigures& trend) {
 
 }  // namespace
 
-void WriteHistoryMember(JsonText& json, const History& history, LocalDate runDate,
-                        const HistoryFigures& runFigures) {
+void WriteHistoryMember(JsonText& json, const History& latest, const HistoryDays& days,
+                        LocalDate runDate, const HistoryFigures& runFigures) {
   JsonMemberName(json, "history");
   BeginJsonObject(json);
   JsonMemberName(json, "recorded_since");
-  if (history.count == 0) {
+  if (days.count == 0) {
     JsonNull(json);
   } else {
-    WriteDate(json, history.records[0].date);
+    WriteDate(json, days.days[0].date);
   }
 
   JsonMemberName(json, "periods");
-  HistoryPeriods periods = PeriodsOf(history, runDate, runFigures);
+  HistoryPeriods periods = PeriodsOf(latest, runDate, runFigures);
   BeginJsonObject(json);
   for (int period = 0; period < kHistoryPeriodCount; ++period) {
     JsonMemberName(json, kHistoryPeriodMembers[period]);
@@ -51,20 +51,27 @@ void WriteHistoryMember(JsonText& json, const History& history, LocalDate runDat
   EndJsonObject(json);
 
   JsonMemberName(json, "days");
-  RecordedDay days[kReportedHistoryDays];
-  std::size_t count = LatestDays(history, kReportedHistoryDays, days);
+  RecordedDay shown[kReportedHistoryDays];
+  std::size_t count = LatestDays(days, kReportedHistoryDays, shown);
   BeginJsonArray(json);
   for (std::size_t i = 0; i < count; ++i) {
     BeginJsonObject(json);
     JsonMemberName(json, "date");
-    WriteDate(json, days[i].date);
-    WriteFigure(json, "calls", days[i].calls);
+    WriteDate(json, shown[i].date);
+    WriteFigure(json, "calls", shown[i].calls);
     JsonMemberName(json, "restart");
-    JsonBoolean(json, days[i].restart);
+    JsonBoolean(json, shown[i].restart);
     EndJsonObject(json);
   }
   EndJsonArray(json);
   EndJsonObject(json);
+}
+
+void WriteHistoryMember(JsonText& json, const History& history, LocalDate runDate,
+                        const HistoryFigures& runFigures) {
+  static HistoryDays days;
+  DaysOf(history, days);
+  WriteHistoryMember(json, history, days, runDate, runFigures);
 }
 
 }  // namespace vantor

@@ -40,7 +40,12 @@ constexpr std::size_t HistoryMemberBound() {
 }
 
 // Writes the member "history" (its name and its object) of a run on
-// `runDate` whose log holds `runFigures`.
+// `runDate` whose log holds `runFigures`: the periods from the history's
+// latest dates `latest` (all, or those the periods take), the rest from
+// the days of all its dates.
+void WriteHistoryMember(JsonText& json, const History& latest, const HistoryDays& days,
+                        LocalDate runDate, const HistoryFigures& runFigures);
+// The same of a whole history.
 void WriteHistoryMember(JsonText& json, const History& history, LocalDate runDate,
                         const HistoryFigures& runFigures);
 

@@ -115,7 +115,11 @@ std::string_view WriteJsonReport(const JsonReportFacts& facts) {
   JsonBoolean(json, replaced);
   if (facts.history != nullptr) {
     HistoryFigures runFigures = RecordOfRun(figures, facts.date, true).figures;
-    WriteHistoryMember(json, *facts.history, facts.date, runFigures);
+    if (facts.historyDays != nullptr) {
+      WriteHistoryMember(json, *facts.history, *facts.historyDays, facts.date, runFigures);
+    } else {
+      WriteHistoryMember(json, *facts.history, facts.date, runFigures);
+    }
   }
   EndJsonObject(json);
 

@@ -45,6 +45,9 @@ struct JsonReportFacts {
   // With --history: the history as if the run were recorded, for the
   // member "history"; none without.
   const History* history = nullptr;
+  // Every date of it, when `history` holds only its latest dates
+  // (RunHistoryRecord); none when it is the whole history.
+  const HistoryDays* historyDays = nullptr;
 };
 
 // The date as YYYY-MM-DD.

@@ -46,6 +46,7 @@ TEST(WebPageFile, TheWidestBulletinsOfARunFitThePage) {
     record.figures.cdRomTotal = figure;
     record.figures.doorTotal = figure;
   }
+  NoteRunHistoryDays();
   MakeTrendsRows();
 
   std::int64_t widest = 0;

@@ -94,6 +94,10 @@ platform::InputPart ReadInputPartOrFail(const FileHandle& file, void* buffer, st
   }
 }
 
+void SeekReadingOrFail(const FileHandle& file, std::int64_t offset, FailureSite site) {
+  FailIfFailed(platform::SeekReading(file, offset), site);
+}
+
 void CloseReadingOrFail(const FileHandle& file, FailureSite site) {
   FailIfFailed(platform::CloseReading(file), site);
 }

@@ -52,6 +52,7 @@ std::size_t ReadOrFail(const FileHandle& file, void* buffer, std::size_t capacit
 // platform::ReadInputPart); both 0 at the end of the file.
 platform::InputPart ReadInputPartOrFail(const FileHandle& file, void* buffer, std::size_t capacity,
                                         FailureSite site);
+void SeekReadingOrFail(const FileHandle& file, std::int64_t offset, FailureSite site);
 void CloseReadingOrFail(const FileHandle& file, FailureSite site);
 
 // `ownTemporary`: a file of the program's own making (see
