@@ -58,7 +58,7 @@ TEST(DateAdditions, ADateAddsItsFiguresLessTheDateBeforesOrItsOwnAfterARestart) 
        10, 4, 3, 100, 1},
       {"fewer local logons alone: no restart, counter 1 adds its own",
        [](HistoryRecord& r) { r.figures.counts[kLocal] = 1; }, false, 0, 0, 1, 0, 0},
-      {"local logons no longer counted: counter 1 adds nothing",
+      {"local logons counted on the earlier date alone: counter 1 adds nothing",
        [](HistoryRecord& r) {
          r.localLogonsCounted = false;
          r.figures.counts[kLocal] = 0;

@@ -142,7 +142,7 @@ HistoryFileFault FinishHistoryReading(HistoryReading& reading, History& history)
   if (reading.days != nullptr) {
     HistoryDays& days = *reading.days;
     std::rotate(days.days, days.days + reading.oldestDay, days.days + days.count);
-    // The first date kept adds nothing, whatever line was before it.
+    // The first date kept adds nothing, whatever line came ahead of it.
     if (days.count != 0) days.days[0] = RecordedDay{days.days[0].date, 0, false};
     // No date as late as the periods take: the latest two.
     std::int64_t lines = reading.lineNumber - 1;
