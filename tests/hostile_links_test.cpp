@@ -606,6 +606,8 @@ TEST(HostileLinks, AfterTheLockOnlyTheLockedTextDirectoryIsWritten) {
     ChildRun run = RunOn(board);
     run.environment.emplace_back("LD_PRELOAD", VANTOR_LOCK_PAUSE_SHIM);
     run.environment.emplace_back("VANTOR_TEST_PAUSE_AFTER_LOCK", fifo);
+    // A sanitizer build would otherwise refuse a library loaded before it.
+    run.environment.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0");
     run.timeoutSeconds = 20;
     ChildResult result = RunVantor(run);
     int status = 0;
