@@ -25,10 +25,13 @@ bool IsRestart(const HistoryRecord& earlier, const HistoryRecord& later);
 // What the date of `history.records[index]` adds.
 DateAddition WhatDateAdds(const History& history, std::size_t index);
 
-// a + b for figures 0 or above, held at INT64_MAX: a history file may hold
-// figures so large that their sums do not fit.
+// a + b held at INT64_MAX (or INT64_MIN): a history file may hold figures
+// so large that their sums do not fit, and a run's own counters fall below
+// 0 when they wrap, as its bulletins show them.
 constexpr std::int64_t AddFigures(std::int64_t a, std::int64_t b) {
-  return a > INT64_MAX - b ? INT64_MAX : a + b;
+  if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
+  if (b < 0 && a < INT64_MIN - b) return INT64_MIN;
+  return a + b;
 }
 
 }  // namespace vantor

@@ -99,10 +99,14 @@ TEST(DateAdditions, TheFirstDateAddsNothing) {
   EXPECT_EQ(added.figures, HistoryFigures{});
 }
 
-TEST(DateAdditions, SumsPastTheLargestFigureStayAtIt) {
+// A run's wrapped counters (-32768) go into its all-time messages too.
+TEST(DateAdditions, SumsPastTheLargestOrSmallestFigureStayAtIt) {
   EXPECT_EQ(AddFigures(INT64_MAX, INT64_MAX), INT64_MAX);
   EXPECT_EQ(AddFigures(INT64_MAX - 1, 1), INT64_MAX);
   EXPECT_EQ(AddFigures(40, 2), 42);
+  EXPECT_EQ(AddFigures(-32768, -32768), -65536);
+  EXPECT_EQ(AddFigures(INT64_MIN, -1), INT64_MIN);
+  EXPECT_EQ(AddFigures(INT64_MAX, -32768), INT64_MAX - 32768);
 }
 
 }  // namespace
