@@ -1,5 +1,5 @@
 // VANTOR.CFG: the input is the file. It is fed to the reader in blocks
-// whose sizes come from the input's own first byte, and the five lines must
+// whose sizes come from the input's own first byte, and its lines must
 // be the same as when the file is fed whole, and the same as an independent
 // reading of the line rules.
 #include <cstddef>
@@ -15,11 +15,12 @@ namespace {
 
 // A UTF-8 byte-order mark at the start is passed over; CR ends a line and
 // takes one LF after it along, a lone LF ends a line; byte 26 ends the
-// file; a line keeps 255 bytes; five lines at most.
-void ExpectedLines(std::string_view file, std::string lines[6]) {
+// file; a line keeps 255 bytes; the lines VANTOR.CFG has at most.
+constexpr int kLines = vantor::kConfigLineCount;
+void ExpectedLines(std::string_view file, std::string lines[kLines + 1]) {
   if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
   int line = 1;
-  for (std::size_t i = 0; i < file.size() && line <= 5; ++i) {
+  for (std::size_t i = 0; i < file.size() && line <= kLines; ++i) {
     char c = file[i];
     if (c == 26) break;
     if (c == 13) {
@@ -49,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vantor::FeedConfigBytes(inBlocks, file.substr(at, blockSize));
   vantor::EndConfigBytes(inBlocks);
 
-  std::string expected[6];
+  std::string expected[kLines + 1];
   ExpectedLines(file, expected);
   FUZZ_CHECK(whole.byteOrderMark == (file.substr(0, 3) == "\xEF\xBB\xBF"));
   FUZZ_CHECK(inBlocks.byteOrderMark == whole.byteOrderMark);
-  for (int line = 1; line <= vantor::kConfigLineCount; ++line) {
+  for (int line = 1; line <= kLines; ++line) {
     FUZZ_CHECK(whole.lines[line].View() == expected[line]);
     FUZZ_CHECK(inBlocks.lines[line].View() == expected[line]);
   }
