@@ -28,8 +28,8 @@ WebPageFacts pageFacts;
 static_assert(kBulletinKindCount <= kWebPageBulletins);
 
 // Reads the file the run put in place at `path` whole after the bytes
-// `*used` of the buffer. A file too long for the room left was changed since the
-// run wrote it.
+// `*used` of the buffer. A file too long for the room left was changed
+// since the run wrote it.
 std::string_view ReadBack(std::string_view path, std::size_t* used) {
   FileHandle file = OpenCommittedOrFail(path, kOpenSite);
   const std::size_t start = *used;
