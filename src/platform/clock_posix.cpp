@@ -28,11 +28,11 @@ void Pause(std::uint16_t milliseconds) {
 }
 
 DateAndTime TodaysDateAndTime() {
-  std::time_t now = std::time(nullptr);
+  std::time_t seconds = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&seconds, &local);
   return {LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
-          static_cast<std::int64_t>(now)};
+          static_cast<std::int64_t>(seconds)};
 }
 
 }  // namespace vantor::platform
