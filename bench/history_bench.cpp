@@ -151,6 +151,16 @@ void TrendsBench(benchmark::State& state) {
 }
 BENCHMARK(TrendsBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The file read as a run on `run`'s date reads it, in 256 KiB blocks.
+HistoryFileFault ReadLatest(HistoryReading& reader, HistoryDays& days, const std::string& file,
+                            const HistoryRecord& run) {
+  StartLatestHistoryReading(reader, reading, days, EarliestPeriodDay(run.date));
+  for (std::size_t at = 0; at < file.size(); at += kBlockSize) {
+    FeedHistoryBytes(reader, reading, std::string_view(file).substr(at, kBlockSize));
+  }
+  return FinishHistoryReading(reader, reading);
+}
+
 // The file read as a run reads it: checked whole, every date's day kept,
 // and the records of the latest dates the next day's periods take.
 void ReadLatestBench(benchmark::State& state) {
@@ -159,11 +169,7 @@ void ReadLatestBench(benchmark::State& state) {
   HistoryRecord run = NextRun(TenYears(state.range(0) != 0));
   for (auto _ : state) {
     HistoryReading reader;
-    StartLatestHistoryReading(reader, reading, days, EarliestPeriodDay(run.date));
-    for (std::size_t at = 0; at < file.size(); at += kBlockSize) {
-      FeedHistoryBytes(reader, reading, std::string_view(file).substr(at, kBlockSize));
-    }
-    if (FinishHistoryReading(reader, reading).line != 0 || days.count != kHistoryDatesKept) {
+    if (ReadLatest(reader, days, file, run).line != 0 || days.count != kHistoryDatesKept) {
       state.SkipWithError("the file was not read whole");
       return;
     }
@@ -183,11 +189,7 @@ void RunBench(benchmark::State& state) {
   HistoryRecord run = NextRun(TenYears(state.range(0) != 0));
   for (auto _ : state) {
     HistoryReading reader;
-    StartLatestHistoryReading(reader, reading, days, EarliestPeriodDay(run.date));
-    for (std::size_t at = 0; at < file.size(); at += kBlockSize) {
-      FeedHistoryBytes(reader, reading, std::string_view(file).substr(at, kBlockSize));
-    }
-    FinishHistoryReading(reader, reading);
+    ReadLatest(reader, days, file, run);
     RecordOutcome outcome = RecordRun(reading, run);
     RecordRunDay(days, reading, outcome);
     FileRange unchanged = UnchangedFileRange(reader, outcome);

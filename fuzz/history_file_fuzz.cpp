@@ -11,17 +11,16 @@
 
 #include "fuzz_check.h"
 #include "history/history_file.h"
+#include "history_fuzz_checks.h"
 
 namespace {
+
+using vantor::fuzz::SameFault;
+using vantor::fuzz::Written;
 
 vantor::History whole;
 vantor::History inBlocks;
 vantor::History again;
-
-bool SameFault(const vantor::HistoryFileFault& a, const vantor::HistoryFileFault& b) {
-  return a.line == b.line && a.fault.fault == b.fault.fault && a.fault.member == b.fault.member &&
-         a.fault.count == b.fault.count && a.fault.byte == b.fault.byte;
-}
 
 bool SameHistory(const vantor::History& a, const vantor::History& b) {
   if (a.count != b.count) return false;
@@ -29,16 +28,6 @@ bool SameHistory(const vantor::History& a, const vantor::History& b) {
     if (!(a.records[i] == b.records[i])) return false;
   }
   return true;
-}
-
-std::string Written(const vantor::History& history, std::size_t extra) {
-  std::string text;
-  std::string block(vantor::kHistoryLineCapacity + extra, '\0');
-  vantor::HistoryWriting writing;
-  while (std::size_t length = FillHistoryBlock(history, writing, block.data(), block.size())) {
-    text.append(block, 0, length);
-  }
-  return text;
 }
 
 }  // namespace

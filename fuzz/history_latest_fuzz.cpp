@@ -16,18 +16,17 @@
 #include "history/history_file.h"
 #include "history/history_recording.h"
 #include "history/history_trends.h"
+#include "history_fuzz_checks.h"
 
 namespace {
+
+using vantor::fuzz::SameFault;
+using vantor::fuzz::Written;
 
 vantor::History whole;
 vantor::History latest;
 vantor::HistoryDays days;
 vantor::HistoryDays wholeDays;
-
-bool SameFault(const vantor::HistoryFileFault& a, const vantor::HistoryFileFault& b) {
-  return a.line == b.line && a.fault.fault == b.fault.fault && a.fault.member == b.fault.member &&
-         a.fault.count == b.fault.count && a.fault.byte == b.fault.byte;
-}
 
 bool SameDay(const vantor::RecordedDay& a, const vantor::RecordedDay& b) {
   return vantor::CompareDates(a.date, b.date) == 0 && a.calls == b.calls && a.restart == b.restart;
@@ -36,16 +35,6 @@ bool SameDay(const vantor::RecordedDay& a, const vantor::RecordedDay& b) {
 bool SameTrend(const vantor::TrendFigures& a, const vantor::TrendFigures& b) {
   return a.calls == b.calls && a.newCallers == b.newCallers && a.uploads == b.uploads &&
          a.downloads == b.downloads && a.messages == b.messages && a.doorUses == b.doorUses;
-}
-
-std::string Written(const vantor::History& history) {
-  std::string text;
-  static char block[vantor::kHistoryLineCapacity * 4];
-  vantor::HistoryWriting writing;
-  while (std::size_t length = FillHistoryBlock(history, writing, block, sizeof block)) {
-    text.append(block, length);
-  }
-  return text;
 }
 
 // The date `days` on from `date`, held to the calendar's years.
@@ -127,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string after(file.substr(static_cast<std::size_t>(unchanged.offset),
                                   static_cast<std::size_t>(unchanged.length)));
     after.append(line, vantor::WriteHistoryLine(latest.records[latest.count - 1], line));
-    FUZZ_CHECK(after == Written(whole));
+    FUZZ_CHECK(after == Written(whole, vantor::kHistoryLineCapacity * 3));
   }
   return 0;
 }
